@@ -1,0 +1,62 @@
+// The entry point: a handle on the process-wide registry of categories.
+#pragma once
+
+#include <tesmara/ids.h>
+#include <tesmara/tesmara_export.h>
+#include <tesmara/unit.h>
+#include <tesmara/unitcategory.h>
+#include <tesmara/value.h>
+
+#include <QExplicitlySharedDataPointer>
+#include <QList>
+#include <QString>
+
+namespace Tesmara
+{
+class ConverterPrivate;
+
+/**
+ * @brief Finds categories and units in the built-in catalogue and converts values.
+ *
+ * The first Converter of the process builds the catalogue, thread-safely; every
+ * later one shares it. Lookups across categories visit them in ascending id
+ * order and return the first hit. A moved-from converter has no registry and
+ * answers with empty lists and null handles.
+ */
+class TESMARA_EXPORT Converter
+{
+public:
+    Converter();
+    Converter(const Converter &other);
+    Converter(Converter &&other) noexcept;
+    ~Converter();
+    Converter &operator=(const Converter &other);
+    /** Swaps the registry pointers. */
+    Converter &operator=(Converter &&other) noexcept;
+    void swap(Converter &other) noexcept;
+
+    /** Every category in ascending id order. */
+    QList<UnitCategory> categories() const;
+    /** The first category whose name is exactly @p name; a null category if none. */
+    UnitCategory category(const QString &name) const;
+    /** The category with that id; a null category if none. */
+    UnitCategory category(CategoryId id) const;
+    /** The first category that has a unit named @p unitName; a null category if none. */
+    UnitCategory categoryForUnit(const QString &unitName) const;
+    /** The first valid unit named @p name, in ascending category id; a null unit if none. */
+    Unit unit(const QString &name) const;
+    /** The unit with that id; a null unit if none. */
+    Unit unit(UnitId id) const;
+
+    /** Converts to the unit of that name in the value's own category; null on failure. */
+    Value convert(const Value &value, const QString &toUnit) const;
+    /** Converts to the unit of that id in the value's own category; null on failure. */
+    Value convert(const Value &value, UnitId toUnit) const;
+    /** Converts to the unit, which must belong to the value's own category; null on failure. */
+    Value convert(const Value &value, const Unit &toUnit) const;
+
+private:
+    QExplicitlySharedDataPointer<ConverterPrivate> d;
+};
+
+} // namespace Tesmara

@@ -1,0 +1,84 @@
+// A handle on one unit of measure of the built-in catalogue.
+#pragma once
+
+#include <tesmara/ids.h>
+#include <tesmara/tesmara_export.h>
+
+#include <QChar>
+#include <QExplicitlySharedDataPointer>
+#include <QString>
+
+namespace Tesmara
+{
+class UnitCategory;
+class UnitPrivate;
+
+/**
+ * @brief A unit of measure: its id, symbol, names, conversion to its category's
+ * reference scale and the translated texts that format an amount in it.
+ *
+ * Units come from a UnitCategory or a Converter; a default-constructed Unit is
+ * null and answers every query with a neutral result (InvalidUnit, a null
+ * string, 0.0, a null category). Copies share one set of data.
+ */
+class TESMARA_EXPORT Unit
+{
+public:
+    /** Creates a null unit. */
+    Unit();
+    Unit(const Unit &other);
+    Unit(Unit &&other) noexcept;
+    ~Unit();
+    Unit &operator=(const Unit &other);
+    /** Swaps the data of the two handles. */
+    Unit &operator=(Unit &&other) noexcept;
+    void swap(Unit &other) noexcept;
+
+    /** Both null, or both non-null with the same id and symbol. */
+    bool operator==(const Unit &other) const;
+    bool operator!=(const Unit &other) const;
+
+    /** True when the handle has no data. */
+    bool isNull() const;
+    /** True when the handle has data and a non-empty symbol. */
+    bool isValid() const;
+
+    /** The unit's id; InvalidUnit for a null unit. */
+    UnitId id() const;
+    /** The id of the unit's category; InvalidCategory for a null unit. */
+    CategoryId categoryId() const;
+    /** The category that holds the unit; a null category for a null unit. */
+    UnitCategory category() const;
+    /** The translated name for lists, such as "kilometers"; null for a null unit. */
+    QString description() const;
+    /** The translated symbol, such as "km"; null for a null unit. */
+    QString symbol() const;
+
+    /** Maps an amount in this unit onto the category's reference scale; 0.0 for a null unit. */
+    double toDefault(double value) const;
+    /** Maps an amount on the category's reference scale to this unit; 0.0 for a null unit. */
+    double fromDefault(double value) const;
+
+    /**
+     * Formats an amount with the unit's name, for example "2 kilometers".
+     * A whole amount within 32 bits and a precision of 0 or less uses the
+     * singular or plural form and ignores the field width, format and fill
+     * character; any other amount uses the real form. Null for a null unit.
+     */
+    QString toString(double value, int fieldWidth = 0, char format = 'g', int precision = -1,
+                     const QChar &fillChar = QLatin1Char(' ')) const;
+    /** Formats an amount with the unit's symbol, for example "2 km"; null for a null unit. */
+    QString toSymbolString(double value, int fieldWidth = 0, char format = 'g', int precision = -1,
+                           const QChar &fillChar = QLatin1Char(' ')) const;
+
+    /** @internal Wraps unit data created by a category builder. */
+    TESMARA_NO_EXPORT explicit Unit(UnitPrivate *data);
+    /** @internal Changes the factor in the shared data, seen by every handle on the unit. */
+    TESMARA_NO_EXPORT void setMultiplier(double multiplier);
+
+private:
+    friend class UnitPrivate;
+    QExplicitlySharedDataPointer<UnitPrivate> d;
+};
+
+} // namespace Tesmara

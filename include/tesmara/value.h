@@ -1,0 +1,82 @@
+// An amount together with its unit.
+#pragma once
+
+#include <tesmara/ids.h>
+#include <tesmara/tesmara_export.h>
+#include <tesmara/unit.h>
+
+#include <QChar>
+#include <QSharedDataPointer>
+#include <QString>
+#include <QVariant>
+
+namespace Tesmara
+{
+class ValuePrivate;
+
+/**
+ * @brief A number with a unit: what a client converts and formats.
+ *
+ * A default-constructed value is null. A value is valid when its unit is valid
+ * and its number is not NaN; infinities are valid. Copies share their data until
+ * round() changes one of them.
+ */
+class TESMARA_EXPORT Value
+{
+public:
+    /** Creates a null value. */
+    Value();
+    /** A value in the given unit; the unit may be null or invalid. */
+    Value(double number, const Unit &unit);
+    /** A value in the unit of that name, searched in every category; invalid if no unit has the name. */
+    Value(double number, const QString &unitName);
+    /** A value in the unit of that id; invalid if no unit has the id. */
+    Value(double number, UnitId unitId);
+    /** As the constructor from a double; a variant that is not a number gives an invalid value. */
+    Value(const QVariant &number, const QString &unitName);
+    Value(const Value &other);
+    Value(Value &&other) noexcept;
+    ~Value();
+    Value &operator=(const Value &other);
+    Value &operator=(Value &&other) noexcept;
+    void swap(Value &other) noexcept;
+
+    /** Both null, or both non-null with equal numbers and equal units. NaN never equals. */
+    bool operator==(const Value &other) const;
+    bool operator!=(const Value &other) const;
+
+    /** True when there is no data. */
+    bool isNull() const;
+    /** True when the unit is valid and the number is not NaN. */
+    bool isValid() const;
+    /** The number; 0.0 for a null value. */
+    double number() const;
+    /** The unit; a null unit for a null value. */
+    Unit unit() const;
+
+    /** The amount with the unit's name (see Unit::toString); null for an invalid value. */
+    QString toString(int fieldWidth = 0, char format = 'g', int precision = -1,
+                     const QChar &fillChar = QLatin1Char(' ')) const;
+    /** The amount with the unit's symbol (see Unit::toSymbolString); null for an invalid value. */
+    QString toSymbolString(int fieldWidth = 0, char format = 'g', int precision = -1,
+                           const QChar &fillChar = QLatin1Char(' ')) const;
+
+    /**
+     * Rounds the number half up to @p decimals decimals (negative amounts
+     * round like positive ones) and returns this value. Invalid values, and
+     * numbers too large to round exactly, are left as they are.
+     */
+    Value &round(unsigned int decimals);
+
+    /** The value converted to the unit; null for a null value or a unit of another category. */
+    Value convertTo(const Unit &unit) const;
+    /** The value converted to the unit of that id in its own category; null if there is none. */
+    Value convertTo(UnitId unitId) const;
+    /** The value converted to the unit of that name in its own category (empty: default unit). */
+    Value convertTo(const QString &unitName) const;
+
+private:
+    QSharedDataPointer<ValuePrivate> d;
+};
+
+} // namespace Tesmara

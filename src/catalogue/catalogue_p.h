@@ -1,0 +1,119 @@
+// The catalogue as data: each category is a table of unit rows that one shared
+// routine turns into a category, plus the builders that the registry calls.
+#pragma once
+
+#include <tesmara/ids.h>
+#include <tesmara/unitcategory.h>
+
+#include "../core/localizedstring_p.h"
+
+#include <QList>
+#include <QString>
+
+#include <cstddef>
+
+namespace Tesmara
+{
+class UnitPrivate;
+
+enum class Role { Plain, Common, Default };
+
+// Creates the data of one unit; the plain factor unit unless a row names a formula class.
+using UnitFactory = UnitPrivate *(*)(CategoryId categoryId, UnitId id, double factor, const QString &symbol,
+                                     const QString &description, const QString &synonyms,
+                                     const LocalizedString &symbolFormat, const LocalizedString &realFormat,
+                                     const LocalizedString &integerFormat);
+
+template<typename UnitClass>
+UnitPrivate *makeUnit(CategoryId categoryId, UnitId id, double factor, const QString &symbol,
+                      const QString &description, const QString &synonyms, const LocalizedString &symbolFormat,
+                      const LocalizedString &realFormat, const LocalizedString &integerFormat)
+{
+    return new UnitClass(categoryId, id, factor, symbol, description, synonyms, symbolFormat, realFormat,
+                         integerFormat);
+}
+
+// One unit as its table states it. Unless formats are given, the real format is
+// "%1 " + description, the integer plural the same, and the singular "%1 " + singular.
+struct UnitRow {
+    UnitId id;
+    const char *symbol;
+    double factor;
+    Role role;
+    const char *singular;
+    const char *description;
+    const char *synonyms;
+    UnitFactory make = nullptr;
+};
+
+// The formats of a unit that does not follow the rule above.
+struct FormatException {
+    UnitId id;
+    const char *real;
+    const char *singular;
+    const char *plural;
+};
+
+struct CategoryTable {
+    CategoryId id;
+    const char *name;
+    const char *description;
+    const char *nameContext; // nullptr: name and description have no context
+    const char *symbolContext;
+    const char *symbolFormatContext;
+    const UnitRow *rows;
+    std::size_t rowCount;
+    const FormatException *exceptions;
+    std::size_t exceptionCount;
+};
+
+// The three formats of a row, after the rule and the table's exceptions.
+struct UnitFormats {
+    QByteArray real;
+    QByteArray singular;
+    QByteArray plural;
+};
+UnitFormats formatsOf(const CategoryTable &table, const UnitRow &row);
+
+// Builds a category from its table, translating names, symbols, descriptions and synonyms now.
+UnitCategory buildCategory(const CategoryTable &table);
+
+// Every table of the catalogue but currency, in the order of the category ids;
+// tools walk them to collect the translatable texts.
+QList<const CategoryTable *> catalogueTables();
+
+// The message contexts shared by every unit row.
+inline constexpr char DescriptionContext[] = "unit description in lists";
+inline constexpr char SynonymsContext[] = "unit synonyms for matching user input";
+inline constexpr char RealFormatContext[] = "amount in units (real)";
+inline constexpr char IntegerFormatContext[] = "amount in units (integer)";
+inline constexpr char SymbolFormatText[] = "%1 %2";
+
+UnitCategory createLengthCategory();
+UnitCategory createAreaCategory();
+UnitCategory createVolumeCategory();
+UnitCategory createTemperatureCategory();
+UnitCategory createSpeedCategory();
+UnitCategory createMassCategory();
+UnitCategory createPressureCategory();
+UnitCategory createEnergyCategory();
+UnitCategory createCurrencyCategory();
+UnitCategory createPowerCategory();
+UnitCategory createTimeCategory();
+UnitCategory createFuelEfficiencyCategory();
+UnitCategory createDensityCategory();
+UnitCategory createWeightPerAreaCategory();
+UnitCategory createAccelerationCategory();
+UnitCategory createForceCategory();
+UnitCategory createAngleCategory();
+UnitCategory createFrequencyCategory();
+UnitCategory createThermalConductivityCategory();
+UnitCategory createThermalFluxDensityCategory();
+UnitCategory createThermalGenerationCategory();
+UnitCategory createVoltageCategory();
+UnitCategory createElectricalCurrentCategory();
+UnitCategory createElectricalResistanceCategory();
+UnitCategory createPermeabilityCategory();
+UnitCategory createBinaryDataCategory();
+
+} // namespace Tesmara
