@@ -78,6 +78,33 @@ UnitFormats formatsOf(const CategoryTable &table, const UnitRow &row);
 // Builds a category from its table, translating names, symbols, descriptions and synonyms now.
 UnitCategory buildCategory(const CategoryTable &table);
 
+// The tables, each defined beside its builder.
+extern const CategoryTable lengthTable;
+extern const CategoryTable areaTable;
+extern const CategoryTable volumeTable;
+extern const CategoryTable temperatureTable;
+extern const CategoryTable speedTable;
+extern const CategoryTable massTable;
+extern const CategoryTable pressureTable;
+extern const CategoryTable energyTable;
+extern const CategoryTable powerTable;
+extern const CategoryTable timeTable;
+extern const CategoryTable fuelEfficiencyTable;
+extern const CategoryTable densityTable;
+extern const CategoryTable weightPerAreaTable;
+extern const CategoryTable accelerationTable;
+extern const CategoryTable angleTable;
+extern const CategoryTable frequencyTable;
+extern const CategoryTable forceTable;
+extern const CategoryTable thermalConductivityTable;
+extern const CategoryTable thermalFluxDensityTable;
+extern const CategoryTable thermalGenerationTable;
+extern const CategoryTable voltageTable;
+extern const CategoryTable electricalCurrentTable;
+extern const CategoryTable electricalResistanceTable;
+extern const CategoryTable permeabilityTable;
+extern const CategoryTable binaryDataTable;
+
 // Every table of the catalogue but currency, in the order of the category ids;
 // tools walk them to collect the translatable texts.
 QList<const CategoryTable *> catalogueTables();

@@ -1,0 +1,88 @@
+// Energy, including the energy of a photon given by its wavelength.
+#include "catalogue_p.h"
+#include "../core/unit_p.h"
+
+#include <iterator>
+
+namespace Tesmara
+{
+namespace
+{
+
+// A wavelength in nanometers standing for the energy of one photon, in joules.
+// K is the product of the Planck constant and the speed of light as the
+// catalogue has always used it, not the product of today's SI values.
+class PhotoUnitPrivate final : public UnitPrivate
+{
+public:
+    using UnitPrivate::UnitPrivate;
+    double toDefault(double value) const override { return K / (value * 1e-9); }
+    double fromDefault(double value) const override { return (K / value) / 1e-9; }
+
+private:
+    static constexpr double K = 1.9864455003959036e-25;
+};
+
+// clang-format off
+const UnitRow energyRows[] = {
+    {Yottajoule,           "YJ",     1e+24,              Role::Plain,   "yottajoule",             "yottajoules",                     "yottajoule;yottajoules;YJ"},
+    {Zettajoule,           "ZJ",     1e+21,              Role::Plain,   "zettajoule",             "zettajoules",                     "zettajoule;zettajoules;ZJ"},
+    {Exajoule,             "EJ",     1e+18,              Role::Plain,   "exajoule",               "exajoules",                       "exajoule;exajoules;EJ"},
+    {Petajoule,            "PJ",     1000000000000000.0, Role::Plain,   "petajoule",              "petajoules",                      "petajoule;petajoules;PJ"},
+    {Terajoule,            "TJ",     1000000000000.0,    Role::Plain,   "terajoule",              "terajoules",                      "terajoule;terajoules;TJ"},
+    {Gigajoule,            "GJ",     1000000000.0,       Role::Plain,   "gigajoule",              "gigajoules",                      "gigajoule;gigajoules;GJ"},
+    {Megajoule,            "MJ",     1000000.0,          Role::Plain,   "megajoule",              "megajoules",                      "megajoule;megajoules;MJ"},
+    {Kilojoule,            "kJ",     1000.0,             Role::Common,  "kilojoule",              "kilojoules",                      "kilojoule;kilojoules;kJ"},
+    {Hectojoule,           "hJ",     100.0,              Role::Plain,   "hectojoule",             "hectojoules",                     "hectojoule;hectojoules;hJ"},
+    {Decajoule,            "daJ",    10.0,               Role::Plain,   "decajoule",              "decajoules",                      "decajoule;decajoules;daJ"},
+    {Joule,                "J",      1.0,                Role::Default, "joule",                  "joules",                          "joule;joules;J"},
+    {Decijoule,            "dJ",     0.1,                Role::Plain,   "decijoule",              "decijoules",                      "decijoule;decijoules;dJ"},
+    {Centijoule,           "cJ",     0.01,               Role::Plain,   "centijoule",             "centijoules",                     "centijoule;centijoules;cJ"},
+    {Millijoule,           "mJ",     0.001,              Role::Plain,   "millijoule",             "millijoules",                     "millijoule;millijoules;mJ"},
+    {Microjoule,           "µJ",     1e-06,              Role::Plain,   "microjoule",             "microjoules",                     "microjoule;microjoules;µJ;uJ"},
+    {Nanojoule,            "nJ",     1e-09,              Role::Plain,   "nanojoule",              "nanojoules",                      "nanojoule;nanojoules;nJ"},
+    {Picojoule,            "pJ",     1e-12,              Role::Plain,   "picojoule",              "picojoules",                      "picojoule;picojoules;pJ"},
+    {Femtojoule,           "fJ",     1e-15,              Role::Plain,   "femtojoule",             "femtojoules",                     "femtojoule;femtojoules;fJ"},
+    {Attojoule,            "aJ",     1e-18,              Role::Plain,   "attojoule",              "attojoules",                      "attojoule;attojoules;aJ"},
+    {Zeptojoule,           "zJ",     1e-21,              Role::Plain,   "zeptojoule",             "zeptojoules",                     "zeptojoule;zeptojoules;zJ"},
+    {Yoctojoule,           "yJ",     1e-24,              Role::Plain,   "yoctojoule",             "yoctojoules",                     "yoctojoule;yoctojoules;yJ"},
+    {GuidelineDailyAmount, "GDA",    8373600.0,          Role::Common,  "guideline daily amount", "guideline daily amount",          "guideline daily amount;guideline daily amount;GDA"},
+    {Electronvolt,         "eV",     1.60218e-19,        Role::Plain,   "electronvolt",           "electronvolts",                   "electronvolt;electronvolts;eV"},
+    // Per particle (divided by the Avogadro constant); the symbols are not among the names.
+    {JoulePerMole,         "J/mol",  1.66054238581e-24,  Role::Plain,   "joule per mole",         "joule per mole",                  "joule per mole;joulepermole;joulemol;jmol;j/mol"},
+    {KilojoulePerMole,     "kJ/mol", 1.66054238581e-21,  Role::Plain,   "kilojoule per mole",     "kilojoule per mole",              "kilojoule per mole;kilojoulepermole;kilojoule per mole;kilojoulemol;kjmol;kj/mol"},
+    {Rydberg,              "Ry",     2.17987e-18,        Role::Plain,   "rydberg",                "rydbergs",                        "rydberg;rydbergs;Ry"},
+    {Kilocalorie,          "kcal",   4186.8,             Role::Common,  "kilocalorie",            "kilocalories",                    "kilocalorie;kilocalories;kcal"},
+    {BTU,                  "BTU",    1055.05585,         Role::Common,  "BTU",                    "British Thermal Unit",            "Btu;BTU;Btus;BTUs"},
+    {Erg,                  "Erg",    1e-07,              Role::Common,  "erg",                    "ergs",                            "Erg;erg;Ergs;ergs"},
+    // A wavelength standing for the energy of one photon; the factor is unused.
+    {NanometerEnergy,      "nm",     1.0,                Role::Plain,   "nanometer",              "photon wavelength in nanometers", "nm;photon wavelength", makeUnit<PhotoUnitPrivate>},
+};
+
+// Formats that do not follow the rule: real; integer singular, plural.
+const FormatException energyFormats[] = {
+    {JoulePerMole,     "%1 joules per mole",     "%1 joule per mole",     "%1 joules per mole"},
+    {KilojoulePerMole, "%1 kilojoules per mole", "%1 kilojoule per mole", "%1 kilojoules per mole"},
+    {BTU,              "%1 BTU",                 "%1 BTU",                "%1 BTU"},
+    {Erg,              "%1 ergs",                "%1 erg",                "%1 erg"},
+    {NanometerEnergy,  "%1 nanometers",          "%1 nanometer",          "%1 nanometers"},
+};
+// clang-format on
+
+} // namespace
+
+const CategoryTable energyTable = {
+    EnergyCategory,
+    "Energy", "Energy", nullptr,
+    "energy unit symbol",
+    "%1 value, %2 unit symbol (energy)",
+    energyRows, std::size(energyRows),
+    energyFormats, std::size(energyFormats),
+};
+
+UnitCategory createEnergyCategory()
+{
+    return buildCategory(energyTable);
+}
+
+} // namespace Tesmara

@@ -1,0 +1,81 @@
+// Fuel efficiency: consumption per distance and its reciprocals, distance per volume.
+#include "catalogue_p.h"
+#include "../core/unit_p.h"
+
+#include <iterator>
+
+namespace Tesmara
+{
+namespace
+{
+
+// A reciprocal unit (distance per volume) times the same amount in liters per
+// 100 km is always its factor, so one division serves both directions.
+class FuelUnitPrivate final : public UnitPrivate
+{
+public:
+    FuelUnitPrivate(CategoryId categoryId, UnitId id, double multiplier, const QString &symbol,
+                    const QString &description, const QString &synonyms, const LocalizedString &symbolFormat,
+                    const LocalizedString &realFormat, const LocalizedString &integerFormat, bool reciprocal)
+        : UnitPrivate(categoryId, id, multiplier, symbol, description, synonyms, symbolFormat, realFormat,
+                      integerFormat)
+        , reciprocal(reciprocal)
+    {
+    }
+
+    double toDefault(double value) const override
+    {
+        return reciprocal ? multiplier() / value : value * multiplier();
+    }
+    double fromDefault(double value) const override
+    {
+        return reciprocal ? multiplier() / value : value / multiplier();
+    }
+
+    const bool reciprocal;
+};
+
+UnitPrivate *makeFuel(CategoryId categoryId, UnitId id, double factor, const QString &symbol,
+                      const QString &description, const QString &synonyms, const LocalizedString &symbolFormat,
+                      const LocalizedString &realFormat, const LocalizedString &integerFormat)
+{
+    return new FuelUnitPrivate(categoryId, id, factor, symbol, description, synonyms, symbolFormat, realFormat,
+                               integerFormat, false);
+}
+
+UnitPrivate *makeReciprocalFuel(CategoryId categoryId, UnitId id, double factor, const QString &symbol,
+                                const QString &description, const QString &synonyms,
+                                const LocalizedString &symbolFormat, const LocalizedString &realFormat,
+                                const LocalizedString &integerFormat)
+{
+    return new FuelUnitPrivate(categoryId, id, factor, symbol, description, synonyms, symbolFormat, realFormat,
+                               integerFormat, true);
+}
+
+// clang-format off
+const UnitRow fuelEfficiencyRows[] = {
+    // The reciprocal units' factor is the number of liters per 100 km that equals one of them.
+    {LitersPer100Kilometers, "l/100 km",       1.0,     Role::Default, "liters per 100 kilometers", "liters per 100 kilometers", "liters per 100 kilometers;liters per 100 kilometers;l/100 km;L/100 km",               makeFuel},
+    {MilePerUSGallon,        "mpg",            235.215, Role::Common,  "mile per US gallon",        "miles per US gallon",       "mile per US gallon;miles per US gallon;mpg",                                          makeReciprocalFuel},
+    {MilePerImperialGallon,  "mpg (imperial)", 282.481, Role::Common,  "mile per imperial gallon",  "miles per imperial gallon", "mile per imperial gallon;miles per imperial gallon;mpg (imperial);imp mpg;mpg (imp)", makeReciprocalFuel},
+    {KilometerPerLiter,      "kmpl",           100.0,   Role::Common,  "kilometer per liter",       "kilometers per liter",      "kilometer per liter;kilometers per liter;kmpl;km/l",                                  makeReciprocalFuel},
+};
+// clang-format on
+
+} // namespace
+
+const CategoryTable fuelEfficiencyTable = {
+    FuelEfficiencyCategory,
+    "Fuel Efficiency", "Fuel Efficiency", nullptr,
+    "fuelefficiency unit symbol", // sic, in one word
+    "%1 value, %2 unit symbol (fuel efficiency)",
+    fuelEfficiencyRows, std::size(fuelEfficiencyRows),
+    nullptr, 0,
+};
+
+UnitCategory createFuelEfficiencyCategory()
+{
+    return buildCategory(fuelEfficiencyTable);
+}
+
+} // namespace Tesmara
