@@ -1,0 +1,154 @@
+#include "converter_p.h"
+#include "unit_p.h"
+
+#include "../catalogue/catalogue_p.h"
+
+namespace Tesmara
+{
+
+// The builders are called in this order; the map orders the categories by id
+// whatever the order of the calls.
+ConverterPrivate::ConverterPrivate()
+{
+    using Builder = UnitCategory (*)();
+    static constexpr Builder builders[] = {
+        createLengthCategory,
+        createAreaCategory,
+        createVolumeCategory,
+        createTemperatureCategory,
+        createSpeedCategory,
+        createMassCategory,
+        createPressureCategory,
+        createEnergyCategory,
+        createCurrencyCategory,
+        createPowerCategory,
+        createTimeCategory,
+        createFuelEfficiencyCategory,
+        createDensityCategory,
+        createWeightPerAreaCategory,
+        createAccelerationCategory,
+        createForceCategory,
+        createAngleCategory,
+        createFrequencyCategory,
+        createThermalConductivityCategory,
+        createThermalFluxDensityCategory,
+        createThermalGenerationCategory,
+        createVoltageCategory,
+        createElectricalCurrentCategory,
+        createElectricalResistanceCategory,
+        createPermeabilityCategory,
+        createBinaryDataCategory,
+    };
+    for (const Builder build : builders) {
+        const UnitCategory category = build();
+        categories.insert(category.id(), category);
+    }
+}
+
+// Built once under the runtime's thread-safe static initialisation; the static
+// handle keeps one reference until the process exits.
+static const QExplicitlySharedDataPointer<ConverterPrivate> &registry()
+{
+    static const QExplicitlySharedDataPointer<ConverterPrivate> instance(new ConverterPrivate);
+    return instance;
+}
+
+Converter::Converter()
+    : d(registry())
+{
+}
+
+Converter::Converter(const Converter &other) = default;
+Converter::Converter(Converter &&other) noexcept = default;
+Converter::~Converter() = default;
+Converter &Converter::operator=(const Converter &other) = default;
+
+Converter &Converter::operator=(Converter &&other) noexcept
+{
+    swap(other);
+    return *this;
+}
+
+void Converter::swap(Converter &other) noexcept
+{
+    d.swap(other.d);
+}
+
+QList<UnitCategory> Converter::categories() const
+{
+    return d ? d->categories.values() : QList<UnitCategory>();
+}
+
+UnitCategory Converter::category(const QString &name) const
+{
+    if (d) {
+        for (const UnitCategory &category : d->categories) {
+            if (category.name() == name)
+                return category;
+        }
+    }
+    return UnitCategory();
+}
+
+UnitCategory Converter::category(CategoryId id) const
+{
+    return d ? d->categories.value(id) : UnitCategory();
+}
+
+UnitCategory Converter::categoryForUnit(const QString &unitName) const
+{
+    if (d) {
+        for (const UnitCategory &category : d->categories) {
+            if (category.hasUnit(unitName))
+                return category;
+        }
+    }
+    return UnitCategory();
+}
+
+Unit Converter::unit(const QString &name) const
+{
+    if (d) {
+        for (const UnitCategory &category : d->categories) {
+            const Unit unit = category.unit(name);
+            if (unit.isValid())
+                return unit;
+        }
+    }
+    return Unit();
+}
+
+Unit Converter::unit(UnitId id) const
+{
+    if (d) {
+        for (const UnitCategory &category : d->categories) {
+            const Unit unit = category.unit(id);
+            if (unit.isValid())
+                return unit;
+        }
+    }
+    return Unit();
+}
+
+Value Converter::convert(const Value &value, const QString &toUnit) const
+{
+    if (!d || !value.unit().isValid())
+        return Value();
+    return value.unit().category().convert(value, toUnit);
+}
+
+Value Converter::convert(const Value &value, UnitId toUnit) const
+{
+    if (!d || !value.unit().isValid())
+        return Value();
+    return value.unit().category().convert(value, toUnit);
+}
+
+Value Converter::convert(const Value &value, const Unit &toUnit) const
+{
+    if (!d || !toUnit.isValid() || !value.unit().isValid())
+        return Value();
+    return value.unit().category().convert(value, toUnit);
+}
+
+} // namespace Tesmara

@@ -1,0 +1,187 @@
+#include "unitcategory_p.h"
+#include "unit_p.h"
+
+#include <tesmara/value.h>
+
+namespace Tesmara
+{
+
+UnitCategoryPrivate::UnitCategoryPrivate(CategoryId id, const QString &name, const QString &description)
+    : id(id)
+    , name(name)
+    , description(description)
+{
+}
+
+UnitCategoryPrivate::~UnitCategoryPrivate() = default;
+
+Value UnitCategoryPrivate::convert(const Value &value, const Unit &toUnit)
+{
+    return Value(toUnit.fromDefault(value.unit().toDefault(value.number())), toUnit);
+}
+
+bool UnitCategoryPrivate::hasOnlineConversionTable() const
+{
+    return false;
+}
+
+UpdateJob *UnitCategoryPrivate::syncConversionTable(std::chrono::seconds)
+{
+    return nullptr;
+}
+
+void UnitCategoryPrivate::addUnit(const Unit &unit)
+{
+    UnitPrivate *data = UnitPrivate::get(unit);
+    Q_ASSERT(data);
+    data->category = this;
+    for (const QStringView name : QStringView(data->synonyms).tokenize(QLatin1Char(';'), Qt::SkipEmptyParts))
+        unitsByName.insert(name.toString(), unit);
+    unitsById.insert(data->id, unit);
+    units.append(unit);
+}
+
+void UnitCategoryPrivate::addCommonUnit(const Unit &unit)
+{
+    addUnit(unit);
+    mostCommonUnits.append(unit);
+}
+
+void UnitCategoryPrivate::addDefaultUnit(const Unit &unit)
+{
+    addCommonUnit(unit);
+    defaultUnit = unit;
+}
+
+UnitCategory::UnitCategory() = default;
+UnitCategory::UnitCategory(UnitCategoryPrivate *data)
+    : d(data)
+{
+}
+UnitCategory::UnitCategory(const UnitCategory &other) = default;
+UnitCategory::UnitCategory(UnitCategory &&other) noexcept = default;
+UnitCategory::~UnitCategory() = default;
+UnitCategory &UnitCategory::operator=(const UnitCategory &other) = default;
+
+UnitCategory &UnitCategory::operator=(UnitCategory &&other) noexcept
+{
+    swap(other);
+    return *this;
+}
+
+void UnitCategory::swap(UnitCategory &other) noexcept
+{
+    d.swap(other.d);
+}
+
+bool UnitCategory::operator==(const UnitCategory &other) const
+{
+    if (!d || !other.d)
+        return !d && !other.d;
+    return d->id == other.d->id;
+}
+
+bool UnitCategory::operator!=(const UnitCategory &other) const
+{
+    return !(*this == other);
+}
+
+bool UnitCategory::isNull() const
+{
+    return !d;
+}
+
+CategoryId UnitCategory::id() const
+{
+    return d ? d->id : InvalidCategory;
+}
+
+QString UnitCategory::name() const
+{
+    return d ? d->name : QString();
+}
+
+QString UnitCategory::description() const
+{
+    return d ? d->description : QString();
+}
+
+QList<Unit> UnitCategory::units() const
+{
+    return d ? d->units : QList<Unit>();
+}
+
+QList<Unit> UnitCategory::mostCommonUnits() const
+{
+    return d ? d->mostCommonUnits : QList<Unit>();
+}
+
+QStringList UnitCategory::allUnits() const
+{
+    return d ? d->unitsByName.keys() : QStringList();
+}
+
+bool UnitCategory::hasUnit(const QString &name) const
+{
+    return d && d->unitsByName.contains(name);
+}
+
+Unit UnitCategory::unit(const QString &name) const
+{
+    return d ? d->unitsByName.value(name) : Unit();
+}
+
+Unit UnitCategory::unit(UnitId id) const
+{
+    return d ? d->unitsById.value(id) : Unit();
+}
+
+Unit UnitCategory::defaultUnit() const
+{
+    return d ? d->defaultUnit : Unit();
+}
+
+Value UnitCategory::convert(const Value &value, const Unit &toUnit) const
+{
+    // A failed conversion must never look like a number: both units have to be
+    // registered here (which also rules out null values and null units).
+    const UnitPrivate *from = UnitPrivate::get(value.unit());
+    const UnitPrivate *to = UnitPrivate::get(toUnit);
+    if (!d || !from || !to || from->category != d.data() || to->category != d.data())
+        return Value();
+    return d->convert(value, toUnit);
+}
+
+Value UnitCategory::convert(const Value &value, const QString &toUnit) const
+{
+    if (!d || !value.unit().isValid())
+        return Value();
+    if (toUnit.isEmpty())
+        return convert(value, d->defaultUnit);
+    const auto it = d->unitsByName.constFind(toUnit);
+    if (it == d->unitsByName.cend())
+        return Value();
+    return convert(value, it.value());
+}
+
+Value UnitCategory::convert(const Value &value, UnitId toUnit) const
+{
+    if (!d || !value.unit().isValid())
+        return Value();
+    const auto it = d->unitsById.constFind(toUnit);
+    if (it == d->unitsById.cend())
+        return Value();
+    return convert(value, it.value());
+}
+
+bool UnitCategory::hasOnlineConversionTable() const
+{
+    return d && d->hasOnlineConversionTable();
+}
+
+UpdateJob *UnitCategory::syncConversionTable(std::chrono::seconds updateSkipPeriod)
+{
+    return d ? d->syncConversionTable(updateSkipPeriod) : nullptr;
+}
+
+} // namespace Tesmara

@@ -1,0 +1,136 @@
+#include "unit_p.h"
+#include "value_p.h"
+
+#include <tesmara/unitcategory.h>
+
+#include <cmath>
+
+namespace Tesmara
+{
+
+ValuePrivate::~ValuePrivate() = default;
+
+Value::Value() = default;
+
+Value::Value(double number, const Unit &unit)
+    : d(new ValuePrivate(number, unit))
+{
+}
+
+// The unit is looked up by the value's own converter, which builds the
+// registry if this is the first use in the process.
+Value::Value(double number, const QString &unitName)
+    : d(new ValuePrivate(number, Unit()))
+{
+    d->unit = d->converter.unit(unitName);
+}
+
+Value::Value(double number, UnitId unitId)
+    : d(new ValuePrivate(number, Unit()))
+{
+    d->unit = d->converter.unit(unitId);
+}
+
+Value::Value(const QVariant &number, const QString &unitName)
+    : Value(0.0, unitName)
+{
+    bool isNumber = false;
+    const double converted = number.toReal(&isNumber);
+    d->number = isNumber ? converted : qQNaN();
+}
+
+Value::Value(const Value &other) = default;
+Value::Value(Value &&other) noexcept = default;
+Value::~Value() = default;
+Value &Value::operator=(const Value &other) = default;
+
+Value &Value::operator=(Value &&other) noexcept
+{
+    swap(other);
+    return *this;
+}
+
+void Value::swap(Value &other) noexcept
+{
+    d.swap(other.d);
+}
+
+bool Value::operator==(const Value &other) const
+{
+    if (!d || !other.d)
+        return !d && !other.d;
+    return d->number == other.d->number && d->unit == other.d->unit;
+}
+
+bool Value::operator!=(const Value &other) const
+{
+    return !(*this == other);
+}
+
+bool Value::isNull() const
+{
+    return !d;
+}
+
+bool Value::isValid() const
+{
+    return d && d->unit.isValid() && !std::isnan(d->number);
+}
+
+double Value::number() const
+{
+    return d ? d->number : 0.0;
+}
+
+Unit Value::unit() const
+{
+    return d ? d->unit : Unit();
+}
+
+QString Value::toString(int fieldWidth, char format, int precision, const QChar &fillChar) const
+{
+    if (!isValid())
+        return QString();
+    return d->unit.toString(d->number, fieldWidth, format, precision, fillChar);
+}
+
+QString Value::toSymbolString(int fieldWidth, char format, int precision, const QChar &fillChar) const
+{
+    if (!isValid())
+        return QString();
+    return d->unit.toSymbolString(d->number, fieldWidth, format, precision, fillChar);
+}
+
+// Adds half a unit of the last kept decimal, scales, and cuts with floor, so
+// negative amounts round like positive ones. Beyond 2^53 a double has no
+// fraction left to round, so such numbers stay as they are.
+Value &Value::round(unsigned int decimals)
+{
+    if (!isValid())
+        return *this;
+    const double scale = std::pow(10.0, double(decimals));
+    const double half = 0.5 / scale;
+    const double scaled = (d.constData()->number + half) * scale;
+    constexpr double largestExact = 9007199254740992.0; // 2^53
+    if (!std::isfinite(scaled) || std::fabs(scaled) > largestExact)
+        return *this;
+    d->number = std::floor(scaled) / scale;
+    return *this;
+}
+
+Value Value::convertTo(const Unit &unit) const
+{
+    return d ? d->converter.convert(*this, unit) : Value();
+}
+
+Value Value::convertTo(UnitId unitId) const
+{
+    return d ? d->converter.convert(*this, unitId) : Value();
+}
+
+Value Value::convertTo(const QString &unitName) const
+{
+    return d ? d->converter.convert(*this, unitName) : Value();
+}
+
+} // namespace Tesmara
