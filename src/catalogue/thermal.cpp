@@ -22,6 +22,7 @@ const FormatException thermalConductivityFormats[] = {
 };
 
 const UnitRow thermalFluxDensityRows[] = {
+    // The symbols are not among the names.
     {WattPerSquareMeter,      "W/m²",       1.0,             Role::Default, "watt per square meter",        "watt per square meter",        "watt per square meter;W/m2;W/m^2"},
     {BtuPerHourPerSquareFoot, "Btu/hr/ft²", 1.0 / 0.3169986, Role::Common,  "btu per hour per square foot", "btu per hour per square foot", "btu per hour per square foot;Btu/hr/ft2;Btu/hr/ft^2;Btu/ft^2/hr;Btu/ft2/hr"},
 };
@@ -32,6 +33,7 @@ const FormatException thermalFluxDensityFormats[] = {
 };
 
 const UnitRow thermalGenerationRows[] = {
+    // The symbols are not among the names.
     {WattPerCubicMeter,      "W/m³",       1.0,           Role::Default, "watt per cubic meter",        "watt per cubic meter",        "watt per cubic meter;W/m3;W/m^3"},
     {BtuPerHourPerCubicFoot, "Btu/hr/ft³", 1.0 / 0.09662, Role::Common,  "btu per hour per cubic foot", "btu per hour per cubic foot", "btu per hour per cubic foot;Btu/hr/ft3;Btu/hr/ft^3;Btu/ft^3/hr;Btu/ft3/hr"},
 };

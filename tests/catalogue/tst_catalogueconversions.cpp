@@ -1,0 +1,165 @@
+// Conversions through the catalogue's factors and formulas, to the last bit,
+// and the special values that formulas produce.
+#include "builtcatalogue_p.h"
+
+#include <tesmara/value.h>
+
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+using namespace Tesmara;
+
+class TestCatalogueConversions : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void exactResults_data();
+    void exactResults();
+    void specialValues_data();
+    void specialValues();
+    void categoryWithoutDefaultUnit();
+};
+
+static double convert(double amount, UnitId from, UnitId to)
+{
+    const Unit source = BuiltCatalogue::unit(from);
+    const Unit target = BuiltCatalogue::unit(to);
+    return source.category().convert(Value(amount, source), target).number();
+}
+
+static QByteArray exact(double number)
+{
+    return QByteArray::number(number, 'g', 17);
+}
+
+void TestCatalogueConversions::exactResults_data()
+{
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<double>("expected");
+
+    // Plain factors: multiply by the source factor, then divide by the target's.
+    QTest::newRow("5 km to mi") << 5.0 << int(Kilometer) << int(Mile) << 3.106863683249034;
+    QTest::newRow("1 mi to km") << 1.0 << int(Mile) << int(Kilometer) << 1.60934;
+    QTest::newRow("1 ft to in") << 1.0 << int(Foot) << int(Inch) << 12.000000000000002;
+    QTest::newRow("12 in to ft") << 12.0 << int(Inch) << int(Foot) << 0.9999999999999998;
+    QTest::newRow("1 Å to nm") << 1.0 << int(Angstrom) << int(NanometerLength) << 0.09999999999999999;
+    QTest::newRow("1 acre to ft²") << 1.0 << int(Acre) << int(SquareFoot) << 43560.05726402807;
+    QTest::newRow("1 kl to m³") << 1.0 << int(Kiloliter) << int(CubicMeter) << 1.0;
+    QTest::newRow("1 gal to l") << 1.0 << int(GallonUSLiquid) << int(Liter) << 3.7854099999999997;
+    QTest::newRow("1 kg to g") << 1.0 << int(Kilogram) << int(Gram) << 1000.0;
+    QTest::newRow("1 kg to lb") << 1.0 << int(Kilogram) << int(Pound) << 2.2046244201837775;
+    QTest::newRow("1 st to lb") << 1.0 << int(Stone) << int(Pound) << 14.000011419954497;
+    QTest::newRow("1 atm to psi") << 1.0 << int(Atmosphere) << int(PoundForcePerSquareInch) << 14.695943005992957;
+    QTest::newRow("1 atm to mmHg") << 1.0 << int(Atmosphere) << int(MillimetersOfMercury) << 760.0021001785152;
+    QTest::newRow("1 GDA to kcal") << 1.0 << int(GuidelineDailyAmount) << int(Kilocalorie) << 2000.0;
+    QTest::newRow("100 km/h to m/s") << 100.0 << int(KilometerPerHour) << int(MeterPerSecond) << 27.777800000000003;
+    QTest::newRow("1 Mach to km/h") << 1.0 << int(Mach) << int(KilometerPerHour) << 1234.7990121607902;
+    QTest::newRow("1 year to d") << 1.0 << int(Year) << int(Day) << 365.0;
+    QTest::newRow("90 grad to °") << 90.0 << int(Gradian) << int(Degree) << 81.0;
+    QTest::newRow("3600 arc seconds to °") << 3600.0 << int(ArcSecond) << int(Degree) << 1.0;
+
+    // Temperature scales: each through kelvins, step by step.
+    QTest::newRow("212 °F to °C") << 212.0 << int(DegreeFahrenheit) << int(DegreeCelsius) << 100.00000000000006;
+    QTest::newRow("98.6 °F to °C") << 98.6 << int(DegreeFahrenheit) << int(DegreeCelsius) << 37.0;
+    QTest::newRow("0 °C to °F") << 0.0 << int(DegreeCelsius) << int(DegreeFahrenheit) << 31.999999999999943;
+    QTest::newRow("0 K to °F") << 0.0 << int(Kelvin) << int(DegreeFahrenheit) << -459.67;
+    QTest::newRow("-500 °C to K") << -500.0 << int(DegreeCelsius) << int(Kelvin) << -226.85000000000002;
+    QTest::newRow("150 °De to °C") << 150.0 << int(DegreeDelisle) << int(DegreeCelsius) << 0.0;
+    QTest::newRow("100 °C to °De") << 100.0 << int(DegreeCelsius) << int(DegreeDelisle) << 0.0;
+    QTest::newRow("33 °N to °C") << 33.0 << int(DegreeNewton) << int(DegreeCelsius) << 100.0;
+    QTest::newRow("80 °Ré to °C") << 80.0 << int(DegreeReaumur) << int(DegreeCelsius) << 100.0;
+    QTest::newRow("7.5 °Rø to °C") << 7.5 << int(DegreeRomer) << int(DegreeCelsius) << 0.0;
+    QTest::newRow("491.67 °R to K") << 491.67 << int(Rankine) << int(Kelvin) << 273.15021852;
+    QTest::newRow("0 °C to °R") << 0.0 << int(DegreeCelsius) << int(Rankine) << 491.6696066643146;
+
+    // The other formulas.
+    QTest::newRow("Beaufort 4 to m/s") << 4.0 << int(OnTheBeaufortScale) << int(MeterPerSecond) << 6.688;
+    QTest::newRow("500 nm photon to J") << 500.0 << int(NanometerEnergy) << int(Joule) << 3.9728910007918066e-19;
+    QTest::newRow("1 eV to nm photon") << 1.0 << int(Electronvolt) << int(NanometerEnergy) << 1239.8391568961688;
+    QTest::newRow("1 W to dBm") << 1.0 << int(Watt) << int(DecibelMilliwatt) << 29.999999999999996;
+    QTest::newRow("30 dBm to dBW") << 30.0 << int(DecibelMilliwatt) << int(DecibelWatt) << 0.0;
+    QTest::newRow("10 dBk to W") << 10.0 << int(DecibelKilowatt) << int(Watt) << 10000.0;
+    QTest::newRow("10 l/100 km to mpg") << 10.0 << int(LitersPer100Kilometers) << int(MilePerUSGallon) << 23.5215;
+    QTest::newRow("30 mpg to km/l") << 30.0 << int(MilePerUSGallon) << int(KilometerPerLiter) << 12.754288629551686;
+    QTest::newRow("π rad to °") << 3.141592653589793 << int(Radian) << int(Degree) << 180.0;
+    QTest::newRow("180 ° to rad") << 180.0 << int(Degree) << int(Radian) << 3.141592653589793;
+    QTest::newRow("1 rad to °") << 1.0 << int(Radian) << int(Degree) << 57.29577951308232;
+    QTest::newRow("1 GiB to B") << 1.0 << int(Gibibyte) << int(Byte) << 1073741824.0;
+    QTest::newRow("1 MiB to KiB") << 1.0 << int(Mebibyte) << int(Kibibyte) << 1024.0;
+    QTest::newRow("1 YiB to bit") << 1.0 << int(Yobibyte) << int(Bit) << 9.671406556917033e+24;
+
+    // Factors written as reciprocals, computed once in double precision.
+    QTest::newRow("1 W/m·K to Btu/ft·hr·°F")
+        << 1.0 << int(WattPerMeterKelvin) << int(BtuPerFootHourDegreeFahrenheit) << 0.5779;
+    QTest::newRow("1 Btu/ft·hr·°F to W/m·K")
+        << 1.0 << int(BtuPerFootHourDegreeFahrenheit) << int(WattPerMeterKelvin) << 1.7304031839418585;
+    QTest::newRow("1 W/m² to Btu/hr/ft²") << 1.0 << int(WattPerSquareMeter) << int(BtuPerHourPerSquareFoot) << 0.3169986;
+    QTest::newRow("1 W/m³ to Btu/hr/ft³") << 1.0 << int(WattPerCubicMeter) << int(BtuPerHourPerCubicFoot) << 0.09662;
+    QTest::newRow("1 µm² to Darcy") << 1.0 << int(Micrometer2) << int(Darcy) << 1.0132499658281449;
+}
+
+void TestCatalogueConversions::exactResults()
+{
+    QFETCH(double, amount);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(double, expected);
+
+    const double result = convert(amount, UnitId(from), UnitId(to));
+    // Exact equality: QCOMPARE on doubles would forgive the last bits.
+    QVERIFY2(result == expected, exact(result) + " instead of " + exact(expected));
+}
+
+void TestCatalogueConversions::specialValues_data()
+{
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<double>("expected");
+    QTest::addColumn<bool>("valid");
+
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    QTest::newRow("Beaufort -1") << -1.0 << int(OnTheBeaufortScale) << int(MeterPerSecond) << nan << false;
+    QTest::newRow("negative power in dB") << -1.0 << int(Watt) << int(DecibelWatt) << nan << false;
+    QTest::newRow("0 W in dB") << 0.0 << int(Watt) << int(DecibelMilliwatt) << -infinity << true;
+    QTest::newRow("0 mpg") << 0.0 << int(MilePerUSGallon) << int(LitersPer100Kilometers) << infinity << true;
+    QTest::newRow("0 l/100 km") << 0.0 << int(LitersPer100Kilometers) << int(MilePerUSGallon) << infinity << true;
+    QTest::newRow("0 nm photon") << 0.0 << int(NanometerEnergy) << int(Joule) << infinity << true;
+}
+
+void TestCatalogueConversions::specialValues()
+{
+    QFETCH(double, amount);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(double, expected);
+    QFETCH(bool, valid);
+
+    const Unit source = BuiltCatalogue::unit(UnitId(from));
+    const Value result = source.category().convert(Value(amount, source), BuiltCatalogue::unit(UnitId(to)));
+    QVERIFY(!result.isNull());
+    QCOMPARE(result.isValid(), valid);
+    if (std::isnan(expected))
+        QVERIFY2(std::isnan(result.number()), exact(result.number()));
+    else
+        QVERIFY2(result.number() == expected, exact(result.number()));
+}
+
+// Weight per Area converts between its units but has nowhere to go by the empty name.
+void TestCatalogueConversions::categoryWithoutDefaultUnit()
+{
+    const UnitCategory category = BuiltCatalogue::category(WeightPerAreaCategory);
+    const Value ounces(1.0, category.unit(OuncesPerSquareYard));
+    QVERIFY(category.convert(ounces, QString()).isNull());
+    const Value grams = category.convert(ounces, GramsPerSquareMeter);
+    QCOMPARE(grams.unit().id(), GramsPerSquareMeter);
+    QVERIFY(grams.number() == 33.906);
+}
+
+QTEST_GUILESS_MAIN(TestCatalogueConversions)
+#include "tst_catalogueconversions.moc"
