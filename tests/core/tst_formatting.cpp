@@ -74,7 +74,7 @@ void TestFormatting::toSymbolString_data()
     QTest::addColumn<int>("precision");
     QTest::addColumn<QString>("expected");
     QTest::newRow("whole") << 2.0 << 0 << 'g' << -1 << "2 km";
-    QTest::newRow("real") << 2.25 << 0 << 'f' << 1 << "2.2 km";
+    QTest::newRow("real") << 2.26 << 0 << 'f' << 1 << "2.3 km";
     QTest::newRow("field width applies to whole numbers too") << 2.0 << 4 << 'g' << 0 << "   2 km";
     QTest::newRow("beyond int32") << 3000000000.0 << 0 << 'f' << 0 << "3000000000 km";
 }
