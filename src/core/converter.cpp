@@ -1,5 +1,6 @@
 #include "converter_p.h"
 #include "unit_p.h"
+#include "unitcategory_p.h"
 
 #include "../catalogue/catalogue_p.h"
 
@@ -42,6 +43,25 @@ ConverterPrivate::ConverterPrivate()
     for (const Builder build : builders) {
         const UnitCategory category = build();
         categories.insert(category.id(), category);
+    }
+    buildIndexes();
+}
+
+void ConverterPrivate::buildIndexes()
+{
+    for (const UnitCategory &category : std::as_const(categories)) {
+        const UnitCategoryPrivate *data = UnitCategoryPrivate::get(category);
+        for (auto it = data->unitsByName.cbegin(); it != data->unitsByName.cend(); ++it) {
+            NameEntry &entry = byName[it.key()];
+            if (entry.firstCategory.isNull())
+                entry.firstCategory = category;
+            if (entry.firstValidUnit.isNull() && it.value().isValid())
+                entry.firstValidUnit = it.value();
+        }
+        for (auto it = data->unitsById.cbegin(); it != data->unitsById.cend(); ++it) {
+            if (it.value().isValid() && !byId.contains(it.key()))
+                byId.insert(it.key(), it.value());
+        }
     }
 }
 
@@ -97,37 +117,23 @@ UnitCategory Converter::category(CategoryId id) const
 
 UnitCategory Converter::categoryForUnit(const QString &unitName) const
 {
-    if (d) {
-        for (const UnitCategory &category : d->categories) {
-            if (category.hasUnit(unitName))
-                return category;
-        }
-    }
-    return UnitCategory();
+    if (!d)
+        return UnitCategory();
+    const auto it = d->byName.constFind(unitName);
+    return it == d->byName.cend() ? UnitCategory() : it->firstCategory;
 }
 
 Unit Converter::unit(const QString &name) const
 {
-    if (d) {
-        for (const UnitCategory &category : d->categories) {
-            const Unit unit = category.unit(name);
-            if (unit.isValid())
-                return unit;
-        }
-    }
-    return Unit();
+    if (!d)
+        return Unit();
+    const auto it = d->byName.constFind(name);
+    return it == d->byName.cend() ? Unit() : it->firstValidUnit;
 }
 
 Unit Converter::unit(UnitId id) const
 {
-    if (d) {
-        for (const UnitCategory &category : d->categories) {
-            const Unit unit = category.unit(id);
-            if (unit.isValid())
-                return unit;
-        }
-    }
-    return Unit();
+    return d ? d->byId.value(id) : Unit();
 }
 
 Value Converter::convert(const Value &value, const QString &toUnit) const

@@ -3,6 +3,7 @@
 
 #include <tesmara/converter.h>
 
+#include <QHash>
 #include <QMap>
 #include <QSharedData>
 
@@ -15,6 +16,19 @@ public:
     ConverterPrivate();
 
     QMap<CategoryId, UnitCategory> categories;
+
+    // Indexes over every category, built once with the registry. Each holds what
+    // a walk through the categories in ascending id would find first, so a lookup
+    // costs one hash probe whatever the category.
+    struct NameEntry {
+        Unit firstValidUnit;
+        UnitCategory firstCategory;
+    };
+    QHash<QString, NameEntry> byName;
+    QHash<UnitId, Unit> byId;
+
+private:
+    void buildIndexes();
 };
 
 } // namespace Tesmara

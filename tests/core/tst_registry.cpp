@@ -1,5 +1,6 @@
 // The process-wide registry: one build, categories in id order, lookups across
 // categories and the conversions of the converter.
+#include "core/unit_p.h"
 #include "core/unitcategory_p.h"
 
 #include <tesmara/converter.h>
@@ -22,6 +23,7 @@ private Q_SLOTS:
     void categoryLookup();
     void unitLookup_data();
     void unitLookup();
+    void indexesAnswerAsTheWalkInIdOrder();
     void valuesFromNamesAndIds();
     void variantThatIsNotANumberIsInvalid_data();
     void variantThatIsNotANumberIsInvalid();
@@ -106,6 +108,41 @@ void TestRegistry::unitLookup()
     QCOMPARE(int(converter.unit(name).id()), unit);
     QCOMPARE(int(converter.categoryForUnit(name).id()), category);
     QCOMPARE(int(converter.unit(UnitId(unit)).id()), unit);
+}
+
+// The converter answers from indexes; over every name and id of the catalogue
+// they must give what walking the categories in ascending id gives.
+void TestRegistry::indexesAnswerAsTheWalkInIdOrder()
+{
+    const Converter converter;
+    const QList<UnitCategory> categories = converter.categories();
+    const auto walkUnit = [&categories](const auto &key) {
+        for (const UnitCategory &category : categories) {
+            const Unit unit = category.unit(key);
+            if (unit.isValid())
+                return unit;
+        }
+        return Unit();
+    };
+    const auto walkCategory = [&categories](const QString &name) {
+        for (const UnitCategory &category : categories) {
+            if (category.hasUnit(name))
+                return category;
+        }
+        return UnitCategory();
+    };
+    int names = 0;
+    for (const UnitCategory &category : categories) {
+        for (const QString &name : category.allUnits()) {
+            const Unit found = converter.unit(name);
+            QVERIFY2(UnitPrivate::get(found) == UnitPrivate::get(walkUnit(name)), qPrintable(name));
+            QCOMPARE(converter.categoryForUnit(name), walkCategory(name));
+            ++names;
+        }
+        for (const Unit &unit : category.units())
+            QVERIFY(UnitPrivate::get(converter.unit(unit.id())) == UnitPrivate::get(walkUnit(unit.id())));
+    }
+    QVERIFY(names > 500);
 }
 
 void TestRegistry::valuesFromNamesAndIds()
