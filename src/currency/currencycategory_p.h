@@ -1,0 +1,62 @@
+// The currency category: conversions that first read the cached exchange-rate
+// table, and the download that keeps that table fresh.
+#pragma once
+
+#include "../core/unitcategory_p.h"
+
+#include <QMetaObject>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QString>
+
+#include <atomic>
+#include <shared_mutex>
+
+namespace Tesmara
+{
+
+// Where the exchange-rate document is cached; computed anew on every call,
+// since it depends on the client application's name.
+QString cacheFilePath();
+
+// Logged when a rate document, read or downloaded, is not usable.
+inline constexpr char ParseErrorMessage[] = "currency conversion fetch could not parse obtained XML, update aborted";
+
+class CurrencyCategoryPrivate final : public UnitCategoryPrivate
+{
+public:
+    CurrencyCategoryPrivate(CategoryId id, const QString &name, const QString &description);
+    ~CurrencyCategoryPrivate() override;
+
+    Value convert(const Value &value, const Unit &toUnit) override;
+    bool hasOnlineConversionTable() const override;
+    UpdateJob *syncConversionTable(std::chrono::seconds updateSkipPeriod) override;
+
+    // Applies every usable rate entry of the document at path; true when the
+    // file was read to its end without an XML error.
+    bool readRateTable(const QString &path);
+    // readRateTable() whose result becomes tableLoaded, as after a download.
+    void reloadRateTable(const QString &path);
+    // True when the document has no XML error and at least one rate entry that
+    // names a currency of this category; applies nothing.
+    bool holdsRateEntries(const QByteArray &document) const;
+
+    // The download in flight; owned by the network access manager, and
+    // cleared by itself if the manager goes first.
+    QPointer<QNetworkReply> pendingReply;
+    // Set once a read of the cache file succeeded; conversions read the file
+    // until then. Atomic because conversions test it from any thread.
+    std::atomic<bool> tableLoaded{false};
+
+private:
+    bool applyRateTable(const QString &path);
+    void onRatesDownloaded();
+
+    // Writers: the reads of the table. Readers: the conversions, so that one
+    // conversion never mixes the rates of two documents. A standard lock, as
+    // ThreadSanitizer follows it into the system's locks.
+    std::shared_mutex m_ratesLock;
+    QMetaObject::Connection m_downloadConnection;
+};
+
+} // namespace Tesmara
