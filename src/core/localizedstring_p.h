@@ -88,13 +88,30 @@ private:
         Kind kind;
     };
 
+    // Qt 6.4's QVarLengthArray leaks its heap buffer when another array is moved
+    // onto it, so a move first gives the buffer back.
+    struct Arguments : QVarLengthArray<Argument, 2>
+    {
+        Arguments() = default;
+        Arguments(const Arguments &) = default;
+        Arguments(Arguments &&) = default;
+        Arguments &operator=(const Arguments &) = default;
+        Arguments &operator=(Arguments &&other)
+        {
+            clear();
+            squeeze();
+            QVarLengthArray::operator=(std::move(other));
+            return *this;
+        }
+    };
+
     static LocalizedString create(const QByteArray &domain, const QByteArray &context, const QByteArray &text,
                                   const QByteArray *plural);
     QString substitute(const QString &pattern) const;
 
     QExplicitlySharedDataPointer<const Message> d;
     // Two inline slots cover every format of the library without allocating.
-    QVarLengthArray<Argument, 2> m_arguments;
+    Arguments m_arguments;
     int m_number = 0;
     bool m_hasNumber = false;
 };
