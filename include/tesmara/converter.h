@@ -47,6 +47,13 @@ public:
     Unit unit(const QString &name) const;
     /** The unit with that id; a null unit if none. */
     Unit unit(UnitId id) const;
+    /**
+     * Every valid unit registered under exactly @p name (case-sensitive), one
+     * per category, in ascending category id: all the candidates that unit()
+     * chooses the first of, for example degrees Newton, newtons of mass and
+     * newtons of force for "N". Empty when no unit has the name.
+     */
+    QList<Unit> unitsForName(const QString &name) const;
 
     /** Converts to the unit of that name in the value's own category; null on failure. */
     Value convert(const Value &value, const QString &toUnit) const;

@@ -136,6 +136,20 @@ Unit Converter::unit(UnitId id) const
     return d ? d->byId.value(id) : Unit();
 }
 
+QList<Unit> Converter::unitsForName(const QString &name) const
+{
+    QList<Unit> units;
+    // The index tells at once whether any category knows the name.
+    if (!d || !d->byName.contains(name))
+        return units;
+    for (const UnitCategory &category : std::as_const(d->categories)) {
+        const Unit unit = category.unit(name);
+        if (unit.isValid())
+            units.append(unit);
+    }
+    return units;
+}
+
 Value Converter::convert(const Value &value, const QString &toUnit) const
 {
     if (!d || !value.unit().isValid())
