@@ -1,0 +1,158 @@
+// What a client does over and over once the registry is built: find units,
+// convert by name and with prepared handles, and format amounts, in the source
+// language and in German.
+#include "core/localizedstring_p.h"
+
+#include <tesmara/converter.h>
+
+#include <benchmark/benchmark.h>
+
+#include <QByteArray>
+
+#include <clocale>
+
+using namespace Tesmara;
+
+namespace
+{
+
+// The name lookups take the text as a client has it: a ready QString.
+void FindUnitByName(benchmark::State &state, const char *name)
+{
+    const Converter converter;
+    const QString text = QString::fromUtf8(name);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(converter.unit(text));
+}
+BENCHMARK_CAPTURE(FindUnitByName, first_category_km, "km");
+BENCHMARK_CAPTURE(FindUnitByName, last_category_bit, "bit");
+BENCHMARK_CAPTURE(FindUnitByName, unknown, "furlongs per fortnight");
+
+void FindUnitById(benchmark::State &state, UnitId id)
+{
+    const Converter converter;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(converter.unit(id));
+}
+BENCHMARK_CAPTURE(FindUnitById, first_category_kilometer, Kilometer);
+BENCHMARK_CAPTURE(FindUnitById, last_category_bit, Bit);
+BENCHMARK_CAPTURE(FindUnitById, unknown, UnitId(99999));
+
+void FindCategoryForUnit(benchmark::State &state, const char *name)
+{
+    const Converter converter;
+    const QString text = QString::fromUtf8(name);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(converter.categoryForUnit(text));
+}
+BENCHMARK_CAPTURE(FindCategoryForUnit, first_category_km, "km");
+BENCHMARK_CAPTURE(FindCategoryForUnit, last_category_bit, "bit");
+BENCHMARK_CAPTURE(FindCategoryForUnit, unknown, "furlongs per fortnight");
+
+// Value(5, "km").convertTo("mi").number(): a value made from a name and
+// converted to another name, as a search box does on each key press.
+void ConvertByName(benchmark::State &state, const char *from, const char *to)
+{
+    const QString fromName = QString::fromUtf8(from);
+    const QString toName = QString::fromUtf8(to);
+    const Converter converter; // the registry is built before the clock runs
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Value(5.0, fromName).convertTo(toName).number());
+}
+BENCHMARK_CAPTURE(ConvertByName, km_to_mi, "km", "mi");
+BENCHMARK_CAPTURE(ConvertByName, celsius_to_fahrenheit, "°C", "°F");
+
+// With both Unit handles in hand: UnitCategory::convert, a new Value included.
+void ConvertPrepared(benchmark::State &state, UnitId from, UnitId to)
+{
+    const Converter converter;
+    const Unit fromUnit = converter.unit(from);
+    const Unit toUnit = converter.unit(to);
+    const UnitCategory category = fromUnit.category();
+    const Value value(5.0, fromUnit);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(category.convert(value, toUnit));
+}
+BENCHMARK_CAPTURE(ConvertPrepared, km_to_mi, Kilometer, Mile);
+BENCHMARK_CAPTURE(ConvertPrepared, celsius_to_fahrenheit, DegreeCelsius, DegreeFahrenheit);
+
+// The raw pair under every conversion: onto the reference scale and back.
+void ToDefaultAndBack(benchmark::State &state, UnitId id)
+{
+    const Unit unit = Converter().unit(id);
+    double number = 5.0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(number);
+        benchmark::DoNotOptimize(unit.fromDefault(unit.toDefault(number)));
+    }
+}
+BENCHMARK_CAPTURE(ToDefaultAndBack, plain_kilometer, Kilometer);
+BENCHMARK_CAPTURE(ToDefaultAndBack, formula_celsius, DegreeCelsius);
+
+// Formatting in the source language (the C locale) or in German through the
+// benchmarks' complete catalogue.
+class Language
+{
+public:
+    explicit Language(bool german)
+        : m_german(german)
+    {
+        if (!german)
+            return;
+        bindTranslationDirectory(QByteArrayLiteral(TESMARA_BENCH_LOCALEDIR));
+        std::setlocale(LC_ALL, "C.UTF-8"); // glibc ignores LANGUAGE in the C locale
+        qputenv("LANGUAGE", "de");
+    }
+    ~Language()
+    {
+        if (!m_german)
+            return;
+        qunsetenv("LANGUAGE");
+        std::setlocale(LC_ALL, "C");
+    }
+
+private:
+    bool m_german;
+};
+
+enum class Amount { Real, Whole };
+
+void ValueToString(benchmark::State &state, Amount amount, bool german)
+{
+    const Language language(german);
+    const Value value(amount == Amount::Real ? 2.5 : 2.0, Kilometer);
+    if (value.toString().isEmpty())
+        state.SkipWithError("no text");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(value.toString());
+}
+BENCHMARK_CAPTURE(ValueToString, real_source_language, Amount::Real, false);
+BENCHMARK_CAPTURE(ValueToString, whole_source_language, Amount::Whole, false);
+BENCHMARK_CAPTURE(ValueToString, real_german, Amount::Real, true);
+BENCHMARK_CAPTURE(ValueToString, whole_german, Amount::Whole, true);
+
+void ValueToSymbolString(benchmark::State &state, Amount amount, bool german)
+{
+    const Language language(german);
+    const Value value(amount == Amount::Real ? 2.5 : 2.0, Kilometer);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(value.toSymbolString());
+}
+BENCHMARK_CAPTURE(ValueToSymbolString, real_source_language, Amount::Real, false);
+BENCHMARK_CAPTURE(ValueToSymbolString, whole_source_language, Amount::Whole, false);
+BENCHMARK_CAPTURE(ValueToSymbolString, real_german, Amount::Real, true);
+BENCHMARK_CAPTURE(ValueToSymbolString, whole_german, Amount::Whole, true);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::setlocale(LC_ALL, "C");
+    qunsetenv("LANGUAGE");
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

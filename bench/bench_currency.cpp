@@ -1,0 +1,81 @@
+// The currency category with its exchange-rate table: a conversion once the
+// table is loaded, reading a daily rate document of the bank (30 rates), and
+// asking for an update while the cache file is fresh (a look at its date only).
+#include "currency/currencycategory_p.h"
+
+#include <tesmara/converter.h>
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <chrono>
+
+using namespace Tesmara;
+
+namespace
+{
+
+const QString rateDocument = QStringLiteral(TESMARA_BENCH_DATADIR "/eurofxref-daily.xml");
+
+UnitCategory currencies()
+{
+    return Converter().category(CurrencyCategory);
+}
+
+void ConvertCurrency(benchmark::State &state)
+{
+    const UnitCategory category = currencies();
+    const Value euros(100.0, category.unit(Eur));
+    const Unit dollars = category.unit(Usd);
+    if (!euros.convertTo(dollars).isValid()) // loads the table
+        state.SkipWithError("no exchange-rate table");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(euros.convertTo(dollars));
+}
+BENCHMARK(ConvertCurrency)->Name("ConvertCurrency/eur_to_usd_table_loaded");
+
+void ReadRateTable(benchmark::State &state)
+{
+    auto *category = static_cast<CurrencyCategoryPrivate *>(UnitCategoryPrivate::get(currencies()));
+    if (!category->readRateTable(rateDocument))
+        state.SkipWithError("the rate document does not read");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(category->readRateTable(rateDocument));
+}
+BENCHMARK(ReadRateTable)->Name("ReadRateTable/daily_document_30_rates")->Unit(benchmark::kMicrosecond);
+
+void SyncConversionTable(benchmark::State &state)
+{
+    UnitCategory category = currencies();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(category.syncConversionTable(std::chrono::hours(24)));
+}
+BENCHMARK(SyncConversionTable)->Name("SyncConversionTable/fresh_cache")->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // A cache file of our own, written just now, so that it is fresh and no
+    // download can start.
+    QTemporaryDir dataHome;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
+    qputenv("FENRO5TESMARA_NO_DOWNLOAD", "1");
+    QCoreApplication::setApplicationName(QStringLiteral("tesmara-bench"));
+    const QString cache = cacheFilePath();
+    QDir().mkpath(QFileInfo(cache).absolutePath());
+    if (!QFile::copy(rateDocument, cache))
+        return 1;
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,34 @@
+// Builds the registry in a fresh process and prints what the first Converter
+// cost: "<nanoseconds> <heap bytes held afterwards>". bench_startup starts it
+// once per iteration, so every build is a first one.
+//
+// Usage: bench_firstconverter [LOCALEDIR]
+#include "core/localizedstring_p.h"
+
+#include <tesmara/converter.h>
+
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+
+#include <malloc.h>
+
+int main(int argc, char **argv)
+{
+    // What every Qt application does at start; it decides the language.
+    std::setlocale(LC_ALL, "");
+    if (argc > 1)
+        Tesmara::bindTranslationDirectory(QByteArray(argv[1]));
+
+    const std::size_t heapBefore = mallinfo2().uordblks;
+    const auto start = std::chrono::steady_clock::now();
+    const Tesmara::Converter converter;
+    const auto end = std::chrono::steady_clock::now();
+    const std::size_t heapAfter = mallinfo2().uordblks;
+
+    if (converter.categories().size() != 26)
+        return 1;
+    std::printf("%lld %zu\n", static_cast<long long>(std::chrono::nanoseconds(end - start).count()),
+                heapAfter - heapBefore);
+    return 0;
+}
