@@ -1,0 +1,174 @@
+// Shared by the currency tests: a private cache folder, the private data of a
+// currency category, modification times, and a record of the library's log.
+#pragma once
+
+#include "catalogue/catalogue_p.h"
+#include "currency/currencycategory_p.h"
+
+#include <tesmara/unitcategory.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QLoggingCategory>
+#include <QMutex>
+#include <QStandardPaths>
+#include <QString>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace CurrencyTest
+{
+
+// Points HOME at a fresh folder and switches the standard locations to test
+// mode, so that the cache file and the transport-security store of a run land
+// in a folder of their own that goes away with the run.
+inline bool useTemporaryHome(QTemporaryDir &home)
+{
+    if (!home.isValid())
+        return false;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    QStandardPaths::setTestModeEnabled(true);
+    return Tesmara::cacheFilePath().startsWith(home.path());
+}
+
+inline Tesmara::CurrencyCategoryPrivate *currencyData(const Tesmara::UnitCategory &category)
+{
+    return static_cast<Tesmara::CurrencyCategoryPrivate *>(Tesmara::UnitCategoryPrivate::get(category));
+}
+
+// Removes the cache file, or whatever a test left in its place.
+inline void removeCacheFolder()
+{
+    const QString folder = QFileInfo(Tesmara::cacheFilePath()).absolutePath();
+    if (QFileInfo(folder).isDir())
+        QDir(folder).removeRecursively();
+    else
+        QFile::remove(folder);
+}
+
+// Copies a fixture over the cache file, creating its folder.
+inline bool installCacheFile(const QString &fixture)
+{
+    const QString path = Tesmara::cacheFilePath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile::remove(path);
+    return QFile::copy(fixture, path) && QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+inline QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Sets the modification time of a file or a folder.
+inline bool setModificationTime(const QString &path, const QDateTime &time)
+{
+    const qint64 msecs = time.toMSecsSinceEpoch();
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {time_t(msecs / 1000), long(msecs % 1000) * 1000000}};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+}
+
+inline QDateTime modificationTime(const QString &path)
+{
+    return QFileInfo(path).fileTime(QFileDevice::FileModificationTime);
+}
+
+struct LoggedMessage {
+    QtMsgType type;
+    QString text;
+};
+
+// Records what the library logs, debug messages included, while it exists;
+// messages of other categories go on to the handler that was installed before.
+class MessageLog
+{
+public:
+    MessageLog()
+    {
+        s_instance = this;
+        m_previous = qInstallMessageHandler(&MessageLog::handle);
+        QLoggingCategory::setFilterRules(QStringLiteral("fenro.tesmara.debug=true"));
+    }
+    ~MessageLog()
+    {
+        QLoggingCategory::setFilterRules(QString());
+        qInstallMessageHandler(m_previous);
+        s_instance = nullptr;
+    }
+    MessageLog(const MessageLog &) = delete;
+    MessageLog &operator=(const MessageLog &) = delete;
+
+    QList<LoggedMessage> messages() const
+    {
+        QMutexLocker locker(&m_mutex);
+        return m_messages;
+    }
+    QStringList texts(QtMsgType type) const
+    {
+        QStringList result;
+        for (const LoggedMessage &message : messages()) {
+            if (message.type == type)
+                result.append(message.text);
+        }
+        return result;
+    }
+    void clear()
+    {
+        QMutexLocker locker(&m_mutex);
+        m_messages.clear();
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        MessageLog *log = s_instance;
+        if (log && context.category && qstrcmp(context.category, "fenro.tesmara") == 0) {
+            QMutexLocker locker(&log->m_mutex);
+            log->m_messages.append({type, text});
+            return;
+        }
+        if (log && log->m_previous)
+            log->m_previous(type, context, text);
+    }
+
+    inline static MessageLog *s_instance = nullptr;
+    QtMessageHandler m_previous = nullptr;
+    mutable QMutex m_mutex;
+    QList<LoggedMessage> m_messages;
+};
+
+// Exact comparison of doubles, NaN equal to NaN.
+inline bool sameDouble(double actual, double expected)
+{
+    return (std::isnan(actual) && std::isnan(expected)) || actual == expected;
+}
+
+inline QByteArray differs(double actual, double expected)
+{
+    return QByteArray::number(actual, 'g', 17) + " instead of " + QByteArray::number(expected, 'g', 17);
+}
+
+// The euros that one unit of the currency is worth.
+inline double factorOf(const Tesmara::UnitCategory &category, const QString &code)
+{
+    return category.unit(code).toDefault(1.0);
+}
+
+} // namespace CurrencyTest
+
+#define CURRENCY_COMPARE_EXACT(actual, expected)                                                                      \
+    do {                                                                                                               \
+        const double actualValue = (actual);                                                                           \
+        const double expectedValue = (expected);                                                                       \
+        QVERIFY2(CurrencyTest::sameDouble(actualValue, expectedValue),                                                 \
+                 CurrencyTest::differs(actualValue, expectedValue).constData());                                       \
+    } while (false)

@@ -1,0 +1,126 @@
+// A minimal HTTPS server on loopback for the download tests: a certificate made
+// for the run and trusted through the default TLS configuration, and one
+// canned answer per request.
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QHostAddress>
+#include <QList>
+#include <QProcess>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
+#include <QStandardPaths>
+#include <QString>
+#include <QUrl>
+
+class LocalHttpsServer
+{
+public:
+    struct Answer {
+        int status = 200;
+        QByteArray reason = "OK";
+        QByteArray contentType = "text/xml";
+        QByteArray body;
+    };
+
+    // Creates a self-signed certificate for 127.0.0.1 in folder with the
+    // openssl command; the error text is empty on success.
+    QString createCertificate(const QString &folder)
+    {
+        const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
+        if (openssl.isEmpty())
+            return QStringLiteral("the openssl command is not installed");
+        const QString keyPath = folder + QStringLiteral("/key.pem");
+        const QString certificatePath = folder + QStringLiteral("/certificate.pem");
+        QProcess process;
+        process.start(openssl, {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                                QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
+                                QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+                                QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
+                                QStringLiteral("-keyout"), keyPath, QStringLiteral("-out"), certificatePath});
+        if (!process.waitForFinished(60000) || process.exitCode() != 0)
+            return QStringLiteral("openssl failed: ") + QString::fromLocal8Bit(process.readAllStandardError());
+
+        QFile keyFile(keyPath);
+        QFile certificateFile(certificatePath);
+        if (!keyFile.open(QIODevice::ReadOnly) || !certificateFile.open(QIODevice::ReadOnly))
+            return QStringLiteral("cannot read the certificate files");
+        m_key = QSslKey(&keyFile, QSsl::Rsa);
+        m_certificate = QSslCertificate(&certificateFile);
+        if (m_key.isNull() || m_certificate.isNull())
+            return QStringLiteral("cannot load the certificate");
+        return QString();
+    }
+
+    // Lets every client of the process trust the certificate.
+    void trustCertificate()
+    {
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.addCaCertificate(m_certificate);
+        QSslConfiguration::setDefaultConfiguration(configuration);
+    }
+
+    bool listen()
+    {
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.setLocalCertificate(m_certificate);
+        configuration.setPrivateKey(m_key);
+        configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+        m_server.setSslConfiguration(configuration);
+        QObject::connect(&m_server, &QTcpServer::pendingConnectionAvailable, &m_server, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection())
+                serve(socket);
+        });
+        return m_server.listen(QHostAddress::LocalHost);
+    }
+
+    QUrl url(const QString &path) const
+    {
+        QUrl result;
+        result.setScheme(QStringLiteral("https"));
+        result.setHost(QStringLiteral("127.0.0.1"));
+        result.setPort(m_server.serverPort());
+        result.setPath(path);
+        return result;
+    }
+
+    void setAnswer(const Answer &answer) { m_answer = answer; }
+    const QList<QByteArray> &requests() const { return m_requests; }
+    void clearRequests() { m_requests.clear(); }
+
+private:
+    void serve(QTcpSocket *socket)
+    {
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        auto *buffer = new QByteArray;
+        QObject::connect(socket, &QObject::destroyed, [buffer] { delete buffer; });
+        auto answer = [this, socket, buffer] {
+            buffer->append(socket->readAll());
+            const qsizetype end = buffer->indexOf("\r\n\r\n");
+            if (end < 0)
+                return;
+            m_requests.append(buffer->left(buffer->indexOf("\r\n")));
+            buffer->clear();
+            socket->write("HTTP/1.1 " + QByteArray::number(m_answer.status) + ' ' + m_answer.reason + "\r\n"
+                          + "Content-Type: " + m_answer.contentType + "\r\n"
+                          + "Content-Length: " + QByteArray::number(m_answer.body.size()) + "\r\n"
+                          + "Connection: close\r\n\r\n" + m_answer.body);
+            socket->disconnectFromHost();
+        };
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, answer);
+        // The request may have arrived with the end of the handshake.
+        if (socket->bytesAvailable() > 0)
+            answer();
+    }
+
+    QSslServer m_server;
+    QSslKey m_key;
+    QSslCertificate m_certificate;
+    Answer m_answer;
+    QList<QByteArray> m_requests;
+};

@@ -1,0 +1,99 @@
+// Currency conversions from several threads while the table is first read and
+// then read again, as after downloads. Meant to run under ThreadSanitizer too:
+// the work is bounded by counts, not by time.
+#include "currencytestsupport.h"
+
+#include <tesmara/value.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+using namespace Tesmara;
+using namespace CurrencyTest;
+
+class TestCurrencyThreads : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void conversionsDuringRereads_data();
+    void conversionsDuringRereads();
+
+private:
+    QTemporaryDir m_home;
+};
+
+void TestCurrencyThreads::initTestCase()
+{
+    QVERIFY(useTemporaryHome(m_home));
+}
+
+void TestCurrencyThreads::conversionsDuringRereads_data()
+{
+    QTest::addColumn<int>("threadCount");
+    QTest::addColumn<int>("rereads");
+
+    QTest::newRow("two threads") << 2 << 100;
+    QTest::newRow("eight threads") << 8 << 100;
+}
+
+void TestCurrencyThreads::conversionsDuringRereads()
+{
+    QFETCH(int, threadCount);
+    QFETCH(int, rereads);
+
+    const QString earlier = QFINDTESTDATA("data/eurofxref-earlier.xml"); // USD 1.25, JPY 160
+    const QString later = QFINDTESTDATA("data/eurofxref-later.xml"); // USD 2, JPY 100
+    QVERIFY(installCacheFile(earlier));
+    const UnitCategory category = createCurrencyCategory();
+    auto *data = currencyData(category);
+    const Unit dollar = category.unit(Usd);
+    const Unit yen = category.unit(Jpy);
+    const Unit mark = category.unit(Dem);
+
+    // One dollar in yen as each document gives it: a conversion sees the rates
+    // of one document, never a mix of two.
+    const double yenPerDollarEarlier = (1.0 / 1.25) / (1.0 / 160);
+    const double yenPerDollarLater = (1.0 / 2) / (1.0 / 100);
+
+    std::atomic<bool> go{false};
+    std::atomic<bool> stop{false};
+    std::atomic<int> unexpected{0};
+    std::atomic<int> conversions{0};
+    // std::thread rather than QThread: ThreadSanitizer sees its join.
+    std::vector<std::thread> threads;
+    for (int i = 0; i < threadCount; ++i) {
+        threads.emplace_back([&] {
+            while (!go.load())
+                std::this_thread::yield();
+            // At least a few rounds, even when the rereads end first.
+            for (int round = 0; round < 200 || !stop.load(); ++round) {
+                const double yenPerDollar = category.convert(Value(1, dollar), yen).number();
+                if (yenPerDollar != yenPerDollarEarlier && yenPerDollar != yenPerDollarLater)
+                    unexpected.fetch_add(1);
+                const double dollarFactor = dollar.toDefault(1);
+                if (dollarFactor != 0.8 && dollarFactor != 0.5)
+                    unexpected.fetch_add(1);
+                if (category.convert(Value(2, mark), category.defaultUnit()).number() != 2 * 0.511292)
+                    unexpected.fetch_add(1);
+                conversions.fetch_add(1);
+            }
+        });
+    }
+
+    // The threads race to the lazy first read, then meet the rereads.
+    go = true;
+    for (int i = 0; i < rereads; ++i)
+        data->reloadRateTable(i % 2 ? earlier : later);
+    stop = true;
+    for (std::thread &thread : threads)
+        thread.join();
+
+    QCOMPARE(unexpected.load(), 0);
+    QVERIFY(conversions.load() >= threadCount * 200);
+    QVERIFY(data->tableLoaded);
+}
+
+QTEST_GUILESS_MAIN(TestCurrencyThreads)
+#include "tst_currencythreads.moc"

@@ -1,0 +1,305 @@
+// The exchange-rate table: which entries of a cached rate document become
+// factors, and when a conversion reads the cache file.
+#include "currencytestsupport.h"
+
+#include <tesmara/value.h>
+
+
+using namespace Tesmara;
+using namespace CurrencyTest;
+
+class TestRateTable : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void dailyDocument_data();
+    void dailyDocument();
+    void dollarAtOneTwentyFive_data();
+    void dollarAtOneTwentyFive();
+    void unusableRatesAreSkipped_data();
+    void unusableRatesAreSkipped();
+    void entryMatching_data();
+    void entryMatching();
+    void legacyCurrencyRates_data();
+    void legacyCurrencyRates();
+    void readResult_data();
+    void readResult();
+    void truncatedFileAppliesEntriesBeforeTheBreak();
+    void lazyReadUntilOneSucceeds_data();
+    void lazyReadUntilOneSucceeds();
+
+private:
+    Value convert(double amount, const QString &from, const QString &to) const
+    {
+        return m_category.convert(Value(amount, m_category.unit(from)), m_category.unit(to));
+    }
+    bool tableLoaded() const { return currencyData(m_category)->tableLoaded; }
+
+    QTemporaryDir m_home;
+    UnitCategory m_category;
+};
+
+void TestRateTable::initTestCase()
+{
+    QVERIFY(useTemporaryHome(m_home));
+}
+
+void TestRateTable::init()
+{
+    removeCacheFolder();
+    // A category of its own for every test: factors and tableLoaded start as built.
+    m_category = createCurrencyCategory();
+}
+
+void TestRateTable::cleanup()
+{
+    m_category = UnitCategory();
+    removeCacheFolder();
+}
+
+void TestRateTable::dailyDocument_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<double>("factor");
+
+    QTest::newRow("USD") << QStringLiteral("USD") << 1.0 / 1.0887;
+    QTest::newRow("JPY") << QStringLiteral("JPY") << 1.0 / 162.09;
+    QTest::newRow("BGN") << QStringLiteral("BGN") << 1.0 / 1.9558;
+    QTest::newRow("CZK") << QStringLiteral("CZK") << 1.0 / 25.071;
+    QTest::newRow("DKK") << QStringLiteral("DKK") << 1.0 / 7.4573;
+    QTest::newRow("GBP") << QStringLiteral("GBP") << 1.0 / 0.85520;
+    QTest::newRow("HUF") << QStringLiteral("HUF") << 1.0 / 395.20;
+    QTest::newRow("PLN") << QStringLiteral("PLN") << 1.0 / 4.2973;
+    QTest::newRow("RON") << QStringLiteral("RON") << 1.0 / 4.9721;
+    QTest::newRow("SEK") << QStringLiteral("SEK") << 1.0 / 11.2895;
+    QTest::newRow("CHF") << QStringLiteral("CHF") << 1.0 / 0.9619;
+    QTest::newRow("ISK") << QStringLiteral("ISK") << 1.0 / 149.10;
+    QTest::newRow("NOK") << QStringLiteral("NOK") << 1.0 / 11.5295;
+    QTest::newRow("TRY") << QStringLiteral("TRY") << 1.0 / 35.0794;
+    QTest::newRow("AUD") << QStringLiteral("AUD") << 1.0 / 1.6597;
+    QTest::newRow("BRL") << QStringLiteral("BRL") << 1.0 / 5.4383;
+    QTest::newRow("CAD") << QStringLiteral("CAD") << 1.0 / 1.4743;
+    QTest::newRow("CNY") << QStringLiteral("CNY") << 1.0 / 7.8355;
+    QTest::newRow("HKD") << QStringLiteral("HKD") << 1.0 / 8.5179;
+    QTest::newRow("IDR") << QStringLiteral("IDR") << 1.0 / 17000.64;
+    QTest::newRow("ILS") << QStringLiteral("ILS") << 1.0 / 3.9864;
+    QTest::newRow("INR") << QStringLiteral("INR") << 1.0 / 90.2175;
+    QTest::newRow("KRW") << QStringLiteral("KRW") << 1.0 / 1449.73;
+    QTest::newRow("MXN") << QStringLiteral("MXN") << 1.0 / 18.1936;
+    QTest::newRow("MYR") << QStringLiteral("MYR") << 1.0 / 5.1352;
+    QTest::newRow("NZD") << QStringLiteral("NZD") << 1.0 / 1.7913;
+    QTest::newRow("PHP") << QStringLiteral("PHP") << 1.0 / 60.431;
+    QTest::newRow("SGD") << QStringLiteral("SGD") << 1.0 / 1.4552;
+    QTest::newRow("THB") << QStringLiteral("THB") << 1.0 / 39.185;
+    QTest::newRow("ZAR") << QStringLiteral("ZAR") << 1.0 / 20.4098;
+    QTest::newRow("RUB, not listed") << QStringLiteral("RUB") << qQNaN();
+    QTest::newRow("LTL, not listed") << QStringLiteral("LTL") << qQNaN();
+    QTest::newRow("ATS, fixed") << QStringLiteral("ATS") << 0.0726728;
+    QTest::newRow("HRK, fixed") << QStringLiteral("HRK") << 1.0 / 7.5345;
+    QTest::newRow("EUR") << QStringLiteral("EUR") << 1.0;
+}
+
+void TestRateTable::dailyDocument()
+{
+    QFETCH(QString, code);
+    QFETCH(double, factor);
+
+    QVERIFY(installCacheFile(QFINDTESTDATA("data/eurofxref-daily.xml")));
+    QVERIFY(convert(1, QStringLiteral("EUR"), QStringLiteral("EUR")).isValid());
+    QVERIFY(tableLoaded());
+    CURRENCY_COMPARE_EXACT(factorOf(m_category, code), factor);
+}
+
+void TestRateTable::dollarAtOneTwentyFive_data()
+{
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<double>("expected");
+
+    QTest::newRow("1 euro") << 1.0 << QStringLiteral("EUR") << QStringLiteral("USD") << 1.25;
+    QTest::newRow("10 dollars") << 10.0 << QStringLiteral("USD") << QStringLiteral("EUR") << 8.0;
+    QTest::newRow("100 schillings") << 100.0 << QStringLiteral("ATS") << QStringLiteral("USD") << 9.0841;
+}
+
+void TestRateTable::dollarAtOneTwentyFive()
+{
+    QFETCH(double, amount);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(double, expected);
+
+    QVERIFY(installCacheFile(QFINDTESTDATA("data/usd-only.xml")));
+    MessageLog log;
+    const Value result = convert(amount, from, to);
+
+    QVERIFY(result.isValid());
+    QCOMPARE(result.unit().symbol(), to);
+    QCOMPARE(result.number(), expected);
+    CURRENCY_COMPARE_EXACT(factorOf(m_category, QStringLiteral("USD")), 0.8);
+    QCOMPARE(log.texts(QtDebugMsg), QStringList{QStringLiteral("currency updated: United States Dollar 1.25")});
+}
+
+void TestRateTable::unusableRatesAreSkipped_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<double>("factor");
+
+    // Each currency's factor as the daily document set it, which the second
+    // document must leave alone.
+    QTest::newRow("zero") << QStringLiteral("JPY") << 1.0 / 162.09;
+    QTest::newRow("negative zero") << QStringLiteral("BGN") << 1.0 / 1.9558;
+    QTest::newRow("no rate attribute") << QStringLiteral("CZK") << 1.0 / 25.071;
+    QTest::newRow("5e-13, below the zero threshold") << QStringLiteral("DKK") << 1.0 / 7.4573;
+    QTest::newRow("negative") << QStringLiteral("GBP") << 1.0 / 0.85520;
+    QTest::newRow("NaN") << QStringLiteral("HUF") << 1.0 / 395.20;
+    QTest::newRow("infinite") << QStringLiteral("PLN") << 1.0 / 4.2973;
+    QTest::newRow("too large for a double") << QStringLiteral("RON") << 1.0 / 4.9721;
+    QTest::newRow("smallest denormal") << QStringLiteral("SEK") << 1.0 / 11.2895;
+    QTest::newRow("not a number") << QStringLiteral("CHF") << 1.0 / 0.9619;
+    QTest::newRow("empty, on a fixed currency") << QStringLiteral("DEM") << 0.511292;
+    QTest::newRow("usable rate beside them") << QStringLiteral("USD") << 0.5;
+}
+
+void TestRateTable::unusableRatesAreSkipped()
+{
+    QFETCH(QString, code);
+    QFETCH(double, factor);
+
+    auto *data = currencyData(m_category);
+    QVERIFY(data->readRateTable(QFINDTESTDATA("data/eurofxref-daily.xml")));
+    MessageLog log;
+    QVERIFY(data->readRateTable(QFINDTESTDATA("data/unusable-rates.xml")));
+
+    CURRENCY_COMPARE_EXACT(factorOf(m_category, code), factor);
+    QCOMPARE(log.texts(QtDebugMsg), QStringList{QStringLiteral("currency updated: United States Dollar 2")});
+    QVERIFY(log.texts(QtCriticalMsg).isEmpty());
+}
+
+void TestRateTable::entryMatching_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<double>("dollarFactor");
+
+    QTest::newRow("code in lower case") << QStringLiteral("data/lookup-code-lower-case.xml") << qQNaN();
+    QTest::newRow("synonym dollar") << QStringLiteral("data/lookup-synonym.xml") << 0.8;
+    QTest::newRow("sign $") << QStringLiteral("data/lookup-sign.xml") << 0.8;
+    QTest::newRow("Cube with a prefix") << QStringLiteral("data/cube-prefixed.xml") << 0.8;
+    QTest::newRow("cube in lower case") << QStringLiteral("data/cube-lower-case.xml") << qQNaN();
+}
+
+void TestRateTable::entryMatching()
+{
+    QFETCH(QString, fixture);
+    QFETCH(double, dollarFactor);
+
+    const QString path = QFINDTESTDATA(fixture);
+    QVERIFY(!path.isEmpty());
+    QVERIFY(currencyData(m_category)->readRateTable(path));
+    CURRENCY_COMPARE_EXACT(factorOf(m_category, QStringLiteral("USD")), dollarFactor);
+}
+
+void TestRateTable::legacyCurrencyRates_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<double>("factor");
+    QTest::addColumn<double>("perEuro");
+
+    QTest::newRow("German mark listed") << QStringLiteral("DEM") << 0.5 << 2.0;
+    QTest::newRow("kuna listed") << QStringLiteral("HRK") << 0.125 << 8.0;
+    QTest::newRow("schilling not listed") << QStringLiteral("ATS") << 0.0726728 << 1.0 / 0.0726728;
+}
+
+void TestRateTable::legacyCurrencyRates()
+{
+    QFETCH(QString, code);
+    QFETCH(double, factor);
+    QFETCH(double, perEuro);
+
+    QVERIFY(installCacheFile(QFINDTESTDATA("data/legacy-rates.xml")));
+    const Value result = convert(1, QStringLiteral("EUR"), code);
+    CURRENCY_COMPARE_EXACT(factorOf(m_category, code), factor);
+    CURRENCY_COMPARE_EXACT(result.number(), perEuro);
+}
+
+void TestRateTable::readResult_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<QStringList>("critical");
+
+    const QStringList parseError{QString::fromLatin1(ParseErrorMessage)};
+    QTest::newRow("daily document") << QFINDTESTDATA("data/eurofxref-daily.xml") << true << QStringList();
+    QTest::newRow("no such file") << QFINDTESTDATA("data") + QStringLiteral("/absent.xml") << false << QStringList();
+    QTest::newRow("a folder") << QFINDTESTDATA("data") << false << QStringList();
+    QTest::newRow("truncated document") << QFINDTESTDATA("data/truncated.xml") << false << parseError;
+    QTest::newRow("HTML page") << QFINDTESTDATA("data/captive-portal.html") << false << parseError;
+    QTest::newRow("empty file") << QFINDTESTDATA("data/empty.xml") << false << parseError;
+}
+
+void TestRateTable::readResult()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, result);
+    QFETCH(QStringList, critical);
+
+    MessageLog log;
+    QCOMPARE(currencyData(m_category)->readRateTable(path), result);
+    QCOMPARE(log.texts(QtCriticalMsg), critical);
+}
+
+void TestRateTable::truncatedFileAppliesEntriesBeforeTheBreak()
+{
+    QVERIFY(installCacheFile(QFINDTESTDATA("data/truncated.xml")));
+    MessageLog log;
+
+    QCOMPARE(convert(1, QStringLiteral("EUR"), QStringLiteral("USD")).number(), 1.25);
+    CURRENCY_COMPARE_EXACT(factorOf(m_category, QStringLiteral("JPY")), 1.0 / 160);
+    CURRENCY_COMPARE_EXACT(factorOf(m_category, QStringLiteral("GBP")), qQNaN());
+    QVERIFY(!tableLoaded());
+    QCOMPARE(log.texts(QtCriticalMsg), QStringList{QString::fromLatin1(ParseErrorMessage)});
+
+    // Not loaded, so the next conversion reads the file again.
+    QVERIFY(installCacheFile(QFINDTESTDATA("data/eurofxref-later.xml")));
+    QCOMPARE(convert(1, QStringLiteral("EUR"), QStringLiteral("USD")).number(), 2.0);
+    QVERIFY(tableLoaded());
+}
+
+void TestRateTable::lazyReadUntilOneSucceeds_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+
+    QTest::newRow("online currencies") << QStringLiteral("EUR") << QStringLiteral("USD");
+    QTest::newRow("fixed currencies only") << QStringLiteral("DEM") << QStringLiteral("FRF");
+    QTest::newRow("euro to euro") << QStringLiteral("EUR") << QStringLiteral("EUR");
+}
+
+void TestRateTable::lazyReadUntilOneSucceeds()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        convert(1, from, to);
+        QVERIFY(!tableLoaded());
+    }
+    CURRENCY_COMPARE_EXACT(factorOf(m_category, QStringLiteral("USD")), qQNaN());
+
+    QVERIFY(installCacheFile(QFINDTESTDATA("data/usd-only.xml")));
+    convert(1, from, to);
+    QVERIFY(tableLoaded());
+    CURRENCY_COMPARE_EXACT(factorOf(m_category, QStringLiteral("USD")), 0.8);
+
+    // Loaded: a changed file is not read by conversions.
+    QVERIFY(installCacheFile(QFINDTESTDATA("data/eurofxref-later.xml")));
+    convert(1, from, to);
+    CURRENCY_COMPARE_EXACT(factorOf(m_category, QStringLiteral("USD")), 0.8);
+}
+
+QTEST_GUILESS_MAIN(TestRateTable)
+#include "tst_ratetable.moc"
