@@ -5,6 +5,7 @@
 #include <langinfo.h>
 #include <libintl.h>
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -180,6 +181,67 @@ QByteArray ownedCopy(const QByteArray &bytes)
     return QByteArray(bytes.constData(), bytes.size());
 }
 
+// Shares an array that owns its bytes; copies a raw view, which may not
+// outlive the message. Either way the result is NUL-terminated.
+QByteArray kept(const QByteArray &bytes)
+{
+    return const_cast<QByteArray &>(bytes).data_ptr()->isMutable() ? bytes : ownedCopy(bytes);
+}
+
+const QByteArray &libraryDomain()
+{
+    static const QByteArray domain(TranslationDomain);
+    return domain;
+}
+
+// gettext's key: "context\x04text", or the text alone, built on the stack for
+// the usual short texts.
+class CatalogueKey
+{
+public:
+    CatalogueKey(const char *context, qsizetype contextSize, const char *text, qsizetype textSize)
+    {
+        if (!context || contextSize == 0) {
+            m_key = text;
+            return;
+        }
+        const qsizetype size = contextSize + 1 + textSize;
+        char *key = m_buffer;
+        if (size >= qsizetype(sizeof m_buffer)) {
+            m_heap.resize(size);
+            key = m_heap.data();
+        }
+        std::memcpy(key, context, size_t(contextSize));
+        key[contextSize] = '\x04';
+        std::memcpy(key + contextSize + 1, text, size_t(textSize));
+        key[size] = '\0';
+        m_key = key;
+    }
+    CatalogueKey(const CatalogueKey &) = delete;
+    CatalogueKey &operator=(const CatalogueKey &) = delete;
+
+    const char *get() const { return m_key; }
+
+private:
+    const char *m_key;
+    char m_buffer[256];
+    QByteArray m_heap;
+};
+
+// The translation of a key, or nullptr when the catalogue has none (then the
+// source text stands, the plural one for a plural message and a number other
+// than 1).
+const char *translationOf(const char *domain, const char *key, const char *pluralKey, int number)
+{
+    bindInstalledCatalogues();
+    // Negative numbers wrap to huge ones and so never read as singular.
+    const unsigned long count = static_cast<unsigned long>(static_cast<long>(number));
+    const char *found = lookUp(domain, key, pluralKey, count);
+    if (found != key && found != pluralKey && languageChanged())
+        found = lookUp(domain, key, pluralKey, count);
+    return found == key || found == pluralKey ? nullptr : found;
+}
+
 } // namespace
 
 void bindTranslationDirectory(const QByteArray &localeDir)
@@ -193,24 +255,101 @@ LocalizedString LocalizedString::create(const QByteArray &domain, const QByteArr
                                         const QByteArray *plural)
 {
     auto *message = new Message;
-    message->domain = ownedCopy(domain);
-    if (context.isEmpty()) {
-        message->key = ownedCopy(text);
-    } else {
-        message->key.reserve(context.size() + 1 + text.size());
-        message->key.append(context).append('\x04').append(text);
-        message->textOffset = int(context.size() + 1);
-    }
-    message->source = QString::fromUtf8(text);
+    message->domain = domain == TranslationDomain ? libraryDomain() : kept(domain);
+    message->context = kept(context);
+    message->text = kept(text);
     if (plural) {
-        // Only the singular carries the context in gettext's plural keys.
-        message->pluralKey = ownedCopy(*plural);
-        message->sourcePlural = QString::fromUtf8(*plural);
+        message->plural = kept(*plural);
         message->isPlural = true;
     }
     LocalizedString result;
     result.d = message;
     return result;
+}
+
+QString translated(const char *context, const char *text)
+{
+    const qsizetype textSize = qsizetype(std::strlen(text));
+    const char *found = nullptr;
+    if (textSize > 0 && !untranslatedLocale()) {
+        const CatalogueKey key(context, context ? qsizetype(std::strlen(context)) : 0, text, textSize);
+        found = translationOf(TranslationDomain, key.get(), nullptr, 0);
+    }
+    return found ? QString::fromUtf8(found) : QString::fromUtf8(text, textSize);
+}
+
+// Whether a decimal of at most `precision` significant digits found by the
+// shortest round trip is also what rounding to that precision gives: for up to
+// 15 digits a normal double lies closer to it than half a unit of the last
+// digit, so the two agree (and no tie can arise).
+QString numberText(double value, char format, int precision)
+{
+    if (precision < 0)
+        precision = 6; // as QString::number
+    if ((format != 'g' && format != 'G') || precision > 15 || !(std::isnormal(value) || value == 0))
+        return QString::number(value, format, precision);
+    if (precision == 0)
+        precision = 1;
+
+    char shortest[32];
+    const std::to_chars_result written = std::to_chars(shortest, shortest + sizeof shortest, value,
+                                                       std::chars_format::scientific);
+    // "-d.ddde+XX": split into sign, digits and decimal exponent.
+    const char *p = shortest;
+    if (*p == '-')
+        ++p;
+    // QString::number writes no sign for a negative zero.
+    const bool negative = value < 0;
+    char digits[20];
+    int digitCount = 0;
+    for (; p < written.ptr && *p != 'e'; ++p) {
+        if (*p != '.')
+            digits[digitCount++] = *p;
+    }
+    if (digitCount > precision)
+        return QString::number(value, format, precision);
+    int exponent = 0;
+    std::from_chars(p + 1 + (p[1] == '+'), written.ptr, exponent);
+    while (digitCount > 1 && digits[digitCount - 1] == '0')
+        --digitCount;
+
+    // The layout of QString::number: a decimal point position of decpt, the
+    // exponent form when decpt <= -4 or decpt > precision.
+    const int decpt = exponent + 1;
+    char text[48];
+    char *out = text;
+    if (negative)
+        *out++ = '-';
+    if (decpt <= -4 || decpt > precision) {
+        *out++ = digits[0];
+        if (digitCount > 1) {
+            *out++ = '.';
+            std::memcpy(out, digits + 1, size_t(digitCount - 1));
+            out += digitCount - 1;
+        }
+        *out++ = format == 'G' ? 'E' : 'e';
+        *out++ = exponent < 0 ? '-' : '+';
+        const int magnitude = exponent < 0 ? -exponent : exponent;
+        if (magnitude < 10)
+            *out++ = '0';
+        out = std::to_chars(out, text + sizeof text, magnitude).ptr;
+    } else if (decpt <= 0) {
+        *out++ = '0';
+        *out++ = '.';
+        for (int i = decpt; i < 0; ++i)
+            *out++ = '0';
+        std::memcpy(out, digits, size_t(digitCount));
+        out += digitCount;
+    } else {
+        for (int i = 0; i < decpt; ++i)
+            *out++ = i < digitCount ? digits[i] : '0';
+        if (digitCount > decpt) {
+            *out++ = '.';
+            std::memcpy(out, digits + decpt, size_t(digitCount - decpt));
+            out += digitCount - decpt;
+        }
+    }
+    return QString::fromLatin1(text, out - text);
 }
 
 LocalizedString LocalizedString::fromText(const QByteArray &domain, const QByteArray &text)
@@ -234,15 +373,14 @@ LocalizedString LocalizedString::subs(double value, int fieldWidth, char format,
                                       QChar fillChar) const
 {
     LocalizedString message(*this);
-    message.m_arguments.append({QString(), value, fieldWidth, precision, fillChar.unicode(), format, Argument::Real});
+    message.m_arguments.append(Argument::real(value, fieldWidth, format, precision, fillChar));
     return message;
 }
 
 LocalizedString LocalizedString::subs(int value, int fieldWidth, int base, QChar fillChar) const
 {
     LocalizedString message(*this);
-    message.m_arguments.append(
-        {QString(), double(value), fieldWidth, base, fillChar.unicode(), 0, Argument::Whole});
+    message.m_arguments.append(Argument::whole(value, fieldWidth, base, fillChar));
     if (!message.m_hasNumber) {
         message.m_number = value;
         message.m_hasNumber = true;
@@ -253,45 +391,54 @@ LocalizedString LocalizedString::subs(int value, int fieldWidth, int base, QChar
 LocalizedString LocalizedString::subs(const QString &text, int fieldWidth, QChar fillChar) const
 {
     LocalizedString message(*this);
-    message.m_arguments.append({text, 0.0, fieldWidth, 0, fillChar.unicode(), 0, Argument::Text});
+    message.m_arguments.append(Argument::string(text, fieldWidth, fillChar));
     return message;
 }
 
 QString LocalizedString::toString() const
 {
-    if (!d)
-        return QString();
-    QString pattern;
-    // An empty text is never looked up: a catalogue keeps its header under "".
-    if (d->key.size() == d->textOffset || untranslatedLocale()) {
-        pattern = d->isPlural && m_number != 1 ? d->sourcePlural : d->source;
-    } else {
-        bindInstalledCatalogues();
-        const char *domain = d->domain.constData();
-        const char *key = d->key.constData();
-        const char *pluralKey = d->isPlural ? d->pluralKey.constData() : nullptr;
-        // Negative numbers wrap to huge ones and so never read as singular.
-        const unsigned long number = static_cast<unsigned long>(static_cast<long>(m_number));
-        const char *found = lookUp(domain, key, pluralKey, number);
-        if (found != key && found != pluralKey && languageChanged())
-            found = lookUp(domain, key, pluralKey, number);
-        if (found == key)
-            pattern = d->source;
-        else if (found == pluralKey)
-            pattern = d->sourcePlural;
-        else
-            pattern = QString::fromUtf8(found);
-    }
-    if (m_arguments.isEmpty())
-        return pattern;
-    return substitute(pattern);
+    return toString(nullptr, 0);
 }
 
-QString LocalizedString::substitute(const QString &pattern) const
+QString LocalizedString::toString(std::initializer_list<Argument> arguments) const
+{
+    return toString(arguments.begin(), qsizetype(arguments.size()));
+}
+
+QString LocalizedString::toString(const Argument *extra, qsizetype extraCount) const
+{
+    if (!d)
+        return QString();
+    int number = m_number;
+    if (!m_hasNumber) {
+        for (qsizetype i = 0; i < extraCount; ++i) {
+            if (extra[i].kind == Argument::Whole) {
+                number = int(extra[i].number);
+                break;
+            }
+        }
+    }
+    const QByteArray &source = d->isPlural && number != 1 ? d->plural : d->text;
+    const char *found = nullptr;
+    // An empty text is never looked up: a catalogue keeps its header under "".
+    if (!d->text.isEmpty() && !untranslatedLocale()) {
+        const CatalogueKey key(d->context.constData(), d->context.size(), d->text.constData(), d->text.size());
+        found = translationOf(d->domain.constData(), key.get(), d->isPlural ? d->plural.constData() : nullptr,
+                              number);
+    }
+    const QString pattern = found ? QString::fromUtf8(found) : QString::fromUtf8(source);
+    if (m_arguments.isEmpty() && extraCount == 0)
+        return pattern;
+    return substitute(pattern, extra, extraCount);
+}
+
+QString LocalizedString::substitute(QStringView pattern, const Argument *extra, qsizetype extraCount) const
 {
     const NumberSymbols *symbols = nullptr;
     QVarLengthArray<QString, 4> texts;
-    for (const Argument &argument : m_arguments) {
+    const qsizetype count = m_arguments.size() + extraCount;
+    for (qsizetype i = 0; i < count; ++i) {
+        const Argument &argument = i < m_arguments.size() ? m_arguments.at(i) : extra[i - m_arguments.size()];
         QString text;
         switch (argument.kind) {
         case Argument::Text:
@@ -300,7 +447,7 @@ QString LocalizedString::substitute(const QString &pattern) const
         case Argument::Real:
             if (!symbols)
                 symbols = &currentNumberSymbols();
-            text = QString::number(argument.number, argument.format, argument.precisionOrBase);
+            text = numberText(argument.number, argument.format, argument.precisionOrBase);
             if (argument.fillChar == u'0' && std::isfinite(argument.number))
                 padWithZeros(text, argument.fieldWidth);
             if (!symbols->plain)

@@ -15,6 +15,8 @@
 #include <QString>
 #include <QVarLengthArray>
 
+#include <initializer_list>
+
 namespace Tesmara
 {
 
@@ -53,31 +55,33 @@ public:
     // not scanned again); the source text when the catalogue has no translation.
     QString toString() const;
 
-    bool isEmpty() const { return !d || d->key.size() == d->textOffset; }
-    QByteArray context() const { return d && d->textOffset ? d->key.left(d->textOffset - 1) : QByteArray(); }
-    QByteArray text() const { return d ? d->key.mid(d->textOffset) : QByteArray(); }
-    QByteArray plural() const { return d ? d->pluralKey : QByteArray(); }
-    bool isPlural() const { return d && d->isPlural; }
+    // subs() with these arguments, then toString(), without the copies: the
+    // unit formats use it on every formatting call.
+    struct Argument;
+    QString toString(std::initializer_list<Argument> arguments) const;
 
-private:
-    // What never changes after creation, shared by every copy: subs() copies a
-    // message on each call, so a copy costs one reference.
-    struct Message : QSharedData
-    {
-        QByteArray domain;
-        // The catalogue key, built once: "context\x04text", or the text alone.
-        QByteArray key;
-        QByteArray pluralKey;
-        // The decoded source texts: the result whenever no translation is found.
-        QString source;
-        QString sourcePlural;
-        int textOffset = 0;
-        bool isPlural = false;
-    };
+    bool isEmpty() const { return !d || d->text.isEmpty(); }
+    QByteArray context() const { return d ? d->context : QByteArray(); }
+    QByteArray text() const { return d ? d->text : QByteArray(); }
+    QByteArray plural() const { return d ? d->plural : QByteArray(); }
+    bool isPlural() const { return d && d->isPlural; }
 
     struct Argument
     {
         enum Kind : char { Text, Real, Whole };
+
+        static Argument real(double value, int fieldWidth, char format, int precision, QChar fillChar)
+        {
+            return {QString(), value, fieldWidth, precision, fillChar.unicode(), format, Real};
+        }
+        static Argument whole(int value, int fieldWidth, int base, QChar fillChar)
+        {
+            return {QString(), double(value), fieldWidth, base, fillChar.unicode(), 0, Whole};
+        }
+        static Argument string(const QString &text, int fieldWidth, QChar fillChar)
+        {
+            return {text, 0.0, fieldWidth, 0, fillChar.unicode(), 0, Text};
+        }
 
         QString text;
         double number;
@@ -88,45 +92,44 @@ private:
         Kind kind;
     };
 
-    // Qt 6.4's QVarLengthArray leaks its heap buffer when another array is moved
-    // onto it, so a move first gives the buffer back.
-    struct Arguments : QVarLengthArray<Argument, 2>
+private:
+    // What never changes after creation, shared by every copy: subs() copies a
+    // message on each call, so a copy costs one reference. The texts are shared
+    // with the caller's arrays (a registry of 500 units keeps no copies); only
+    // raw views are copied, since they may not outlive the message. The
+    // catalogue key and the decoded source text are made when needed.
+    struct Message : QSharedData
     {
-        Arguments() = default;
-        Arguments(const Arguments &) = default;
-        Arguments(Arguments &&) = default;
-        Arguments &operator=(const Arguments &) = default;
-        Arguments &operator=(Arguments &&other)
-        {
-            clear();
-            squeeze();
-            QVarLengthArray::operator=(std::move(other));
-            return *this;
-        }
+        QByteArray domain;
+        QByteArray context;
+        QByteArray text;
+        QByteArray plural;
+        bool isPlural = false;
     };
 
     static LocalizedString create(const QByteArray &domain, const QByteArray &context, const QByteArray &text,
                                   const QByteArray *plural);
-    QString substitute(const QString &pattern) const;
+    QString toString(const Argument *extra, qsizetype extraCount) const;
+    QString substitute(QStringView pattern, const Argument *extra, qsizetype extraCount) const;
 
     QExplicitlySharedDataPointer<const Message> d;
-    // Two inline slots cover every format of the library without allocating.
-    Arguments m_arguments;
+    // Empty (and unallocated) in the stored formats; subs() appends.
+    QList<Argument> m_arguments;
     int m_number = 0;
     bool m_hasNumber = false;
 };
 
-// Translates a message at once; the builders use it for texts that are fixed
-// when the catalogue is built.
+// The text QString::number(value, format, precision) gives, found faster for
+// the common short amounts.
+QString numberText(double value, char format, int precision);
+
+// Translates a text at once, as fromContext(...).toString() does (a null
+// context: as fromText); the builders use it for texts fixed when the
+// catalogue is built. Both must be NUL-terminated UTF-8.
+QString translated(const char *context, const char *text);
 inline QString translated(const char *text)
 {
-    return LocalizedString::fromText(TranslationDomain, QByteArray::fromRawData(text, qstrlen(text))).toString();
-}
-inline QString translated(const char *context, const char *text)
-{
-    return LocalizedString::fromContext(TranslationDomain, QByteArray::fromRawData(context, qstrlen(context)),
-                                        QByteArray::fromRawData(text, qstrlen(text)))
-        .toString();
+    return translated(nullptr, text);
 }
 
 } // namespace Tesmara

@@ -130,18 +130,19 @@ QString Unit::toString(double value, int fieldWidth, char format, int precision,
 {
     if (!d)
         return QString();
+    using Argument = LocalizedString::Argument;
     if (precision <= 0 && isWholeInt32(value))
-        return d->integerFormat.subs(int(value), 0, 10, QLatin1Char(' ')).toString();
-    return d->realFormat.subs(value, fieldWidth, format, precision, fillChar).toString();
+        return d->integerFormat.toString({Argument::whole(int(value), 0, 10, QLatin1Char(' '))});
+    return d->realFormat.toString({Argument::real(value, fieldWidth, format, precision, fillChar)});
 }
 
 QString Unit::toSymbolString(double value, int fieldWidth, char format, int precision, const QChar &fillChar) const
 {
     if (!d)
         return QString();
-    return d->symbolFormat.subs(value, fieldWidth, format, precision, fillChar)
-        .subs(d->symbol, 0, QLatin1Char(' '))
-        .toString();
+    using Argument = LocalizedString::Argument;
+    return d->symbolFormat.toString({Argument::real(value, fieldWidth, format, precision, fillChar),
+                                     Argument::string(d->symbol, 0, QLatin1Char(' '))});
 }
 
 } // namespace Tesmara
