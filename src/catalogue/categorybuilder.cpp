@@ -54,6 +54,10 @@ UnitCategory buildCategory(const CategoryTable &table)
 
     const LocalizedString symbolFormat =
         LocalizedString::fromContext(TranslationDomain, literal(table.symbolFormatContext), literal(SymbolFormatText));
+    // Owned once here, the contexts are shared by every unit's formats rather
+    // than copied into each.
+    const QByteArray realFormatContext(RealFormatContext);
+    const QByteArray integerFormatContext(IntegerFormatContext);
     for (std::size_t i = 0; i < table.rowCount; ++i) {
         const UnitRow &row = table.rows[i];
         const UnitFormats formats = formatsOf(table, row);
@@ -61,9 +65,9 @@ UnitCategory buildCategory(const CategoryTable &table)
         const Unit unit(make(table.id, row.id, row.factor, translated(table.symbolContext, row.symbol),
                              translated(DescriptionContext, row.description),
                              translated(SynonymsContext, row.synonyms), symbolFormat,
-                             LocalizedString::fromContext(TranslationDomain, literal(RealFormatContext), formats.real),
-                             LocalizedString::fromPlural(TranslationDomain, literal(IntegerFormatContext),
-                                                         formats.singular, formats.plural)));
+                             LocalizedString::fromContext(TranslationDomain, realFormatContext, formats.real),
+                             LocalizedString::fromPlural(TranslationDomain, integerFormatContext, formats.singular,
+                                                         formats.plural)));
         registerUnit(category, row.role, unit);
     }
     return handle;

@@ -49,6 +49,15 @@ ConverterPrivate::ConverterPrivate()
 
 void ConverterPrivate::buildIndexes()
 {
+    // Reserved at their final size, the indexes are filled without rehashing.
+    qsizetype names = 0;
+    qsizetype units = 0;
+    for (const UnitCategory &category : std::as_const(categories)) {
+        names += UnitCategoryPrivate::get(category)->unitsByName.size();
+        units += UnitCategoryPrivate::get(category)->unitsById.size();
+    }
+    byName.reserve(names);
+    byId.reserve(units);
     for (const UnitCategory &category : std::as_const(categories)) {
         const UnitCategoryPrivate *data = UnitCategoryPrivate::get(category);
         for (auto it = data->unitsByName.cbegin(); it != data->unitsByName.cend(); ++it) {
