@@ -4,6 +4,9 @@
 #
 #   ./build.sh demo [AMOUNT UNIT [TARGET]]   build, then run tesmara (default: 5 km mi)
 #   ./build.sh test                          build, then run every test through CTest
+#   ./build.sh sanitize                      AddressSanitizer + UndefinedBehaviorSanitizer build in
+#                                            build-asan, then every test through CTest
+#   ./build.sh tsan                          ThreadSanitizer build in build-tsan, then the concurrency tests
 set -euo pipefail
 
 cd "$(dirname "$0")"
@@ -12,6 +15,12 @@ JOBS=${JOBS:-$(nproc)}
 
 packages=(cmake ninja-build g++ pkg-config gettext qt6-base-dev libqt6network6 libssl3 openssl
           libbenchmark-dev clang libclang-rt-14-dev doxygen)
+
+# The tests that start threads of their own; the ThreadSanitizer build runs these.
+# tst_registry is not among them: it waits for its threads with QThread::wait(),
+# whose synchronisation happens inside the uninstrumented Qt library and so is
+# invisible to ThreadSanitizer
+concurrency_tests=(tst_currencythreads)
 
 install_missing_packages() {
     local missing=()
@@ -31,6 +40,17 @@ configure_and_build() {
     cmake --build "$BUILD_DIR" --parallel "$JOBS"
 }
 
+# Every finding ends the process at once with a report and a failing status
+# (an exit, not a signal, so that QtTest's crash handler does not step in). Qt
+# itself is not instrumented; .ci/tsan.supp says what of it is let through.
+sanitizer_options() {
+    export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1:check_initialization_order=1"
+    export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+    export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/.ci/tsan.supp:print_suppressions=0"
+    # A crash is reported by the sanitizer; no debugger is attached.
+    export QTEST_DISABLE_STACK_DUMP=1
+}
+
 command=${1:-}
 shift || true
 case "$command" in
@@ -45,8 +65,24 @@ test)
     configure_and_build
     ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "$JOBS"
     ;;
+sanitize)
+    install_missing_packages
+    BUILD_DIR=build-asan
+    configure_and_build -DCMAKE_BUILD_TYPE=Debug -DTESMARA_SANITIZE=address,undefined
+    sanitizer_options
+    ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "$JOBS"
+    ;;
+tsan)
+    install_missing_packages
+    BUILD_DIR=build-tsan
+    cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESMARA_SANITIZE=thread
+    cmake --build "$BUILD_DIR" --parallel "$JOBS" --target "${concurrency_tests[@]}"
+    sanitizer_options
+    ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "$JOBS" \
+        -R "^($(IFS='|'; echo "${concurrency_tests[*]}"))\$"
+    ;;
 *)
-    sed -n '2,7p' "$0"
+    sed -n '2,9p' "$0"
     exit 2
     ;;
 esac
