@@ -42,6 +42,7 @@ ConverterPrivate::ConverterPrivate()
     };
     for (const Builder build : builders) {
         const UnitCategory category = build();
+        UnitCategoryPrivate::get(category)->finishRegistration();
         categories.insert(category.id(), category);
     }
     buildIndexes();

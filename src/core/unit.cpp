@@ -1,6 +1,7 @@
 #include "unit_p.h"
 #include "unitcategory_p.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace Tesmara
@@ -10,16 +11,66 @@ UnitPrivate::UnitPrivate(CategoryId categoryId, UnitId id, double multiplier, co
                          const QString &description, const QString &synonyms,
                          const LocalizedString &symbolFormat, const LocalizedString &realFormat,
                          const LocalizedString &integerFormat)
+    : UnitPrivate(categoryId, id, multiplier, packed(symbol, description, synonyms), symbolFormat, realFormat,
+                  integerFormat)
+{
+}
+
+UnitPrivate::UnitPrivate(CategoryId categoryId, UnitId id, double multiplier, Texts &&texts,
+                         const LocalizedString &symbolFormat, const LocalizedString &realFormat,
+                         const LocalizedString &integerFormat)
     : categoryId(categoryId)
     , id(id)
     , m_multiplier(multiplier)
-    , symbol(symbol)
-    , description(description)
-    , synonyms(synonyms)
+    , symbol(std::move(texts.symbol))
+    , description(std::move(texts.description))
+    , synonyms(std::move(texts.synonyms))
     , symbolFormat(symbolFormat)
     , realFormat(realFormat)
     , integerFormat(integerFormat)
 {
+}
+
+// One buffer "symbol\0description\0synonyms\0names\0" instead of three strings
+// and one per name: a registry of 500 units keeps 500 allocations instead of
+// some 3000. Every piece ends with a NUL, as QString::utf16() expects of a
+// string with its own data; a null text stays null.
+UnitPrivate::Texts UnitPrivate::packed(const QString &symbol, const QString &description, const QString &synonyms)
+{
+    QString buffer(symbol.size() + description.size() + 2 * synonyms.size() + 3, Qt::Uninitialized);
+    QChar *out = buffer.data();
+    const auto put = [&out](const QString &text) {
+        const QChar *begin = out;
+        std::copy(text.cbegin(), text.cend(), out);
+        out += text.size();
+        *out++ = QChar(u'\0');
+        return begin;
+    };
+    const QChar *symbolText = put(symbol);
+    const QChar *descriptionText = put(description);
+    const QChar *synonymsText = put(synonyms);
+    for (const QChar c : synonyms)
+        *out++ = c == u';' ? QChar(u'\0') : c;
+    *out = QChar(u'\0');
+
+    const auto view = [&buffer](const QString &text, const QChar *begin) {
+        if (text.isNull())
+            return QString();
+        QString::DataPointer &data = buffer.data_ptr();
+        data.d_ptr()->ref();
+        return QString(QString::DataPointer(data.d_ptr(), const_cast<char16_t *>(reinterpret_cast<const char16_t *>(begin)),
+                                            text.size()));
+    };
+    return {view(symbol, symbolText), view(description, descriptionText), view(synonyms, synonymsText)};
+}
+
+// A string on a stretch of the text buffer, sharing it.
+QString UnitPrivate::shared(const QChar *begin, qsizetype size) const
+{
+    QString::DataPointer &data = const_cast<QString &>(synonyms).data_ptr();
+    data.d_ptr()->ref();
+    return QString(QString::DataPointer(data.d_ptr(), const_cast<char16_t *>(reinterpret_cast<const char16_t *>(begin)),
+                                        size));
 }
 
 UnitPrivate::~UnitPrivate() = default;

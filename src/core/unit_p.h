@@ -35,10 +35,28 @@ public:
 
     static UnitPrivate *get(const Unit &unit) { return unit.d.data(); }
 
+    // Calls f with each name of the synonyms (split at ';', empty ones left
+    // out), as QStrings that share the unit's text buffer.
+    template<typename F>
+    void forEachName(F f) const;
+
     const CategoryId categoryId;
     const UnitId id;
 
 private:
+    // symbol, description, synonyms and the names, each ended by a NUL, in one
+    // allocation that the four share (see unit.cpp).
+    struct Texts {
+        QString symbol;
+        QString description;
+        QString synonyms;
+    };
+    UnitPrivate(CategoryId categoryId, UnitId id, double multiplier, Texts &&texts,
+                const LocalizedString &symbolFormat, const LocalizedString &realFormat,
+                const LocalizedString &integerFormat);
+    static Texts packed(const QString &symbol, const QString &description, const QString &synonyms);
+    QString shared(const QChar *begin, qsizetype size) const;
+
     std::atomic<double> m_multiplier;
 
 public:
@@ -51,5 +69,24 @@ public:
     // Not owning: the registry keeps every category for the life of the process.
     UnitCategoryPrivate *category = nullptr;
 };
+
+template<typename F>
+void UnitPrivate::forEachName(F f) const
+{
+    if (synonyms.isEmpty())
+        return;
+    // The names follow the synonyms' terminating NUL: the synonyms again, with
+    // a NUL for each ';'.
+    const QChar *p = synonyms.constData() + synonyms.size() + 1;
+    const QChar *const end = p + synonyms.size();
+    while (p < end) {
+        const QChar *name = p;
+        while (p < end && !p->isNull())
+            ++p;
+        if (p > name)
+            f(shared(name, p - name));
+        ++p;
+    }
+}
 
 } // namespace Tesmara

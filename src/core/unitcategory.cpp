@@ -35,10 +35,17 @@ void UnitCategoryPrivate::addUnit(const Unit &unit)
     UnitPrivate *data = UnitPrivate::get(unit);
     Q_ASSERT(data);
     data->category = this;
-    for (const QStringView name : QStringView(data->synonyms).tokenize(QLatin1Char(';'), Qt::SkipEmptyParts))
-        unitsByName.insert(name.toString(), unit);
+    data->forEachName([this, &unit](const QString &name) { unitsByName.insert(name, unit); });
     unitsById.insert(data->id, unit);
     units.append(unit);
+}
+
+void UnitCategoryPrivate::finishRegistration()
+{
+    unitsByName.finish();
+    unitsById.finish();
+    units.squeeze();
+    mostCommonUnits.squeeze();
 }
 
 void UnitCategoryPrivate::addCommonUnit(const Unit &unit)

@@ -22,7 +22,7 @@ namespace
 // the category and hands each unit with its "rate" attribute to apply. True
 // when the reader reached the end without an XML error.
 template<typename Apply>
-bool forEachRateEntry(QXmlStreamReader &reader, const QMap<QString, Unit> &unitsByName, Apply apply)
+bool forEachRateEntry(QXmlStreamReader &reader, const UnitIndex<QString> &unitsByName, Apply apply)
 {
     while (!reader.atEnd()) {
         if (reader.readNext() != QXmlStreamReader::StartElement || reader.name() != u"Cube")
