@@ -26,13 +26,19 @@ class ConverterPrivate;
 class TESMARA_EXPORT Converter
 {
 public:
+    /** A handle on the registry, which the first converter of the process builds. */
     Converter();
+    /** Shares the registry of @p other. */
     Converter(const Converter &other);
+    /** Takes the registry of @p other, which is left without one. */
     Converter(Converter &&other) noexcept;
+    /** Releases this handle's reference on the registry. */
     ~Converter();
+    /** Shares the registry of @p other from now on. */
     Converter &operator=(const Converter &other);
     /** Swaps the registry pointers. */
     Converter &operator=(Converter &&other) noexcept;
+    /** Swaps the registry pointers. */
     void swap(Converter &other) noexcept;
 
     /** Every category in ascending id order. */

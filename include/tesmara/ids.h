@@ -2,9 +2,16 @@
 // numbers, so every value keeps its meaning for good and gaps stay gaps.
 #pragma once
 
+/** @brief Everything of the library: handles on the catalogue, values and their ids. */
 namespace Tesmara
 {
 
+/**
+ * @brief The id of a built-in category, as UnitCategory::id() reports it.
+ *
+ * InvalidCategory (-1) is what a null category answers; the values 0 to 25
+ * name the built-in categories and keep their meaning in every version.
+ */
 enum CategoryId : int {
     InvalidCategory = -1,
     LengthCategory = 0,
@@ -35,6 +42,14 @@ enum CategoryId : int {
     BinaryDataCategory = 25,
 };
 
+/**
+ * @brief The id of a built-in unit, as Unit::id() reports it.
+ *
+ * InvalidUnit (-1) is what a null unit answers. Each category has a block of
+ * values (length from 2000, area from 1000, currency from 8000, ...); the
+ * enumerators are grouped by category below, and their numbers keep their
+ * meaning in every version, gaps included.
+ */
 enum UnitId : int {
     InvalidUnit = -1,
 

@@ -26,16 +26,22 @@ class TESMARA_EXPORT Unit
 public:
     /** Creates a null unit. */
     Unit();
+    /** Shares the data of @p other; a copy of a null unit is null. */
     Unit(const Unit &other);
+    /** Takes the data of @p other, which is left null. */
     Unit(Unit &&other) noexcept;
+    /** Releases this handle's reference on the data. */
     ~Unit();
+    /** Shares the data of @p other from now on. */
     Unit &operator=(const Unit &other);
     /** Swaps the data of the two handles. */
     Unit &operator=(Unit &&other) noexcept;
+    /** Swaps the data of the two handles. */
     void swap(Unit &other) noexcept;
 
     /** Both null, or both non-null with the same id and symbol. */
     bool operator==(const Unit &other) const;
+    /** The opposite of operator==(). */
     bool operator!=(const Unit &other) const;
 
     /** True when the handle has no data. */
@@ -71,10 +77,13 @@ public:
     QString toSymbolString(double value, int fieldWidth = 0, char format = 'g', int precision = -1,
                            const QChar &fillChar = QLatin1Char(' ')) const;
 
-    /** @internal Wraps unit data created by a category builder. */
+    /** @cond internal */
+    // Wraps unit data created by a category builder; for the library's own use.
     TESMARA_NO_EXPORT explicit Unit(UnitPrivate *data);
-    /** @internal Changes the factor in the shared data, seen by every handle on the unit. */
+    // Changes the factor in the shared data, seen by every handle on the unit;
+    // only the exchange-rate table uses it.
     TESMARA_NO_EXPORT void setMultiplier(double multiplier);
+    /** @endcond */
 
 private:
     friend class UnitPrivate;

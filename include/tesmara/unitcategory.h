@@ -30,16 +30,22 @@ class TESMARA_EXPORT UnitCategory
 public:
     /** Creates a null category. */
     UnitCategory();
+    /** Shares the data of @p other; a copy of a null category is null. */
     UnitCategory(const UnitCategory &other);
+    /** Takes the data of @p other, which is left null. */
     UnitCategory(UnitCategory &&other) noexcept;
+    /** Releases this handle's reference on the data. */
     ~UnitCategory();
+    /** Shares the data of @p other from now on. */
     UnitCategory &operator=(const UnitCategory &other);
     /** Swaps the data of the two handles. */
     UnitCategory &operator=(UnitCategory &&other) noexcept;
+    /** Swaps the data of the two handles. */
     void swap(UnitCategory &other) noexcept;
 
     /** Both null, or both non-null with the same id. */
     bool operator==(const UnitCategory &other) const;
+    /** The opposite of operator==(). */
     bool operator!=(const UnitCategory &other) const;
 
     /** True when the handle has no data. */
@@ -51,19 +57,35 @@ public:
     /** The translated description; null for a null category. */
     QString description() const;
 
-    /** Every unit in registration order. */
+    /** Every unit in registration order; empty for a null category. */
     QList<Unit> units() const;
-    /** The most common units in registration order, the default unit among them. */
+    /**
+     * The most common units in registration order, the default unit among
+     * them; empty for a null category.
+     */
     QList<Unit> mostCommonUnits() const;
-    /** Every name under which a unit is found, each once, sorted by UTF-16 code units. */
+    /**
+     * Every name under which a unit is found (symbols, names and synonyms, as
+     * translated when the catalogue was built), each once, sorted by UTF-16
+     * code units; empty for a null category.
+     */
     QStringList allUnits() const;
-    /** True when a unit of this category has exactly this name (case-sensitive). */
+    /**
+     * True when a unit of this category has exactly this name (case-sensitive);
+     * false for a null category.
+     */
     bool hasUnit(const QString &name) const;
-    /** The unit with exactly this name; a null unit if there is none. */
+    /**
+     * The unit with exactly this name (case-sensitive); a null unit if there
+     * is none or the category is null.
+     */
     Unit unit(const QString &name) const;
-    /** The unit with this id; a null unit if there is none. */
+    /** The unit with this id; a null unit if there is none or the category is null. */
     Unit unit(UnitId id) const;
-    /** The unit that an empty target name converts to; null when the category has none. */
+    /**
+     * The unit that an empty target name converts to; a null unit when the
+     * category has none (Weight per Area) or is null.
+     */
     Unit defaultUnit() const;
 
     /**
@@ -80,18 +102,26 @@ public:
     /** Converts a value to the unit of this category with that id; a null Value if there is none. */
     Value convert(const Value &value, UnitId toUnit) const;
 
-    /** True for a category whose factors come from an online table (currency). */
+    /**
+     * True for a category whose factors come from an online table (currency);
+     * false for every other category and for a null category.
+     */
     bool hasOnlineConversionTable() const;
     /**
      * Starts an update of the online table when its cached copy is older than
      * @p updateSkipPeriod. Returns a job that emits finished() when the download
      * ends and then deletes itself, or nullptr when nothing was started (fresh
-     * cache, downloads forbidden, no network, or a category without online table).
+     * cache, downloads forbidden, no network, or a null category or one without
+     * online table). The thread that calls it must run an event loop, and later
+     * calls must come from the same thread.
      */
     UpdateJob *syncConversionTable(std::chrono::seconds updateSkipPeriod = std::chrono::hours(24));
 
-    /** @internal Wraps category data created by a category builder; nullptr gives a null category. */
+    /** @cond internal */
+    // Wraps category data created by a category builder; nullptr gives a null
+    // category. For the library's own use.
     TESMARA_NO_EXPORT explicit UnitCategory(UnitCategoryPrivate *data);
+    /** @endcond */
 
 private:
     friend class UnitCategoryPrivate;

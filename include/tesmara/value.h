@@ -34,15 +34,22 @@ public:
     Value(double number, UnitId unitId);
     /** As the constructor from a double; a variant that is not a number gives an invalid value. */
     Value(const QVariant &number, const QString &unitName);
+    /** Shares the data of @p other until one of the two is rounded. */
     Value(const Value &other);
+    /** Takes the data of @p other, which is left null. */
     Value(Value &&other) noexcept;
+    /** Releases this handle's reference on the data. */
     ~Value();
+    /** Shares the data of @p other from now on, until one of the two is rounded. */
     Value &operator=(const Value &other);
+    /** Swaps the data of the two values. */
     Value &operator=(Value &&other) noexcept;
+    /** Swaps the data of the two values. */
     void swap(Value &other) noexcept;
 
     /** Both null, or both non-null with equal numbers and equal units. NaN never equals. */
     bool operator==(const Value &other) const;
+    /** The opposite of operator==(). */
     bool operator!=(const Value &other) const;
 
     /** True when there is no data. */
