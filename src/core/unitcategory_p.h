@@ -14,9 +14,25 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <string_view>
+#include <vector>
 
 namespace Tesmara
 {
+
+// QString's order (UTF-16 code units, a prefix first) inline, for sorting
+// thousands of names; other keys compare as they are.
+template<typename Key>
+inline bool keyLess(const Key &a, const Key &b)
+{
+    return a < b;
+}
+template<>
+inline bool keyLess(const QString &a, const QString &b)
+{
+    return std::u16string_view(reinterpret_cast<const char16_t *>(a.constData()), size_t(a.size()))
+        < std::u16string_view(reinterpret_cast<const char16_t *>(b.constData()), size_t(b.size()));
+}
 
 // An ordered map from Key to Unit as a sorted array: a fraction of the memory
 // of a tree, one allocation, and a binary search over adjacent entries.
@@ -58,26 +74,22 @@ public:
 
     void insert(const Key &key, const Unit &unit)
     {
-        if (m_sorted.load(std::memory_order_relaxed) && !m_entries.isEmpty() && !(m_entries.constLast().key < key))
+        if (m_sorted.load(std::memory_order_relaxed) && !m_entries.empty() && !keyLess(m_entries.back().key, key))
             m_sorted.store(false, std::memory_order_relaxed);
-        m_entries.append({key, unit});
+        m_entries.push_back({key, unit});
     }
-    // Sorts now and gives back the spare capacity; for builders that are done.
-    void finish()
-    {
-        sort();
-        m_entries.squeeze();
-    }
+    // Sorts now; for builders that are done.
+    void finish() { sort(); }
 
-    const_iterator cbegin() const { return const_iterator(sorted().constData()); }
-    const_iterator cend() const { return const_iterator(sorted().constData() + m_entries.size()); }
+    const_iterator cbegin() const { return const_iterator(sorted().data()); }
+    const_iterator cend() const { return const_iterator(sorted().data() + m_entries.size()); }
     const_iterator constFind(const Key &key) const
     {
-        const QList<Entry> &entries = sorted();
-        const Entry *end = entries.constData() + entries.size();
-        const Entry *found = std::lower_bound(entries.constData(), end, key,
-                                              [](const Entry &entry, const Key &k) { return entry.key < k; });
-        return const_iterator(found != end && !(key < found->key) ? found : end);
+        const std::vector<Entry> &entries = sorted();
+        const Entry *end = entries.data() + entries.size();
+        const Entry *found = std::lower_bound(entries.data(), end, key,
+                                              [](const Entry &entry, const Key &k) { return keyLess(entry.key, k); });
+        return const_iterator(found != end && !keyLess(key, found->key) ? found : end);
     }
     bool contains(const Key &key) const { return constFind(key) != cend(); }
     Unit value(const Key &key) const
@@ -85,7 +97,7 @@ public:
         const const_iterator it = constFind(key);
         return it == cend() ? Unit() : it.value();
     }
-    qsizetype size() const { return sorted().size(); }
+    qsizetype size() const { return qsizetype(sorted().size()); }
     QList<Key> keys() const
     {
         QList<Key> result;
@@ -96,7 +108,7 @@ public:
     }
 
 private:
-    const QList<Entry> &sorted() const
+    const std::vector<Entry> &sorted() const
     {
         if (!m_sorted.load(std::memory_order_acquire))
             const_cast<UnitIndex *>(this)->sort();
@@ -107,23 +119,30 @@ private:
         const std::lock_guard<QBasicMutex> locker(m_sorting);
         if (m_sorted.load(std::memory_order_relaxed))
             return;
-        std::stable_sort(m_entries.begin(), m_entries.end(),
-                         [](const Entry &a, const Entry &b) { return a.key < b.key; });
-        // Of equal keys the last registered stays.
-        auto out = m_entries.begin();
-        for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
-            const auto next = it + 1;
-            if (next != m_entries.end() && !(it->key < next->key))
+        // Sorting positions moves no strings; ties go by position so that the
+        // last one registered under a key is the one kept.
+        const qsizetype count = qsizetype(m_entries.size());
+        std::vector<qsizetype> order(static_cast<size_t>(count));
+        for (qsizetype i = 0; i < count; ++i)
+            order[size_t(i)] = i;
+        const Entry *entries = m_entries.data();
+        std::sort(order.begin(), order.end(), [entries](qsizetype a, qsizetype b) {
+            if (keyLess(entries[a].key, entries[b].key))
+                return true;
+            return !keyLess(entries[b].key, entries[a].key) && a < b;
+        });
+        std::vector<Entry> sorted;
+        sorted.reserve(size_t(count));
+        for (size_t i = 0; i < order.size(); ++i) {
+            if (i + 1 < order.size() && !keyLess(entries[order[i]].key, entries[order[i + 1]].key))
                 continue;
-            if (out != it)
-                *out = std::move(*it);
-            ++out;
+            sorted.push_back(std::move(m_entries[size_t(order[i])]));
         }
-        m_entries.erase(out, m_entries.end());
+        m_entries = std::move(sorted);
         m_sorted.store(true, std::memory_order_release);
     }
 
-    QList<Entry> m_entries;
+    std::vector<Entry> m_entries;
     std::atomic<bool> m_sorted{true};
     QBasicMutex m_sorting;
 };
