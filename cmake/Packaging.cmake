@@ -8,8 +8,10 @@
 set(CPACK_PACKAGE_NAME tesmara)
 set(CPACK_PACKAGE_VENDOR "Tesmara developers")
 set(CPACK_PACKAGE_CONTACT "Tesmara developers <tesmara@example.org>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+# Left at CPack's own default, the common summary is not put before each
+# package's description, whose first line is that package's summary.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${CMAKE_PROJECT_NAME} built using CMake")
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_GENERATOR DEB)
 
@@ -22,31 +24,33 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://example.org/tesmara")
 
-# The library registers its SONAME with ldconfig on install and removal.
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME libtesmara6)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "libc6, libstdc++6, libqt6core6 (>= 6.4), libqt6network6 (>= 6.4)")
 string(CONCAT CPACK_DEBIAN_RUNTIME_DESCRIPTION
     "Unit, data size and currency conversion library\n"
-    " Converts amounts between units of measure, data sizes and currencies, with\n"
-    " a built-in catalogue of 26 categories and 500 units, translated names and\n"
-    " daily exchange rates downloaded on request.")
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_GENERATE_SHLIBS ON)
+    "Converts amounts between units of measure, data sizes and currencies, with\n"
+    "a built-in catalogue of 26 categories and 500 units, translated names and\n"
+    "daily exchange rates downloaded on request.")
+# A shlibs file for packages that link the library, and ldconfig on install
+# and removal; any later 6.x satisfies them.
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
 
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libtesmara6-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "libtesmara6 (= ${PROJECT_VERSION}), qt6-base-dev (>= 6.4)")
 string(CONCAT CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION
     "Unit, data size and currency conversion library (development files)\n"
-    " Headers, CMake package (find_package(Tesmara6)) and pkg-config file\n"
-    " (tesmara6) for building against libtesmara6.")
+    "Headers, CMake package (find_package(Tesmara6)) and pkg-config file\n"
+    "(tesmara6) for building against libtesmara6.")
 
 set(CPACK_DEBIAN_TOOL_PACKAGE_NAME tesmara)
 set(CPACK_DEBIAN_TOOL_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_TOOL_PACKAGE_DEPENDS "libtesmara6 (= ${PROJECT_VERSION}), libc6, libstdc++6, libqt6core6 (>= 6.4)")
 string(CONCAT CPACK_DEBIAN_TOOL_DESCRIPTION
     "Command-line converter of units, data sizes and currencies\n"
-    " The tesmara command converts amounts, lists categories and units as\n"
-    " tables or JSON, and downloads the day's exchange rates.")
+    "The tesmara command converts amounts, lists categories and units as\n"
+    "tables or JSON, and downloads the day's exchange rates.")
 
 include(CPack)

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Builds the Debian packages, installs them with apt-get as a user would, builds
+# the example client against the installed packages with find_package(Tesmara6)
+# and with pkg-config tesmara6, runs it and the command, and removes the
+# packages again (purged) unless they were installed before. Needs root or sudo.
+#
+#   examples/check-package.sh [BUILD_DIR]     (default: build-package)
+set -euo pipefail
+
+cd "$(dirname "$0")/.."
+build=${1:-build-package}
+jobs=${JOBS:-$(nproc)}
+work=$(mktemp -d)
+packages=(libtesmara6 libtesmara6-dev tesmara)
+sudo=
+[ "$(id -u)" -eq 0 ] || sudo=sudo
+export FENRO5TESMARA_NO_DOWNLOAD=1 LC_ALL=C LANGUAGE=
+generator=()
+command -v ninja >/dev/null && generator=(-G Ninja)
+
+installed_before=()
+for package in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" && installed_before+=("$package")
+done
+cleanup() {
+    rm -rf "$work"
+    if [ ${#installed_before[@]} -eq 0 ]; then
+        DEBIAN_FRONTEND=noninteractive $sudo apt-get purge -y -qq "${packages[@]}" >/dev/null || true
+    fi
+}
+trap cleanup EXIT
+
+expect() { # expect NAME EXPECTED COMMAND...
+    local name=$1 expected=$2 output
+    shift 2
+    output=$("$@")
+    if [ "$output" != "$expected" ]; then
+        echo "check-package: $name printed '$output' instead of '$expected'" >&2
+        exit 1
+    fi
+    echo "check-package: $name: $output"
+}
+
+# The library looks for its catalogues under the prefix it was built for.
+cmake -S . -B "$build" "${generator[@]}" -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$build" --parallel "$jobs" >/dev/null
+rm -f "$build"/*.deb
+(cd "$build" && cpack -G DEB >/dev/null)
+debs=("$build"/*.deb)
+[ ${#debs[@]} -eq ${#packages[@]} ] || { echo "check-package: expected ${#packages[@]} packages, got: ${debs[*]}" >&2; exit 1; }
+for deb in "${debs[@]}"; do
+    echo "check-package: built $(dpkg-deb -f "$deb" Package) $(dpkg-deb -f "$deb" Version): $(basename "$deb")"
+done
+
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${debs[@]/#/./}" >/dev/null
+
+cmake -S examples -B "$work/cmake" "${generator[@]}" >/dev/null
+cmake --build "$work/cmake" >/dev/null
+expect "find_package(Tesmara6) client" "3.10686 miles" "$work/cmake/client"
+
+# shellcheck disable=SC2046 # the flags are meant to be split
+c++ -std=c++17 -o "$work/client-pkgconfig" examples/client.cpp $(pkg-config --cflags --libs tesmara6)
+expect "pkg-config tesmara6 client" "3.10686 miles" "$work/client-pkgconfig"
+
+expect "installed command" "3.10686 miles" tesmara 5 km mi
+expect "man page" "/usr/share/man/man1/tesmara.1" man -w tesmara
+if ls po/*.po >/dev/null 2>&1; then
+    for catalogue in po/*.po; do
+        language=$(basename "$catalogue" .po)
+        dpkg -L libtesmara6 | grep -qx "/usr/share/locale/$language/LC_MESSAGES/tesmara6.mo" \
+            || { echo "check-package: libtesmara6 lacks the $language catalogue" >&2; exit 1; }
+    done
+    echo "check-package: catalogues: $(ls po/*.po | xargs -n1 basename | sed 's/\.po$//' | tr '\n' ' ')"
+fi
+if [ -f po/de.po ]; then
+    # gettext follows LANGUAGE only in a locale other than plain C.
+    expect "German command" "3.10686 Meilen" env -u LC_ALL LANG=C.UTF-8 LANGUAGE=de tesmara 5 km mi
+fi
