@@ -83,6 +83,7 @@ public:
     Value convertTo(const QString &unitName) const;
 
 private:
+    friend class ValuePrivate;
     QSharedDataPointer<ValuePrivate> d;
 };
 

@@ -1,6 +1,7 @@
 #include "converter_p.h"
 #include "unit_p.h"
 #include "unitcategory_p.h"
+#include "value_p.h"
 
 #include "../catalogue/catalogue_p.h"
 
@@ -160,25 +161,33 @@ QList<Unit> Converter::unitsForName(const QString &name) const
     return units;
 }
 
+// The category that registered the value's unit, when that unit is valid; the
+// handles' value.unit().category(), without copying them.
+static UnitCategoryPrivate *categoryOfValidUnit(const Value &value)
+{
+    const ValuePrivate *data = ValuePrivate::get(value);
+    const UnitPrivate *unit = data ? UnitPrivate::get(data->unit) : nullptr;
+    return unit && !unit->symbol.isEmpty() ? unit->category : nullptr;
+}
+
 Value Converter::convert(const Value &value, const QString &toUnit) const
 {
-    if (!d || !value.unit().isValid())
-        return Value();
-    return value.unit().category().convert(value, toUnit);
+    UnitCategoryPrivate *category = d ? categoryOfValidUnit(value) : nullptr;
+    return category ? category->convertTo(value, toUnit) : Value();
 }
 
 Value Converter::convert(const Value &value, UnitId toUnit) const
 {
-    if (!d || !value.unit().isValid())
-        return Value();
-    return value.unit().category().convert(value, toUnit);
+    UnitCategoryPrivate *category = d ? categoryOfValidUnit(value) : nullptr;
+    return category ? category->convertTo(value, toUnit) : Value();
 }
 
 Value Converter::convert(const Value &value, const Unit &toUnit) const
 {
-    if (!d || !toUnit.isValid() || !value.unit().isValid())
+    if (!d || !toUnit.isValid())
         return Value();
-    return value.unit().category().convert(value, toUnit);
+    UnitCategoryPrivate *category = categoryOfValidUnit(value);
+    return category ? category->convertTo(value, toUnit) : Value();
 }
 
 } // namespace Tesmara

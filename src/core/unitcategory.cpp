@@ -1,5 +1,6 @@
 #include "unitcategory_p.h"
 #include "unit_p.h"
+#include "value_p.h"
 
 #include <tesmara/value.h>
 
@@ -15,9 +16,60 @@ UnitCategoryPrivate::UnitCategoryPrivate(CategoryId id, const QString &name, con
 
 UnitCategoryPrivate::~UnitCategoryPrivate() = default;
 
+// value.unit().toDefault(value.number()), then toUnit.fromDefault(), read
+// straight from the data rather than through copied handles.
 Value UnitCategoryPrivate::convert(const Value &value, const Unit &toUnit)
 {
-    return Value(toUnit.fromDefault(value.unit().toDefault(value.number())), toUnit);
+    const ValuePrivate *source = ValuePrivate::get(value);
+    const UnitPrivate *from = source ? UnitPrivate::get(source->unit) : nullptr;
+    const UnitPrivate *to = UnitPrivate::get(toUnit);
+    const double onScale = from ? from->toDefault(source->number) : 0.0;
+    return ValuePrivate::make(to ? to->fromDefault(onScale) : 0.0, toUnit);
+}
+
+static const UnitPrivate *unitOf(const Value &value)
+{
+    const ValuePrivate *data = ValuePrivate::get(value);
+    return data ? UnitPrivate::get(data->unit) : nullptr;
+}
+
+static bool hasValidUnit(const Value &value)
+{
+    const UnitPrivate *unit = unitOf(value);
+    return unit && !unit->symbol.isEmpty();
+}
+
+Value UnitCategoryPrivate::convertTo(const Value &value, const Unit &toUnit)
+{
+    // A failed conversion must never look like a number: both units have to be
+    // registered here (which also rules out null values and null units).
+    const UnitPrivate *from = unitOf(value);
+    const UnitPrivate *to = UnitPrivate::get(toUnit);
+    if (!from || !to || from->category != this || to->category != this)
+        return Value();
+    return convert(value, toUnit);
+}
+
+Value UnitCategoryPrivate::convertTo(const Value &value, const QString &toUnit)
+{
+    if (!hasValidUnit(value))
+        return Value();
+    if (toUnit.isEmpty())
+        return convertTo(value, defaultUnit);
+    const auto it = unitsByName.constFind(toUnit);
+    if (it == unitsByName.cend())
+        return Value();
+    return convertTo(value, it.value());
+}
+
+Value UnitCategoryPrivate::convertTo(const Value &value, UnitId toUnit)
+{
+    if (!hasValidUnit(value))
+        return Value();
+    const auto it = unitsById.constFind(toUnit);
+    if (it == unitsById.cend())
+        return Value();
+    return convertTo(value, it.value());
 }
 
 bool UnitCategoryPrivate::hasOnlineConversionTable() const
@@ -150,35 +202,17 @@ Unit UnitCategory::defaultUnit() const
 
 Value UnitCategory::convert(const Value &value, const Unit &toUnit) const
 {
-    // A failed conversion must never look like a number: both units have to be
-    // registered here (which also rules out null values and null units).
-    const UnitPrivate *from = UnitPrivate::get(value.unit());
-    const UnitPrivate *to = UnitPrivate::get(toUnit);
-    if (!d || !from || !to || from->category != d.data() || to->category != d.data())
-        return Value();
-    return d->convert(value, toUnit);
+    return d ? d->convertTo(value, toUnit) : Value();
 }
 
 Value UnitCategory::convert(const Value &value, const QString &toUnit) const
 {
-    if (!d || !value.unit().isValid())
-        return Value();
-    if (toUnit.isEmpty())
-        return convert(value, d->defaultUnit);
-    const auto it = d->unitsByName.constFind(toUnit);
-    if (it == d->unitsByName.cend())
-        return Value();
-    return convert(value, it.value());
+    return d ? d->convertTo(value, toUnit) : Value();
 }
 
 Value UnitCategory::convert(const Value &value, UnitId toUnit) const
 {
-    if (!d || !value.unit().isValid())
-        return Value();
-    const auto it = d->unitsById.constFind(toUnit);
-    if (it == d->unitsById.cend())
-        return Value();
-    return convert(value, it.value());
+    return d ? d->convertTo(value, toUnit) : Value();
 }
 
 bool UnitCategory::hasOnlineConversionTable() const

@@ -168,6 +168,12 @@ public:
     // Called when a builder is done: sorts the indexes and trims the lists.
     void finishRegistration();
 
+    // The three conversions of the handle (and of the converter, which has
+    // the category's data at hand): the checks, then the virtual convert.
+    Value convertTo(const Value &value, const Unit &toUnit);
+    Value convertTo(const Value &value, const QString &toUnit);
+    Value convertTo(const Value &value, UnitId toUnit);
+
     static UnitCategoryPrivate *get(const UnitCategory &category) { return category.d.data(); }
 
     const CategoryId id;

@@ -13,20 +13,20 @@ ValuePrivate::~ValuePrivate() = default;
 Value::Value() = default;
 
 Value::Value(double number, const Unit &unit)
-    : d(new ValuePrivate(number, unit))
+    : Value(ValuePrivate::make(number, unit))
 {
 }
 
 // The unit is looked up by the value's own converter, which builds the
 // registry if this is the first use in the process.
 Value::Value(double number, const QString &unitName)
-    : d(new ValuePrivate(number, Unit()))
+    : Value(ValuePrivate::make(number, Unit()))
 {
     d->unit = d->converter.unit(unitName);
 }
 
 Value::Value(double number, UnitId unitId)
-    : d(new ValuePrivate(number, Unit()))
+    : Value(ValuePrivate::make(number, Unit()))
 {
     d->unit = d->converter.unit(unitId);
 }

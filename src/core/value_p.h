@@ -26,6 +26,18 @@ public:
     }
     virtual ~ValuePrivate();
 
+    static const ValuePrivate *get(const Value &value) { return value.d.constData(); }
+    // A value on new data, adopted with its count already at one: no other
+    // handle can see the data yet, so no atomic increment is needed.
+    static Value make(double number, const Unit &unit)
+    {
+        auto *data = new ValuePrivate(number, unit);
+        data->ref.storeRelaxed(1);
+        Value value;
+        value.d = QSharedDataPointer<ValuePrivate>(data, QAdoptSharedDataTag());
+        return value;
+    }
+
     double number;
     Unit unit;
     Converter converter;
