@@ -397,7 +397,7 @@ void TestCommand::translated_data()
     QTest::addColumn<QString>("expectedOut");
 
     // gettext follows LANGUAGE only in a locale other than plain C.
-    const QStringList german{"-LC_ALL", "LANG=C.UTF-8", "LANGUAGE=de"};
+    const QStringList german{"-LC_ALL", "-LC_MESSAGES", "LANG=C.UTF-8", "LANGUAGE=de"};
     QTest::newRow("German formats") << QStringList{"5", "km", "mi"} << german << "3.10686 Meilen\n";
     QTest::newRow("German names") << QStringList{"5", "Kilometer", "Meilen"} << german << "3.10686 Meilen\n";
     QTest::newRow("English names still work") << QStringList{"5 kilometers to miles"} << german << "3.10686 Meilen\n";
