@@ -251,6 +251,26 @@ void bindTranslationDirectory(const QByteArray &localeDir)
     bindtextdomain(TranslationDomain, ownedCopy(localeDir).constData());
 }
 
+LocalizedString::Message::~Message()
+{
+    delete decoded[0].load(std::memory_order_relaxed);
+    delete decoded[1].load(std::memory_order_relaxed);
+}
+
+const QString &LocalizedString::Message::source(bool pluralForm) const
+{
+    std::atomic<QString *> &slot = decoded[pluralForm ? 1 : 0];
+    if (const QString *known = slot.load(std::memory_order_acquire))
+        return *known;
+    // Two threads may decode at once; the first to store wins.
+    auto *fresh = new QString(QString::fromUtf8(pluralForm ? plural : text));
+    QString *expected = nullptr;
+    if (slot.compare_exchange_strong(expected, fresh, std::memory_order_acq_rel))
+        return *fresh;
+    delete fresh;
+    return *expected;
+}
+
 LocalizedString LocalizedString::create(const QByteArray &domain, const QByteArray &context, const QByteArray &text,
                                         const QByteArray *plural)
 {
@@ -282,12 +302,17 @@ QString translated(const char *context, const char *text)
 // shortest round trip is also what rounding to that precision gives: for up to
 // 15 digits a normal double lies closer to it than half a unit of the last
 // digit, so the two agree (and no tie can arise).
-QString numberText(double value, char format, int precision)
+namespace
+{
+
+// Writes the fast path's text to out (48 bytes); -1 when QString::number must
+// answer instead.
+qsizetype shortNumberText(double value, char format, int precision, char *text)
 {
     if (precision < 0)
         precision = 6; // as QString::number
     if ((format != 'g' && format != 'G') || precision > 15 || !(std::isnormal(value) || value == 0))
-        return QString::number(value, format, precision);
+        return -1;
     if (precision == 0)
         precision = 1;
 
@@ -307,7 +332,7 @@ QString numberText(double value, char format, int precision)
             digits[digitCount++] = *p;
     }
     if (digitCount > precision)
-        return QString::number(value, format, precision);
+        return -1;
     int exponent = 0;
     std::from_chars(p + 1 + (p[1] == '+'), written.ptr, exponent);
     while (digitCount > 1 && digits[digitCount - 1] == '0')
@@ -316,7 +341,6 @@ QString numberText(double value, char format, int precision)
     // The layout of QString::number: a decimal point position of decpt, the
     // exponent form when decpt <= -4 or decpt > precision.
     const int decpt = exponent + 1;
-    char text[48];
     char *out = text;
     if (negative)
         *out++ = '-';
@@ -332,7 +356,7 @@ QString numberText(double value, char format, int precision)
         const int magnitude = exponent < 0 ? -exponent : exponent;
         if (magnitude < 10)
             *out++ = '0';
-        out = std::to_chars(out, text + sizeof text, magnitude).ptr;
+        out = std::to_chars(out, text + 48, magnitude).ptr;
     } else if (decpt <= 0) {
         *out++ = '0';
         *out++ = '.';
@@ -349,7 +373,16 @@ QString numberText(double value, char format, int precision)
             out += digitCount - decpt;
         }
     }
-    return QString::fromLatin1(text, out - text);
+    return out - text;
+}
+
+} // namespace
+
+QString numberText(double value, char format, int precision)
+{
+    char text[48];
+    const qsizetype size = shortNumberText(value, format, precision, text);
+    return size < 0 ? QString::number(value, format, precision) : QString::fromLatin1(text, size);
 }
 
 LocalizedString LocalizedString::fromText(const QByteArray &domain, const QByteArray &text)
@@ -418,7 +451,6 @@ QString LocalizedString::toString(const Argument *extra, qsizetype extraCount) c
             }
         }
     }
-    const QByteArray &source = d->isPlural && number != 1 ? d->plural : d->text;
     const char *found = nullptr;
     // An empty text is never looked up: a catalogue keeps its header under "".
     if (!d->text.isEmpty() && !untranslatedLocale()) {
@@ -426,7 +458,11 @@ QString LocalizedString::toString(const Argument *extra, qsizetype extraCount) c
         found = translationOf(d->domain.constData(), key.get(), d->isPlural ? d->plural.constData() : nullptr,
                               number);
     }
-    const QString pattern = found ? QString::fromUtf8(found) : QString::fromUtf8(source);
+    if (!found) {
+        const QString &source = d->source(d->isPlural && number != 1);
+        return m_arguments.isEmpty() && extraCount == 0 ? source : substitute(source, extra, extraCount);
+    }
+    const QString pattern = QString::fromUtf8(found);
     if (m_arguments.isEmpty() && extraCount == 0)
         return pattern;
     return substitute(pattern, extra, extraCount);
@@ -435,7 +471,14 @@ QString LocalizedString::toString(const Argument *extra, qsizetype extraCount) c
 QString LocalizedString::substitute(QStringView pattern, const Argument *extra, qsizetype extraCount) const
 {
     const NumberSymbols *symbols = nullptr;
-    QVarLengthArray<QString, 4> texts;
+    // A plain number without padding stays in Latin-1 until it is written out.
+    struct Piece {
+        QString text;
+        qsizetype latin1Size = -1;
+        char latin1[48];
+        qsizetype size() const { return latin1Size < 0 ? text.size() : latin1Size; }
+    };
+    QVarLengthArray<Piece, 4> texts;
     const qsizetype count = m_arguments.size() + extraCount;
     for (qsizetype i = 0; i < count; ++i) {
         const Argument &argument = i < m_arguments.size() ? m_arguments.at(i) : extra[i - m_arguments.size()];
@@ -447,6 +490,14 @@ QString LocalizedString::substitute(QStringView pattern, const Argument *extra, 
         case Argument::Real:
             if (!symbols)
                 symbols = &currentNumberSymbols();
+            if (argument.fieldWidth == 0 && symbols->plain) {
+                Piece &piece = texts.emplace_back();
+                piece.latin1Size =
+                    shortNumberText(argument.number, argument.format, argument.precisionOrBase, piece.latin1);
+                if (piece.latin1Size >= 0)
+                    continue;
+                texts.pop_back();
+            }
             text = numberText(argument.number, argument.format, argument.precisionOrBase);
             if (argument.fillChar == u'0' && std::isfinite(argument.number))
                 padWithZeros(text, argument.fieldWidth);
@@ -469,7 +520,7 @@ QString LocalizedString::substitute(QStringView pattern, const Argument *extra, 
             break;
         }
         }
-        texts.append(std::move(text));
+        texts.emplace_back().text = std::move(text);
     }
 
     // Two passes over the (short) pattern: the exact length, then the text
@@ -485,8 +536,14 @@ QString LocalizedString::substitute(QStringView pattern, const Argument *extra, 
             std::memcpy(static_cast<void *>(out), from, size_t(count) * sizeof(QChar));
         out += count;
     };
-    scan(pattern, texts.size(), put, [&put, &texts](qsizetype index) {
-        put(texts[index].constData(), texts[index].size());
+    scan(pattern, texts.size(), put, [&put, &out, &texts](qsizetype index) {
+        const Piece &piece = texts[index];
+        if (piece.latin1Size < 0) {
+            put(piece.text.constData(), piece.text.size());
+            return;
+        }
+        for (qsizetype i = 0; i < piece.latin1Size; ++i)
+            *out++ = QLatin1Char(piece.latin1[i]);
     });
     return result;
 }

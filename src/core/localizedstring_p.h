@@ -15,6 +15,7 @@
 #include <QString>
 #include <QVarLengthArray>
 
+#include <atomic>
 #include <initializer_list>
 
 namespace Tesmara
@@ -100,11 +101,20 @@ private:
     // catalogue key and the decoded source text are made when needed.
     struct Message : QSharedData
     {
+        Message() = default;
+        Message(const Message &) = delete;
+        Message &operator=(const Message &) = delete;
+        ~Message();
+        // The source text (or the plural one) as a QString, decoded at its
+        // first use and kept for the later ones.
+        const QString &source(bool pluralForm) const;
+
+        bool isPlural = false;
         QByteArray domain;
         QByteArray context;
         QByteArray text;
         QByteArray plural;
-        bool isPlural = false;
+        mutable std::atomic<QString *> decoded[2] = {};
     };
 
     static LocalizedString create(const QByteArray &domain, const QByteArray &context, const QByteArray &text,
