@@ -15,6 +15,7 @@
 #include <chrono>
 #include <mutex>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace Tesmara
@@ -90,6 +91,20 @@ public:
         const Entry *found = std::lower_bound(entries.data(), end, key,
                                               [](const Entry &entry, const Key &k) { return keyLess(entry.key, k); });
         return const_iterator(found != end && !keyLess(key, found->key) ? found : end);
+    }
+    // For a name the caller has only as a view: no QString is made.
+    Unit value(QStringView name) const
+    {
+        static_assert(std::is_same_v<Key, QString>);
+        const std::vector<Entry> &entries = sorted();
+        const auto text = [](QStringView view) {
+            return std::u16string_view(reinterpret_cast<const char16_t *>(view.data()), size_t(view.size()));
+        };
+        const Entry *end = entries.data() + entries.size();
+        const Entry *found = std::lower_bound(entries.data(), end, text(name), [&text](const Entry &entry, auto k) {
+            return text(entry.key) < k;
+        });
+        return found != end && text(found->key) == text(name) ? found->unit : Unit();
     }
     bool contains(const Key &key) const { return constFind(key) != cend(); }
     Unit value(const Key &key) const

@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QXmlStreamReader>
 
+#include <charconv>
 #include <cmath>
 #include <mutex>
 
@@ -30,12 +31,45 @@ bool forEachRateEntry(QXmlStreamReader &reader, const UnitIndex<QString> &unitsB
         const QXmlStreamAttributes attributes = reader.attributes();
         if (!attributes.hasAttribute(QLatin1String("currency")))
             continue;
-        const Unit unit = unitsByName.value(attributes.value(QLatin1String("currency")).toString());
+        const Unit unit = unitsByName.value(attributes.value(QLatin1String("currency")));
         if (!unit.isValid())
             continue;
         apply(unit, attributes.value(QLatin1String("rate")));
     }
     return !reader.hasError();
+}
+
+// The rate as QStringView::toDouble() reads it. The bank writes plain
+// decimals ("1.0912"), which from_chars reads to the same correctly rounded
+// double much faster; anything else goes to toDouble().
+double rateOf(QStringView text)
+{
+    char digits[32];
+    qsizetype size = 0;
+    bool plain = text.size() < qsizetype(sizeof digits) && !text.isEmpty();
+    bool point = false;
+    qsizetype integerDigits = 0;
+    for (qsizetype i = 0; plain && i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            if (!point)
+                ++integerDigits;
+        } else if (c == u'.' && !point && integerDigits > 0 && i + 1 < text.size()) {
+            point = true;
+        } else {
+            plain = false;
+        }
+        digits[size++] = char(c);
+    }
+    // A leading zero is left to toDouble() unless it is the whole integer part.
+    plain = plain && integerDigits > 0 && !(digits[0] == '0' && integerDigits > 1);
+    double rate = 0;
+    if (plain) {
+        const std::from_chars_result read = std::from_chars(digits, digits + size, rate, std::chars_format::fixed);
+        if (read.ec == std::errc() && read.ptr == digits + size)
+            return rate;
+    }
+    return text.toDouble();
 }
 
 // A rate is units per euro, so only a finite positive rate with a finite
@@ -98,9 +132,10 @@ bool CurrencyCategoryPrivate::applyRateTable(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return false;
 
-    QXmlStreamReader reader(&file);
+    // One read of the (small) document; the reader then streams over it.
+    QXmlStreamReader reader(file.readAll());
     const bool complete = forEachRateEntry(reader, unitsByName, [](Unit unit, QStringView rateText) {
-        const double rate = rateText.toDouble();
+        const double rate = rateOf(rateText);
         if (!isUsableRate(rate))
             return;
         unit.setMultiplier(1.0 / rate);
