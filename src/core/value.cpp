@@ -10,6 +10,69 @@ namespace Tesmara
 
 ValuePrivate::~ValuePrivate() = default;
 
+namespace
+{
+// A thread's freed ValuePrivate blocks, given back to the heap at thread exit.
+class FreeBlocks
+{
+public:
+    ~FreeBlocks()
+    {
+        while (m_head) {
+            Block *next = m_head->next;
+            ::operator delete(m_head);
+            m_head = next;
+        }
+    }
+    void *take()
+    {
+        Block *block = m_head;
+        if (block) {
+            m_head = block->next;
+            --m_count;
+        }
+        return block;
+    }
+    bool give(void *memory)
+    {
+        if (m_count == Capacity)
+            return false;
+        auto *block = static_cast<Block *>(memory);
+        block->next = m_head;
+        m_head = block;
+        ++m_count;
+        return true;
+    }
+
+private:
+    struct Block {
+        Block *next;
+    };
+    static constexpr int Capacity = 64;
+    Block *m_head = nullptr;
+    int m_count = 0;
+};
+
+// Initial-exec TLS: one instruction to reach, where a library's default model
+// calls __tls_get_addr on every use.
+thread_local FreeBlocks freeBlocks __attribute__((tls_model("initial-exec")));
+} // namespace
+
+void *ValuePrivate::operator new(std::size_t size)
+{
+    if (size == sizeof(ValuePrivate)) {
+        if (void *block = freeBlocks.take())
+            return block;
+    }
+    return ::operator new(size);
+}
+
+void ValuePrivate::operator delete(void *block, std::size_t size)
+{
+    if (size != sizeof(ValuePrivate) || !freeBlocks.give(block))
+        ::operator delete(block);
+}
+
 Value::Value() = default;
 
 Value::Value(double number, const Unit &unit)

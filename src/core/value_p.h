@@ -6,6 +6,8 @@
 
 #include <QSharedData>
 
+#include <cstddef>
+
 namespace Tesmara
 {
 
@@ -25,6 +27,11 @@ public:
     {
     }
     virtual ~ValuePrivate();
+
+    // Values are made and dropped at a high rate (every conversion makes
+    // one), so each thread keeps a few freed blocks for the next ones.
+    static void *operator new(std::size_t size);
+    static void operator delete(void *block, std::size_t size);
 
     static const ValuePrivate *get(const Value &value) { return value.d.constData(); }
     // A value on new data, adopted with its count already at one: no other
