@@ -7,6 +7,8 @@
 #   ./build.sh sanitize                      AddressSanitizer + UndefinedBehaviorSanitizer build in
 #                                            build-asan, then every test through CTest
 #   ./build.sh tsan                          ThreadSanitizer build in build-tsan, then the concurrency tests
+#   ./build.sh fuzz [SECONDS]                libFuzzer targets (clang, ASan, UBSan) in build-fuzz, then
+#                                            each target for SECONDS (default 60) from its seed corpus
 set -euo pipefail
 
 cd "$(dirname "$0")"
@@ -68,7 +70,7 @@ test)
 sanitize)
     install_missing_packages
     BUILD_DIR=build-asan
-    configure_and_build -DCMAKE_BUILD_TYPE=Debug -DTESMARA_SANITIZE=address,undefined
+    configure_and_build -DCMAKE_BUILD_TYPE=Debug -DTESMARA_SANITIZE=address,undefined,float-cast-overflow
     sanitizer_options
     ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "$JOBS"
     ;;
@@ -81,8 +83,30 @@ tsan)
     ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "$JOBS" \
         -R "^($(IFS='|'; echo "${concurrency_tests[*]}"))\$"
     ;;
+fuzz)
+    install_missing_packages
+    seconds=${1:-60}
+    BUILD_DIR=build-fuzz
+    cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DTESMARA_BUILD_FUZZERS=ON -DTESMARA_SANITIZE=fuzzer-no-link,address,undefined,float-cast-overflow -DTESMARA_BUILD_TOOLS=OFF
+    cmake --build "$BUILD_DIR" --parallel "$JOBS" --target tesmara_fuzzers
+    sanitizer_options
+    for fuzzer in "$BUILD_DIR"/tests/fuzz/fuzz_*; do
+        [ -f "$fuzzer" ] && [ -x "$fuzzer" ] || continue
+        name=$(basename "$fuzzer")
+        # New inputs go to the build's copy of the corpus; the committed seeds stay as they are.
+        corpus="$BUILD_DIR/corpus/${name#fuzz_}"
+        mkdir -p "$corpus"
+        cp tests/fuzz/corpus/"${name#fuzz_}"/* "$corpus"/
+        echo "== $name for $seconds s"
+        # A crash, leak, sanitizer report, timeout or excess memory stops it with a
+        # failing status and leaves the input in build-fuzz/<target>-<kind>-<hash>.
+        "$fuzzer" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 -max_len=16384 \
+            -print_final_stats=1 -artifact_prefix="$BUILD_DIR/$name-" "$corpus"
+    done
+    ;;
 *)
-    sed -n '2,9p' "$0"
+    sed -n '2,11p' "$0"
     exit 2
     ;;
 esac
