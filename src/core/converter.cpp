@@ -8,6 +8,8 @@
 namespace Tesmara
 {
 
+using NameEntry = ConverterPrivate::NameEntry;
+
 // The builders are called in this order; the map orders the categories by id
 // whatever the order of the calls.
 ConverterPrivate::ConverterPrivate()
@@ -52,20 +54,25 @@ ConverterPrivate::ConverterPrivate()
 void ConverterPrivate::buildIndexes()
 {
     // Reserved at their final size, the indexes are filled without rehashing.
-    qsizetype names = 0;
-    qsizetype units = 0;
+    std::size_t nameCount = 0;
+    qsizetype unitCount = 0;
     for (const UnitCategory &category : std::as_const(categories)) {
-        names += UnitCategoryPrivate::get(category)->unitsByName.size();
-        units += UnitCategoryPrivate::get(category)->unitsById.size();
+        nameCount += size_t(UnitCategoryPrivate::get(category)->unitsByName.size());
+        unitCount += UnitCategoryPrivate::get(category)->unitsById.size();
     }
-    byName.reserve(names);
-    byId.reserve(units);
+    names.reserve(nameCount);
+    nameTable.reserve(nameCount);
+    byId.reserve(unitCount);
+    const auto nameAt = [this](std::size_t i) { return QStringView(names[i].name); };
     for (const UnitCategory &category : std::as_const(categories)) {
         const UnitCategoryPrivate *data = UnitCategoryPrivate::get(category);
         for (auto it = data->unitsByName.cbegin(); it != data->unitsByName.cend(); ++it) {
-            NameEntry &entry = byName[it.key()];
-            if (entry.firstCategory.isNull())
-                entry.firstCategory = category;
+            const std::ptrdiff_t known = nameTable.insert(it.key(), names.size(), nameAt);
+            if (known < 0) {
+                names.push_back({it.key(), it.value().isValid() ? it.value() : Unit(), category});
+                continue;
+            }
+            NameEntry &entry = names[size_t(known)];
             if (entry.firstValidUnit.isNull() && it.value().isValid())
                 entry.firstValidUnit = it.value();
         }
@@ -74,6 +81,7 @@ void ConverterPrivate::buildIndexes()
                 byId.insert(it.key(), it.value());
         }
     }
+    names.shrink_to_fit();
 }
 
 // Built once under the runtime's thread-safe static initialisation; the static
@@ -130,16 +138,16 @@ UnitCategory Converter::categoryForUnit(const QString &unitName) const
 {
     if (!d)
         return UnitCategory();
-    const auto it = d->byName.constFind(unitName);
-    return it == d->byName.cend() ? UnitCategory() : it->firstCategory;
+    const NameEntry *entry = d->byName(unitName);
+    return entry ? entry->firstCategory : UnitCategory();
 }
 
 Unit Converter::unit(const QString &name) const
 {
     if (!d)
         return Unit();
-    const auto it = d->byName.constFind(name);
-    return it == d->byName.cend() ? Unit() : it->firstValidUnit;
+    const NameEntry *entry = d->byName(name);
+    return entry ? entry->firstValidUnit : Unit();
 }
 
 Unit Converter::unit(UnitId id) const
@@ -151,7 +159,7 @@ QList<Unit> Converter::unitsForName(const QString &name) const
 {
     QList<Unit> units;
     // The index tells at once whether any category knows the name.
-    if (!d || !d->byName.contains(name))
+    if (!d || !d->byName(name))
         return units;
     for (const UnitCategory &category : std::as_const(d->categories)) {
         const Unit unit = category.unit(name);

@@ -7,6 +7,10 @@
 #include <QMap>
 #include <QSharedData>
 
+#include "nametable_p.h"
+
+#include <vector>
+
 namespace Tesmara
 {
 
@@ -21,10 +25,18 @@ public:
     // a walk through the categories in ascending id would find first, so a lookup
     // costs one hash probe whatever the category.
     struct NameEntry {
+        QString name;
         Unit firstValidUnit;
         UnitCategory firstCategory;
     };
-    QHash<QString, NameEntry> byName;
+    std::vector<NameEntry> names;
+    NameTable nameTable;
+    // The entry of the name, or nullptr.
+    const NameEntry *byName(QStringView name) const
+    {
+        const std::ptrdiff_t found = nameTable.find(name, [this](std::size_t i) { return QStringView(names[i].name); });
+        return found < 0 ? nullptr : &names[size_t(found)];
+    }
     QHash<UnitId, Unit> byId;
 
 private:

@@ -4,6 +4,8 @@
 #include <tesmara/unitcategory.h>
 #include <tesmara/value.h>
 
+#include "nametable_p.h"
+
 #include <QMutex>
 #include <QList>
 #include <QSharedData>
@@ -36,10 +38,11 @@ inline bool keyLess(const QString &a, const QString &b)
 }
 
 // An ordered map from Key to Unit as a sorted array: a fraction of the memory
-// of a tree, one allocation, and a binary search over adjacent entries.
-// Insertions append; the array is sorted (a later entry for a key replacing an
-// earlier one) when the builder is done, or at the first lookup after an
-// insertion, under a lock, so that lookups from several threads stay safe.
+// of a tree and one allocation; names are found through a hash table over the
+// array, ids by a binary search. Insertions append; the array is sorted (a
+// later entry for a key replacing an earlier one) when the builder is done, or
+// at the first lookup after an insertion, under a lock, so that lookups from
+// several threads stay safe.
 template<typename Key>
 class UnitIndex
 {
@@ -75,8 +78,7 @@ public:
 
     void insert(const Key &key, const Unit &unit)
     {
-        if (m_sorted.load(std::memory_order_relaxed) && !m_entries.empty() && !keyLess(m_entries.back().key, key))
-            m_sorted.store(false, std::memory_order_relaxed);
+        m_sorted.store(false, std::memory_order_relaxed);
         m_entries.push_back({key, unit});
     }
     // Sorts now; for builders that are done.
@@ -86,6 +88,11 @@ public:
     const_iterator cend() const { return const_iterator(sorted().data() + m_entries.size()); }
     const_iterator constFind(const Key &key) const
     {
+        if constexpr (std::is_same_v<Key, QString>) {
+            const std::vector<Entry> &entries = sorted();
+            const std::ptrdiff_t found = m_names.find(key, [&entries](std::size_t i) { return QStringView(entries[i].key); });
+            return const_iterator(entries.data() + (found < 0 ? std::ptrdiff_t(entries.size()) : found));
+        }
         const std::vector<Entry> &entries = sorted();
         const Entry *end = entries.data() + entries.size();
         const Entry *found = std::lower_bound(entries.data(), end, key,
@@ -97,14 +104,8 @@ public:
     {
         static_assert(std::is_same_v<Key, QString>);
         const std::vector<Entry> &entries = sorted();
-        const auto text = [](QStringView view) {
-            return std::u16string_view(reinterpret_cast<const char16_t *>(view.data()), size_t(view.size()));
-        };
-        const Entry *end = entries.data() + entries.size();
-        const Entry *found = std::lower_bound(entries.data(), end, text(name), [&text](const Entry &entry, auto k) {
-            return text(entry.key) < k;
-        });
-        return found != end && text(found->key) == text(name) ? found->unit : Unit();
+        const std::ptrdiff_t found = m_names.find(name, [&entries](std::size_t i) { return QStringView(entries[i].key); });
+        return found < 0 ? Unit() : entries[size_t(found)].unit;
     }
     bool contains(const Key &key) const { return constFind(key) != cend(); }
     Unit value(const Key &key) const
@@ -154,10 +155,14 @@ private:
             sorted.push_back(std::move(m_entries[size_t(order[i])]));
         }
         m_entries = std::move(sorted);
+        if constexpr (std::is_same_v<Key, QString>)
+            m_names.build(m_entries.size(), [this](std::size_t i) { return QStringView(m_entries[i].key); });
         m_sorted.store(true, std::memory_order_release);
     }
 
     std::vector<Entry> m_entries;
+    // Name lookups hash; the sorted order serves allUnits() and the ids.
+    NameTable m_names;
     std::atomic<bool> m_sorted{true};
     QBasicMutex m_sorting;
 };

@@ -1,0 +1,97 @@
+// Slots of an open-addressing hash table over an array of names kept
+// elsewhere: finding a name costs one hash and, as a rule, one comparison,
+// and the table adds four to eight bytes per name to the array. For up to
+// 65534 names (the catalogue has some 1600).
+#pragma once
+
+#include <QStringView>
+#include <QtGlobal>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace Tesmara
+{
+
+class NameTable
+{
+public:
+    // FNV-1a over the UTF-16 code units; the names are the catalogue's, so no
+    // seed is needed against chosen collisions.
+    static std::uint32_t hash(QStringView name)
+    {
+        std::uint32_t h = 2166136261u;
+        for (const QChar c : name)
+            h = (h ^ c.unicode()) * 16777619u;
+        return h;
+    }
+
+    // Indexes the names nameAt(0) .. nameAt(count - 1), which must differ.
+    template<typename NameAt>
+    void build(std::size_t count, NameAt nameAt)
+    {
+        Q_ASSERT(count < 0xffff);
+        std::size_t size = 4;
+        while (size < 2 * count)
+            size *= 2;
+        m_slots.assign(size, 0);
+        m_mask = std::uint32_t(size - 1);
+        for (std::size_t i = 0; i < count; ++i) {
+            std::uint32_t slot = hash(nameAt(i)) & m_mask;
+            while (m_slots[slot] != 0)
+                slot = (slot + 1) & m_mask;
+            m_slots[slot] = std::uint16_t(i + 1);
+        }
+    }
+
+    // Makes room for up to count names added one by one with insert().
+    void reserve(std::size_t count)
+    {
+        Q_ASSERT(count < 0xffff);
+        std::size_t size = 4;
+        while (size < 2 * count)
+            size *= 2;
+        m_slots.assign(size, 0);
+        m_mask = std::uint32_t(size - 1);
+    }
+
+    // The index of the name if it is already there; otherwise records it
+    // under index (below the count given to reserve()) and returns -1.
+    template<typename NameAt>
+    std::ptrdiff_t insert(QStringView name, std::size_t index, NameAt nameAt)
+    {
+        std::uint32_t slot = hash(name) & m_mask;
+        for (; m_slots[slot] != 0; slot = (slot + 1) & m_mask) {
+            const QStringView candidate = nameAt(m_slots[slot] - 1);
+            if (candidate.size() == name.size()
+                && std::memcmp(candidate.data(), name.data(), size_t(name.size()) * sizeof(QChar)) == 0)
+                return std::ptrdiff_t(m_slots[slot] - 1);
+        }
+        m_slots[slot] = std::uint16_t(index + 1);
+        return -1;
+    }
+
+    // The index of the name, or -1.
+    template<typename NameAt>
+    std::ptrdiff_t find(QStringView name, NameAt nameAt) const
+    {
+        if (m_slots.empty())
+            return -1;
+        for (std::uint32_t slot = hash(name) & m_mask;; slot = (slot + 1) & m_mask) {
+            const std::uint32_t entry = m_slots[slot];
+            if (entry == 0)
+                return -1;
+            const QStringView candidate = nameAt(entry - 1);
+            if (candidate.size() == name.size()
+                && std::memcmp(candidate.data(), name.data(), size_t(name.size()) * sizeof(QChar)) == 0)
+                return std::ptrdiff_t(entry - 1);
+        }
+    }
+
+private:
+    std::vector<std::uint16_t> m_slots;
+    std::uint32_t m_mask = 0;
+};
+
+} // namespace Tesmara
