@@ -405,26 +405,32 @@ LocalizedString LocalizedString::fromPlural(const QByteArray &domain, const QByt
 LocalizedString LocalizedString::subs(double value, int fieldWidth, char format, int precision,
                                       QChar fillChar) const
 {
-    LocalizedString message(*this);
-    message.m_arguments.append(Argument::real(value, fieldWidth, format, precision, fillChar));
-    return message;
+    return withArgument(Argument::real(value, fieldWidth, format, precision, fillChar));
 }
 
 LocalizedString LocalizedString::subs(int value, int fieldWidth, int base, QChar fillChar) const
 {
-    LocalizedString message(*this);
-    message.m_arguments.append(Argument::whole(value, fieldWidth, base, fillChar));
-    if (!message.m_hasNumber) {
-        message.m_number = value;
-        message.m_hasNumber = true;
-    }
-    return message;
+    return withArgument(Argument::whole(value, fieldWidth, base, fillChar));
 }
 
 LocalizedString LocalizedString::subs(const QString &text, int fieldWidth, QChar fillChar) const
 {
-    LocalizedString message(*this);
-    message.m_arguments.append(Argument::string(text, fieldWidth, fillChar));
+    return withArgument(Argument::string(text, fieldWidth, fillChar));
+}
+
+LocalizedString LocalizedString::withArgument(const Argument &argument) const
+{
+    auto *arguments = m_arguments ? new Arguments(*m_arguments) : new Arguments;
+    arguments->ref.storeRelaxed(0);
+    arguments->list.append(argument);
+    // The first whole number picks singular or plural.
+    if (argument.kind == Argument::Whole && !arguments->hasNumber) {
+        arguments->number = int(argument.number);
+        arguments->hasNumber = true;
+    }
+    LocalizedString message;
+    message.d = d;
+    message.m_arguments = arguments;
     return message;
 }
 
@@ -442,8 +448,8 @@ QString LocalizedString::toString(const Argument *extra, qsizetype extraCount) c
 {
     if (!d)
         return QString();
-    int number = m_number;
-    if (!m_hasNumber) {
+    int number = m_arguments ? m_arguments->number : 0;
+    if (!m_arguments || !m_arguments->hasNumber) {
         for (qsizetype i = 0; i < extraCount; ++i) {
             if (extra[i].kind == Argument::Whole) {
                 number = int(extra[i].number);
@@ -460,10 +466,10 @@ QString LocalizedString::toString(const Argument *extra, qsizetype extraCount) c
     }
     if (!found) {
         const QString &source = d->source(d->isPlural && number != 1);
-        return m_arguments.isEmpty() && extraCount == 0 ? source : substitute(source, extra, extraCount);
+        return argumentCount() == 0 && extraCount == 0 ? source : substitute(source, extra, extraCount);
     }
     const QString pattern = QString::fromUtf8(found);
-    if (m_arguments.isEmpty() && extraCount == 0)
+    if (argumentCount() == 0 && extraCount == 0)
         return pattern;
     return substitute(pattern, extra, extraCount);
 }
@@ -479,9 +485,10 @@ QString LocalizedString::substitute(QStringView pattern, const Argument *extra, 
         qsizetype size() const { return latin1Size < 0 ? text.size() : latin1Size; }
     };
     QVarLengthArray<Piece, 4> texts;
-    const qsizetype count = m_arguments.size() + extraCount;
+    const qsizetype bound = argumentCount();
+    const qsizetype count = bound + extraCount;
     for (qsizetype i = 0; i < count; ++i) {
-        const Argument &argument = i < m_arguments.size() ? m_arguments.at(i) : extra[i - m_arguments.size()];
+        const Argument &argument = i < bound ? m_arguments->list.at(i) : extra[i - bound];
         QString text;
         switch (argument.kind) {
         case Argument::Text:

@@ -122,11 +122,19 @@ private:
     QString toString(const Argument *extra, qsizetype extraCount) const;
     QString substitute(QStringView pattern, const Argument *extra, qsizetype extraCount) const;
 
+    // The arguments bound by subs(), shared by copies; a message without any
+    // (every format a unit keeps) has none, so it is two pointers in all.
+    struct Arguments : QSharedData
+    {
+        QList<Argument> list;
+        int number = 0;
+        bool hasNumber = false;
+    };
+    LocalizedString withArgument(const Argument &argument) const;
+    qsizetype argumentCount() const { return m_arguments ? m_arguments->list.size() : 0; }
+
     QExplicitlySharedDataPointer<const Message> d;
-    // Empty (and unallocated) in the stored formats; subs() appends.
-    QList<Argument> m_arguments;
-    int m_number = 0;
-    bool m_hasNumber = false;
+    QExplicitlySharedDataPointer<const Arguments> m_arguments;
 };
 
 // The text QString::number(value, format, precision) gives, found faster for
