@@ -37,12 +37,12 @@ inline bool keyLess(const QString &a, const QString &b)
         < std::u16string_view(reinterpret_cast<const char16_t *>(b.constData()), size_t(b.size()));
 }
 
-// An ordered map from Key to Unit as a sorted array: a fraction of the memory
-// of a tree and one allocation; names are found through a hash table over the
-// array, ids by a binary search. Insertions append; the array is sorted (a
-// later entry for a key replacing an earlier one) when the builder is done, or
-// at the first lookup after an insertion, under a lock, so that lookups from
-// several threads stay safe.
+// An ordered map from Key to Unit as a sorted array (the ids; names have the
+// specialisation below): a fraction of the memory of a tree, one allocation,
+// and a binary search. Insertions append; the array is sorted (a later entry
+// for a key replacing an earlier one) when the builder is done, or at the
+// first lookup after an insertion, under a lock, so that lookups from several
+// threads stay safe.
 template<typename Key>
 class UnitIndex
 {
@@ -88,24 +88,11 @@ public:
     const_iterator cend() const { return const_iterator(sorted().data() + m_entries.size()); }
     const_iterator constFind(const Key &key) const
     {
-        if constexpr (std::is_same_v<Key, QString>) {
-            const std::vector<Entry> &entries = sorted();
-            const std::ptrdiff_t found = m_names.find(key, [&entries](std::size_t i) { return QStringView(entries[i].key); });
-            return const_iterator(entries.data() + (found < 0 ? std::ptrdiff_t(entries.size()) : found));
-        }
         const std::vector<Entry> &entries = sorted();
         const Entry *end = entries.data() + entries.size();
         const Entry *found = std::lower_bound(entries.data(), end, key,
                                               [](const Entry &entry, const Key &k) { return keyLess(entry.key, k); });
         return const_iterator(found != end && !keyLess(key, found->key) ? found : end);
-    }
-    // For a name the caller has only as a view: no QString is made.
-    Unit value(QStringView name) const
-    {
-        static_assert(std::is_same_v<Key, QString>);
-        const std::vector<Entry> &entries = sorted();
-        const std::ptrdiff_t found = m_names.find(name, [&entries](std::size_t i) { return QStringView(entries[i].key); });
-        return found < 0 ? Unit() : entries[size_t(found)].unit;
     }
     bool contains(const Key &key) const { return constFind(key) != cend(); }
     Unit value(const Key &key) const
@@ -155,16 +142,130 @@ private:
             sorted.push_back(std::move(m_entries[size_t(order[i])]));
         }
         m_entries = std::move(sorted);
-        if constexpr (std::is_same_v<Key, QString>)
-            m_names.build(m_entries.size(), [this](std::size_t i) { return QStringView(m_entries[i].key); });
         m_sorted.store(true, std::memory_order_release);
     }
 
     std::vector<Entry> m_entries;
-    // Name lookups hash; the sorted order serves allUnits() and the ids.
-    NameTable m_names;
     std::atomic<bool> m_sorted{true};
     QBasicMutex m_sorting;
+};
+
+// The names: an array in registration order with a hash table over it, so
+// that registering and finding a name both cost one hash, and a later unit
+// under a name replaces the earlier one in place. Only allUnits() wants the
+// names in order; that order is worked out when first asked for (under a
+// lock) and kept until the next registration.
+template<>
+class UnitIndex<QString>
+{
+public:
+    struct Entry {
+        QString key;
+        Unit unit;
+    };
+    class const_iterator
+    {
+    public:
+        explicit const_iterator(const Entry *entry)
+            : m_entry(entry)
+        {
+        }
+        const QString &key() const { return m_entry->key; }
+        const Unit &value() const { return m_entry->unit; }
+        const_iterator &operator++()
+        {
+            ++m_entry;
+            return *this;
+        }
+        bool operator==(const const_iterator &other) const { return m_entry == other.m_entry; }
+        bool operator!=(const const_iterator &other) const { return m_entry != other.m_entry; }
+
+    private:
+        const Entry *m_entry;
+    };
+
+private:
+    struct NameAt {
+        const std::vector<Entry> *entries;
+        QStringView operator()(std::size_t i) const { return (*entries)[i].key; }
+    };
+    NameAt nameAt() const { return {&m_entries}; }
+
+public:
+    UnitIndex() = default;
+    UnitIndex(const UnitIndex &) = delete;
+    UnitIndex &operator=(const UnitIndex &) = delete;
+
+    void insert(const QString &key, const Unit &unit)
+    {
+        if (m_entries.size() + 1 > m_tableCapacity)
+            rebuildTable(2 * m_entries.size() + 8);
+        const std::ptrdiff_t known = m_table.insert(key, m_entries.size(), nameAt());
+        if (known >= 0) {
+            m_entries[size_t(known)].unit = unit;
+        } else {
+            m_entries.push_back({key, unit});
+        }
+        m_ordered.store(false, std::memory_order_relaxed);
+    }
+    // Gives back the spare room; for builders that are done.
+    void finish()
+    {
+        m_entries.shrink_to_fit();
+        rebuildTable(m_entries.size());
+    }
+
+    // In registration order.
+    const_iterator cbegin() const { return const_iterator(m_entries.data()); }
+    const_iterator cend() const { return const_iterator(m_entries.data() + m_entries.size()); }
+    const_iterator constFind(QStringView key) const
+    {
+        const std::ptrdiff_t found = m_table.find(key, nameAt());
+        return const_iterator(m_entries.data() + (found < 0 ? std::ptrdiff_t(m_entries.size()) : found));
+    }
+    bool contains(QStringView key) const { return m_table.find(key, nameAt()) >= 0; }
+    Unit value(QStringView key) const
+    {
+        const std::ptrdiff_t found = m_table.find(key, nameAt());
+        return found < 0 ? Unit() : m_entries[size_t(found)].unit;
+    }
+    qsizetype size() const { return qsizetype(m_entries.size()); }
+    // In the order of QString's comparison.
+    QStringList keys() const
+    {
+        const std::lock_guard<QBasicMutex> locker(m_ordering);
+        if (!m_ordered.load(std::memory_order_relaxed)) {
+            m_order.resize(m_entries.size());
+            for (std::size_t i = 0; i < m_order.size(); ++i)
+                m_order[i] = std::uint16_t(i);
+            std::sort(m_order.begin(), m_order.end(), [this](std::uint16_t a, std::uint16_t b) {
+                return keyLess(m_entries[a].key, m_entries[b].key);
+            });
+            m_ordered.store(true, std::memory_order_relaxed);
+        }
+        QStringList result;
+        result.reserve(qsizetype(m_order.size()));
+        for (const std::uint16_t i : m_order)
+            result.append(m_entries[i].key);
+        return result;
+    }
+
+private:
+    // Room for up to capacity names at a load of at most one half.
+    void rebuildTable(std::size_t capacity)
+    {
+        m_table.reserve(capacity);
+        m_tableCapacity = capacity;
+        for (std::size_t i = 0; i < m_entries.size(); ++i)
+            m_table.insert(m_entries[i].key, i, nameAt());
+    }
+
+    std::vector<Entry> m_entries;
+    NameTable m_table;
+    std::size_t m_tableCapacity = 0;
+    mutable std::vector<std::uint16_t> m_order;
+    mutable std::atomic<bool> m_ordered{false};
+    mutable QBasicMutex m_ordering;
 };
 
 class UnitCategoryPrivate : public QSharedData
