@@ -21,8 +21,8 @@ packages=(cmake ninja-build g++ pkg-config gettext qt6-base-dev libqt6network6 l
 # The tests that start threads of their own; the ThreadSanitizer build runs these.
 # tst_registry is not among them: it waits for its threads with QThread::wait(),
 # whose synchronisation happens inside the uninstrumented Qt library and so is
-# invisible to ThreadSanitizer
-concurrency_tests=(tst_currencythreads)
+# invisible to ThreadSanitizer (tst_stress runs the same race on std::thread).
+concurrency_tests=(tst_currencythreads tst_stress)
 
 install_missing_packages() {
     local missing=()
