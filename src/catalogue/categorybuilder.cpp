@@ -58,13 +58,51 @@ UnitCategory buildCategory(const CategoryTable &table)
     // than copied into each.
     const QByteArray realFormatContext(RealFormatContext);
     const QByteArray integerFormatContext(IntegerFormatContext);
+
+    // The rule's format texts ("%1 " + a text of the row) of every unit, each
+    // ended by a NUL, in one array that the formats share.
+    const auto hasException = [&table](UnitId id) {
+        for (std::size_t i = 0; i < table.exceptionCount; ++i) {
+            if (table.exceptions[i].id == id)
+                return true;
+        }
+        return false;
+    };
+    qsizetype arenaSize = 0;
+    for (std::size_t i = 0; i < table.rowCount; ++i) {
+        if (!hasException(table.rows[i].id))
+            arenaSize += qsizetype(std::strlen(table.rows[i].description) + std::strlen(table.rows[i].singular)) + 8;
+    }
+    QByteArray arena(arenaSize, Qt::Uninitialized);
+    char *free = arena.data();
+    const auto amount = [&arena, &free](const char *text) {
+        char *begin = free;
+        *free++ = '%';
+        *free++ = '1';
+        *free++ = ' ';
+        const std::size_t size = std::strlen(text);
+        std::memcpy(free, text, size + 1);
+        free += size + 1;
+        arena.data_ptr().d_ptr()->ref();
+        return QByteArray(QByteArray::DataPointer(arena.data_ptr().d_ptr(), begin, qsizetype(size + 3)));
+    };
+
     for (std::size_t i = 0; i < table.rowCount; ++i) {
         const UnitRow &row = table.rows[i];
-        const UnitFormats formats = formatsOf(table, row);
+        UnitFormats formats;
+        if (hasException(row.id)) {
+            formats = formatsOf(table, row);
+        } else {
+            formats.real = amount(row.description);
+            formats.singular = amount(row.singular);
+            formats.plural = formats.real;
+        }
         const UnitFactory make = row.make ? row.make : makeUnit<UnitPrivate>;
-        const Unit unit(make(table.id, row.id, row.factor, translated(table.symbolContext, row.symbol),
-                             translated(DescriptionContext, row.description),
-                             translated(SynonymsContext, row.synonyms), symbolFormat,
+        const UnitPrivate::Texts texts = UnitPrivate::packedUtf8(translatedText(table.symbolContext, row.symbol),
+                                                                 translatedText(DescriptionContext, row.description),
+                                                                 translatedText(SynonymsContext, row.synonyms));
+        const Unit unit(make(table.id, row.id, row.factor, texts.symbol, texts.description, texts.synonyms,
+                             symbolFormat,
                              LocalizedString::fromContext(TranslationDomain, realFormatContext, formats.real),
                              LocalizedString::fromPlural(TranslationDomain, integerFormatContext, formats.singular,
                                                          formats.plural)));

@@ -287,6 +287,15 @@ LocalizedString LocalizedString::create(const QByteArray &domain, const QByteArr
     return result;
 }
 
+const char *translatedText(const char *context, const char *text)
+{
+    if (text[0] == '\0' || untranslatedLocale())
+        return text;
+    const CatalogueKey key(context, context ? qsizetype(std::strlen(context)) : 0, text, qsizetype(std::strlen(text)));
+    const char *found = translationOf(TranslationDomain, key.get(), nullptr, 0);
+    return found ? found : text;
+}
+
 QString translated(const char *context, const char *text)
 {
     const qsizetype textSize = qsizetype(std::strlen(text));

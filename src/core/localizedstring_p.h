@@ -145,6 +145,8 @@ QString numberText(double value, char format, int precision);
 // context: as fromText); the builders use it for texts fixed when the
 // catalogue is built. Both must be NUL-terminated UTF-8.
 QString translated(const char *context, const char *text);
+// The same as UTF-8: the catalogue's translation, or text itself.
+const char *translatedText(const char *context, const char *text);
 inline QString translated(const char *text)
 {
     return translated(nullptr, text);

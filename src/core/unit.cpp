@@ -1,7 +1,11 @@
 #include "unit_p.h"
 #include "unitcategory_p.h"
 
+#include <QStringDecoder>
+
 #include <algorithm>
+#include <cstring>
+#include <utility>
 #include <limits>
 
 namespace Tesmara
@@ -35,8 +39,73 @@ UnitPrivate::UnitPrivate(CategoryId categoryId, UnitId id, double multiplier, Te
 // and one per name: a registry of 500 units keeps 500 allocations instead of
 // some 3000. Every piece ends with a NUL, as QString::utf16() expects of a
 // string with its own data; a null text stays null.
+// Whether the three already lie in one buffer as packed() lays them out.
+static bool isPacked(const QString &symbol, const QString &description, const QString &synonyms)
+{
+    QString &s = const_cast<QString &>(symbol);
+    QString &d = const_cast<QString &>(description);
+    QString &n = const_cast<QString &>(synonyms);
+    if (s.isNull() || d.isNull() || n.isNull() || s.data_ptr().d_ptr() == nullptr
+        || s.data_ptr().d_ptr() != d.data_ptr().d_ptr() || d.data_ptr().d_ptr() != n.data_ptr().d_ptr()
+        || description.constData() != symbol.constData() + symbol.size() + 1
+        || synonyms.constData() != description.constData() + description.size() + 1)
+        return false;
+    const QChar *names = synonyms.constData() + synonyms.size() + 1;
+    // The names and their NUL must lie within the allocation.
+    const QChar *end = names + synonyms.size() + 1;
+    if (end > symbol.constData() - s.data_ptr().freeSpaceAtBegin() + s.data_ptr().constAllocatedCapacity())
+        return false;
+    for (qsizetype i = 0; i < synonyms.size(); ++i) {
+        const QChar c = synonyms.at(i);
+        if (names[i] != (c == u';' ? QChar(u'\0') : c))
+            return false;
+    }
+    return symbol.constData()[symbol.size()].isNull() && description.constData()[description.size()].isNull()
+        && synonyms.constData()[synonyms.size()].isNull() && names[synonyms.size()].isNull();
+}
+
+UnitPrivate::Texts UnitPrivate::packedUtf8(const char *symbol, const char *description, const char *synonyms)
+{
+    const qsizetype symbolBytes = qsizetype(std::strlen(symbol));
+    const qsizetype descriptionBytes = qsizetype(std::strlen(description));
+    const qsizetype synonymsBytes = qsizetype(std::strlen(synonyms));
+    // UTF-16 never needs more code units than UTF-8 has bytes.
+    QString buffer(symbolBytes + descriptionBytes + 2 * synonymsBytes + 3, Qt::Uninitialized);
+    QChar *out = buffer.data();
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const auto put = [&out, &decoder](const char *text, qsizetype size) {
+        QChar *begin = out;
+        bool ascii = true;
+        for (qsizetype i = 0; i < size && ascii; ++i)
+            ascii = static_cast<unsigned char>(text[i]) < 0x80;
+        if (ascii) {
+            for (qsizetype i = 0; i < size; ++i)
+                *out++ = QLatin1Char(text[i]);
+        } else {
+            out = decoder.appendToBuffer(out, QByteArrayView(text, size));
+        }
+        *out++ = QChar(u'\0');
+        return std::pair<QChar *, qsizetype>(begin, out - begin - 1);
+    };
+    const auto [symbolText, symbolSize] = put(symbol, symbolBytes);
+    const auto [descriptionText, descriptionSize] = put(description, descriptionBytes);
+    const auto [synonymsText, synonymsSize] = put(synonyms, synonymsBytes);
+    for (qsizetype i = 0; i < synonymsSize; ++i)
+        *out++ = synonymsText[i] == u';' ? QChar(u'\0') : synonymsText[i];
+    *out = QChar(u'\0');
+
+    QString::DataPointer &data = buffer.data_ptr();
+    const auto view = [&data](QChar *begin, qsizetype size) {
+        data.d_ptr()->ref();
+        return QString(QString::DataPointer(data.d_ptr(), reinterpret_cast<char16_t *>(begin), size));
+    };
+    return {view(symbolText, symbolSize), view(descriptionText, descriptionSize), view(synonymsText, synonymsSize)};
+}
+
 UnitPrivate::Texts UnitPrivate::packed(const QString &symbol, const QString &description, const QString &synonyms)
 {
+    if (isPacked(symbol, description, synonyms))
+        return {symbol, description, synonyms};
     QString buffer(symbol.size() + description.size() + 2 * synonyms.size() + 3, Qt::Uninitialized);
     QChar *out = buffer.data();
     const auto put = [&out](const QString &text) {

@@ -35,6 +35,17 @@ public:
 
     static UnitPrivate *get(const Unit &unit) { return unit.d.data(); }
 
+    // symbol, description, synonyms and the names, each ended by a NUL, in one
+    // allocation that the four share (see unit.cpp).
+    struct Texts {
+        QString symbol;
+        QString description;
+        QString synonyms;
+    };
+    // The three texts decoded from UTF-8 straight into that layout; handed to
+    // the constructor, they are kept as they are instead of copied again.
+    static Texts packedUtf8(const char *symbol, const char *description, const char *synonyms);
+
     // Calls f with each name of the synonyms (split at ';', empty ones left
     // out), as QStrings that share the unit's text buffer.
     template<typename F>
@@ -44,13 +55,6 @@ public:
     const UnitId id;
 
 private:
-    // symbol, description, synonyms and the names, each ended by a NUL, in one
-    // allocation that the four share (see unit.cpp).
-    struct Texts {
-        QString symbol;
-        QString description;
-        QString synonyms;
-    };
     UnitPrivate(CategoryId categoryId, UnitId id, double multiplier, Texts &&texts,
                 const LocalizedString &symbolFormat, const LocalizedString &realFormat,
                 const LocalizedString &integerFormat);
