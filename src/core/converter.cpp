@@ -1,6 +1,7 @@
 #include "converter_p.h"
 #include "unit_p.h"
 #include "unitcategory_p.h"
+#include "localizedstring_p.h"
 #include "value_p.h"
 
 #include "../catalogue/catalogue_p.h"
@@ -43,6 +44,7 @@ ConverterPrivate::ConverterPrivate()
         createPermeabilityCategory,
         createBinaryDataCategory,
     };
+    const TranslationBatch translations;
     for (const Builder build : builders) {
         const UnitCategory category = build();
         UnitCategoryPrivate::get(category)->finishRegistration();

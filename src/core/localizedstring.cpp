@@ -2,10 +2,14 @@
 
 #include <QLocale>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <langinfo.h>
+#include <unistd.h>
 #include <libintl.h>
 
 #include <charconv>
+#include <cerrno>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -59,6 +63,43 @@ bool untranslatedLocale()
 {
     const char *name = nl_langinfo(_NL_LOCALE_NAME(LC_MESSAGES));
     return name[0] == 'C' && name[1] == '\0';
+}
+
+// Set while a TranslationBatch of this thread found that no catalogue can answer.
+thread_local bool noCatalogue = false;
+
+// Whether glibc could find any catalogue of the domain now. It only ever opens
+// <folder>/<name>/LC_MESSAGES/<domain>.mo, with the bound folder and a name
+// from the language list, so when no entry of the folder holds such a file no
+// text can be translated, whatever the languages.
+bool anyCatalogueInstalled()
+{
+    bindInstalledCatalogues();
+    if (untranslatedLocale())
+        return false;
+    // A language or locale name with a '/' reaches below the folder's entries.
+    const char *language = std::getenv("LANGUAGE");
+    if ((language && std::strchr(language, '/')) || std::strchr(nl_langinfo(_NL_LOCALE_NAME(LC_MESSAGES)), '/'))
+        return true;
+    const char *folder = bindtextdomain(TranslationDomain, nullptr);
+    if (!folder)
+        return true;
+    DIR *entries = opendir(folder);
+    if (!entries)
+        return errno != ENOENT && errno != ENOTDIR;
+    bool found = false;
+    QByteArray path;
+    while (const dirent *entry = readdir(entries)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        path = QByteArray(folder) + '/' + entry->d_name + "/LC_MESSAGES/" + TranslationDomain + ".mo";
+        if (faccessat(AT_FDCWD, path.constData(), R_OK, AT_EACCESS) == 0) {
+            found = true;
+            break;
+        }
+    }
+    closedir(entries);
+    return found;
 }
 
 const char *lookUp(const char *domain, const char *key, const char *pluralKey, unsigned long number)
@@ -244,6 +285,19 @@ const char *translationOf(const char *domain, const char *key, const char *plura
 
 } // namespace
 
+TranslationBatch::TranslationBatch()
+    : m_outer(!noCatalogue)
+{
+    if (m_outer)
+        noCatalogue = !anyCatalogueInstalled();
+}
+
+TranslationBatch::~TranslationBatch()
+{
+    if (m_outer)
+        noCatalogue = false;
+}
+
 void bindTranslationDirectory(const QByteArray &localeDir)
 {
     bindInstalledCatalogues();
@@ -289,7 +343,7 @@ LocalizedString LocalizedString::create(const QByteArray &domain, const QByteArr
 
 const char *translatedText(const char *context, const char *text)
 {
-    if (text[0] == '\0' || untranslatedLocale())
+    if (text[0] == '\0' || noCatalogue || untranslatedLocale())
         return text;
     const CatalogueKey key(context, context ? qsizetype(std::strlen(context)) : 0, text, qsizetype(std::strlen(text)));
     const char *found = translationOf(TranslationDomain, key.get(), nullptr, 0);
@@ -300,7 +354,7 @@ QString translated(const char *context, const char *text)
 {
     const qsizetype textSize = qsizetype(std::strlen(text));
     const char *found = nullptr;
-    if (textSize > 0 && !untranslatedLocale()) {
+    if (textSize > 0 && !noCatalogue && !untranslatedLocale()) {
         const CatalogueKey key(context, context ? qsizetype(std::strlen(context)) : 0, text, textSize);
         found = translationOf(TranslationDomain, key.get(), nullptr, 0);
     }
@@ -468,7 +522,7 @@ QString LocalizedString::toString(const Argument *extra, qsizetype extraCount) c
     }
     const char *found = nullptr;
     // An empty text is never looked up: a catalogue keeps its header under "".
-    if (!d->text.isEmpty() && !untranslatedLocale()) {
+    if (!d->text.isEmpty() && !noCatalogue && !untranslatedLocale()) {
         const CatalogueKey key(d->context.constData(), d->context.size(), d->text.constData(), d->text.size());
         found = translationOf(d->domain.constData(), key.get(), d->isPlural ? d->plural.constData() : nullptr,
                               number);

@@ -137,6 +137,22 @@ private:
     QExplicitlySharedDataPointer<const Arguments> m_arguments;
 };
 
+// While one lives in a thread, the translations made there skip the lookup
+// when no catalogue of the domain is installed in the bound folder: every
+// lookup would give the source text. The registry build holds one, since it
+// translates some 1500 texts at once.
+class TranslationBatch
+{
+public:
+    TranslationBatch();
+    ~TranslationBatch();
+    TranslationBatch(const TranslationBatch &) = delete;
+    TranslationBatch &operator=(const TranslationBatch &) = delete;
+
+private:
+    bool m_outer;
+};
+
 // The text QString::number(value, format, precision) gives, found faster for
 // the common short amounts.
 QString numberText(double value, char format, int precision);
