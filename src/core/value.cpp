@@ -104,7 +104,14 @@ Value::Value(const QVariant &number, const QString &unitName)
 
 Value::Value(const Value &other) = default;
 Value::Value(Value &&other) noexcept = default;
-Value::~Value() = default;
+// The last handle on its data (the usual case: a temporary result) deletes it
+// without the atomic decrement; no other handle exists that could still take
+// a reference, and the acquiring load sees every write of former owners.
+Value::~Value()
+{
+    if (d && d.constData()->ref.loadAcquire() == 1)
+        delete d.take();
+}
 Value &Value::operator=(const Value &other) = default;
 
 Value &Value::operator=(Value &&other) noexcept
