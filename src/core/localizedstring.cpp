@@ -448,6 +448,33 @@ QString numberText(double value, char format, int precision)
     return size < 0 ? QString::number(value, format, precision) : QString::fromLatin1(text, size);
 }
 
+const QByteArray &LocalizedString::domainArray(const char *domain, QByteArray &storage)
+{
+    if (std::strcmp(domain, TranslationDomain) == 0)
+        return libraryDomain();
+    storage = QByteArray(domain);
+    return storage;
+}
+
+LocalizedString LocalizedString::fromText(const char *domain, const QByteArray &text)
+{
+    QByteArray storage;
+    return create(domainArray(domain, storage), QByteArray(), text, nullptr);
+}
+
+LocalizedString LocalizedString::fromContext(const char *domain, const QByteArray &context, const QByteArray &text)
+{
+    QByteArray storage;
+    return create(domainArray(domain, storage), context, text, nullptr);
+}
+
+LocalizedString LocalizedString::fromPlural(const char *domain, const QByteArray &context,
+                                            const QByteArray &singular, const QByteArray &plural)
+{
+    QByteArray storage;
+    return create(domainArray(domain, storage), context, singular, &plural);
+}
+
 LocalizedString LocalizedString::fromText(const QByteArray &domain, const QByteArray &text)
 {
     return create(domain, QByteArray(), text, nullptr);

@@ -39,6 +39,12 @@ public:
     static LocalizedString fromContext(const QByteArray &domain, const QByteArray &context, const QByteArray &text);
     static LocalizedString fromPlural(const QByteArray &domain, const QByteArray &context,
                                       const QByteArray &singular, const QByteArray &plural);
+    // The same for a domain given as text, such as TranslationDomain: the
+    // library's domain is then shared instead of copied into a new array.
+    static LocalizedString fromText(const char *domain, const QByteArray &text);
+    static LocalizedString fromContext(const char *domain, const QByteArray &context, const QByteArray &text);
+    static LocalizedString fromPlural(const char *domain, const QByteArray &context, const QByteArray &singular,
+                                      const QByteArray &plural);
 
     // Each call binds the next placeholder (%1, then %2, ...). Numbers are written
     // at toString() with the digits, decimal point and signs of the QLocale current
@@ -119,6 +125,7 @@ private:
 
     static LocalizedString create(const QByteArray &domain, const QByteArray &context, const QByteArray &text,
                                   const QByteArray *plural);
+    static const QByteArray &domainArray(const char *domain, QByteArray &storage);
     QString toString(const Argument *extra, qsizetype extraCount) const;
     QString substitute(QStringView pattern, const Argument *extra, qsizetype extraCount) const;
 
