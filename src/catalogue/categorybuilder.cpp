@@ -69,10 +69,17 @@ UnitCategory buildCategory(const CategoryTable &table)
         return false;
     };
     qsizetype arenaSize = 0;
+    std::size_t names = 0;
     for (std::size_t i = 0; i < table.rowCount; ++i) {
+        // As many names as the untranslated synonyms have; a translation may
+        // have a few more or less.
+        for (const char *c = table.rows[i].synonyms; *c; ++c)
+            names += *c == ';';
+        ++names;
         if (!hasException(table.rows[i].id))
             arenaSize += qsizetype(std::strlen(table.rows[i].description) + std::strlen(table.rows[i].singular)) + 8;
     }
+    category->unitsByName.reserve(names);
     QByteArray arena(arenaSize, Qt::Uninitialized);
     char *free = arena.data();
     const auto amount = [&arena, &free](const char *text) {

@@ -208,6 +208,13 @@ public:
         }
         m_ordered.store(false, std::memory_order_relaxed);
     }
+    // Room for count names, for a builder that knows about how many come.
+    void reserve(std::size_t count)
+    {
+        m_entries.reserve(count);
+        if (count > m_tableCapacity)
+            rebuildTable(count);
+    }
     // Gives back the spare room; for builders that are done.
     void finish()
     {
