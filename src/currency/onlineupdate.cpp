@@ -106,7 +106,11 @@ UpdateJob *CurrencyCategoryPrivate::syncConversionTable(std::chrono::seconds upd
 
     if (!pendingReply) {
         qCDebug(logCategory, "currency conversion table sync started");
-        pendingReply = sharedNetworkAccessManager()->get(QNetworkRequest(rateTableUrl()));
+        QNetworkRequest request(rateTableUrl());
+        // A server that accepts and then stops sending would otherwise keep
+        // pendingReply set for ever, and no later synchronisation could start.
+        request.setTransferTimeout(int(currencyTestHooks().transferTimeout.count()));
+        pendingReply = sharedNetworkAccessManager()->get(request);
         // Connected before any job and directly, so that the rates are applied
         // before any job reports the end of the download.
         m_downloadConnection = QObject::connect(pendingReply, &QNetworkReply::finished, pendingReply,

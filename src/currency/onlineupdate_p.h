@@ -6,6 +6,7 @@
 #include <QNetworkInterface>
 #include <QUrl>
 
+#include <chrono>
 #include <functional>
 
 class QNetworkAccessManager;
@@ -27,6 +28,8 @@ struct CurrencyTestHooks {
     std::function<QList<QNetworkInterface>()> networkInterfaces;
     // Skips the walk, for machines whose only interface that is up is loopback.
     bool skipInterfaceWalk = false;
+    // How long a download may go without receiving anything before it fails.
+    std::chrono::milliseconds transferTimeout = std::chrono::seconds(60);
 };
 CurrencyTestHooks &currencyTestHooks();
 

@@ -1,6 +1,6 @@
 // A minimal HTTPS server on loopback for the download tests: a certificate made
 // for the run and trusted through the default TLS configuration, and one
-// canned answer per request.
+// canned answer per request, which a fault may spoil.
 #pragma once
 
 #include <QByteArray>
@@ -26,6 +26,17 @@ public:
         QByteArray reason = "OK";
         QByteArray contentType = "text/xml";
         QByteArray body;
+    };
+    // Ways for the answers to go wrong; the default is none.
+    struct Fault {
+        // Further header lines, each ending in "\r\n".
+        QByteArray headers;
+        // The Content-Length announced; -1 announces the body's own size.
+        qsizetype declaredLength = -1;
+        // Reads the request and never answers.
+        bool silent = false;
+        // Leaves the connection open after the answer, as a server that stalls.
+        bool keepOpen = false;
     };
 
     // Creates a self-signed certificate for 127.0.0.1 in folder with the
@@ -90,6 +101,7 @@ public:
     }
 
     void setAnswer(const Answer &answer) { m_answer = answer; }
+    void setFault(const Fault &fault) { m_fault = fault; }
     const QList<QByteArray> &requests() const { return m_requests; }
     void clearRequests() { m_requests.clear(); }
 
@@ -106,11 +118,15 @@ private:
                 return;
             m_requests.append(buffer->left(buffer->indexOf("\r\n")));
             buffer->clear();
+            if (m_fault.silent)
+                return;
+            const qsizetype length = m_fault.declaredLength >= 0 ? m_fault.declaredLength : m_answer.body.size();
             socket->write("HTTP/1.1 " + QByteArray::number(m_answer.status) + ' ' + m_answer.reason + "\r\n"
                           + "Content-Type: " + m_answer.contentType + "\r\n"
-                          + "Content-Length: " + QByteArray::number(m_answer.body.size()) + "\r\n"
+                          + "Content-Length: " + QByteArray::number(length) + "\r\n" + m_fault.headers
                           + "Connection: close\r\n\r\n" + m_answer.body);
-            socket->disconnectFromHost();
+            if (!m_fault.keepOpen)
+                socket->disconnectFromHost();
         };
         QObject::connect(socket, &QTcpSocket::readyRead, socket, answer);
         // The request may have arrived with the end of the handshake.
@@ -122,5 +138,6 @@ private:
     QSslKey m_key;
     QSslCertificate m_certificate;
     Answer m_answer;
+    Fault m_fault;
     QList<QByteArray> m_requests;
 };
