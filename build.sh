@@ -98,11 +98,14 @@ fuzz)
         corpus="$BUILD_DIR/corpus/${name#fuzz_}"
         mkdir -p "$corpus"
         cp tests/fuzz/corpus/"${name#fuzz_}"/* "$corpus"/
+        dictionary=tests/fuzz/${name#fuzz_}.dict
+        dictionary_option=()
+        [ -f "$dictionary" ] && dictionary_option=(-dict="$dictionary")
         echo "== $name for $seconds s"
         # A crash, leak, sanitizer report, timeout or excess memory stops it with a
         # failing status and leaves the input in build-fuzz/<target>-<kind>-<hash>.
         "$fuzzer" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 -max_len=16384 \
-            -print_final_stats=1 -artifact_prefix="$BUILD_DIR/$name-" "$corpus"
+            -print_final_stats=1 -artifact_prefix="$BUILD_DIR/$name-" "${dictionary_option[@]}" "$corpus"
     done
     ;;
 *)

@@ -1,7 +1,8 @@
 // The exchange-rate reader on arbitrary bytes: it never crashes or leaks, and
 // afterwards every currency factor is the one it had before or a finite,
-// positive number. The check that decides whether a download may replace the
-// cache file must agree with the reader.
+// positive number, exactly the one that a plain reading of the rules gives.
+// The check that decides whether a download may replace the cache file must
+// agree with the reader.
 #include "fuzztargets.h"
 
 #include "catalogue/catalogue_p.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <cmath>
 #include <cstring>
@@ -37,6 +39,32 @@ void dropLibraryMessages(QtMsgType type, const QMessageLogContext &context, cons
 bool sameBits(double a, double b)
 {
     return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// The factors that the document should leave, by the rules alone and the
+// slow way: every "Cube" element (any namespace) whose "currency" attribute
+// names a unit of the category and whose "rate" reads with toDouble() as a
+// finite rate above 1e-12 with a finite reciprocal sets that unit's factor to
+// the reciprocal; later entries win; entries before an XML error count.
+std::vector<double> expectedFactors(const UnitCategory &category, const QByteArray &document,
+                                    std::vector<double> factors)
+{
+    const QList<Unit> units = category.units();
+    QXmlStreamReader reader(document);
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement || reader.name() != u"Cube")
+            continue;
+        const QXmlStreamAttributes attributes = reader.attributes();
+        if (!attributes.hasAttribute(QLatin1String("currency")))
+            continue;
+        const Unit unit = category.unit(attributes.value(QLatin1String("currency")).toString());
+        const double rate = attributes.value(QLatin1String("rate")).toDouble();
+        if (!unit.isValid() || std::abs(rate) <= 1e-12 || !std::isfinite(rate) || rate <= 0
+            || !std::isfinite(1.0 / rate))
+            continue;
+        factors.at(std::size_t(units.indexOf(unit))) = 1.0 / rate;
+    }
+    return factors;
 }
 
 struct Fixture {
@@ -84,11 +112,16 @@ QByteArray Fuzz::rateTable(const std::uint8_t *bytes, std::size_t size)
 
     const bool read = f.data->readRateTable(f.path);
 
+    const std::vector<double> expected = expectedFactors(f.category, document, f.builtFactors);
     for (qsizetype i = 0; i < units.size(); ++i) {
         const double before = f.builtFactors.at(std::size_t(i));
         const double after = UnitPrivate::get(units.at(i))->multiplier();
+        const QByteArray unit = units.at(i).symbol().toUtf8();
         if (!sameBits(after, before) && !(std::isfinite(after) && after > 0))
-            return "factor of " + units.at(i).symbol().toUtf8() + " became " + QByteArray::number(after, 'g', 17);
+            return "factor of " + unit + " became " + QByteArray::number(after, 'g', 17);
+        if (!sameBits(after, expected.at(std::size_t(i))))
+            return "factor of " + unit + " is " + QByteArray::number(after, 'g', 17) + " instead of "
+                + QByteArray::number(expected.at(std::size_t(i)), 'g', 17);
     }
 
     // A body that the download would accept must read as a complete table.
