@@ -18,13 +18,18 @@ UnitCategoryPrivate::~UnitCategoryPrivate() = default;
 
 // value.unit().toDefault(value.number()), then toUnit.fromDefault(), read
 // straight from the data rather than through copied handles.
-Value UnitCategoryPrivate::convert(const Value &value, const Unit &toUnit)
+double UnitCategoryPrivate::convertedNumber(const Value &value, const Unit &toUnit)
 {
     const ValuePrivate *source = ValuePrivate::get(value);
     const UnitPrivate *from = source ? UnitPrivate::get(source->unit) : nullptr;
     const UnitPrivate *to = UnitPrivate::get(toUnit);
     const double onScale = from ? from->toDefault(source->number) : 0.0;
-    return ValuePrivate::make(to ? to->fromDefault(onScale) : 0.0, toUnit);
+    return to ? to->fromDefault(onScale) : 0.0;
+}
+
+Value UnitCategoryPrivate::convert(const Value &value, const Unit &toUnit)
+{
+    return ValuePrivate::make(convertedNumber(value, toUnit), toUnit);
 }
 
 static const UnitPrivate *unitOf(const Value &value)

@@ -283,6 +283,9 @@ public:
     UnitCategoryPrivate &operator=(const UnitCategoryPrivate &) = delete;
     virtual ~UnitCategoryPrivate();
 
+    // The number of the base conversion: the value's number through its
+    // unit's toDefault and the target's fromDefault (0.0 for null ones).
+    static double convertedNumber(const Value &value, const Unit &toUnit);
     // The conversion proper: source toDefault, then target fromDefault. The
     // handle has already checked that both units belong to this category.
     virtual Value convert(const Value &value, const Unit &toUnit);

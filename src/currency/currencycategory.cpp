@@ -5,6 +5,7 @@
 
 #include "../core/logging_p.h"
 #include "../core/unit_p.h"
+#include "../core/value_p.h"
 
 #include <QFile>
 #include <QStandardPaths>
@@ -105,6 +106,14 @@ Value CurrencyCategoryPrivate::convert(const Value &value, const Unit &toUnit)
         if (!tableLoaded.load(std::memory_order_relaxed))
             tableLoaded.store(applyRateTable(cacheFilePath()), std::memory_order_release);
     }
+    const unsigned before = m_ratesVersion.load(std::memory_order_acquire);
+    if ((before & 1) == 0) {
+        const double number = convertedNumber(value, toUnit);
+        std::atomic_thread_fence(std::memory_order_acquire);
+        if (m_ratesVersion.load(std::memory_order_relaxed) == before)
+            return ValuePrivate::make(number, toUnit);
+    }
+    // A read of the table is under way: wait for it.
     const std::shared_lock<std::shared_mutex> locker(m_ratesLock);
     return UnitCategoryPrivate::convert(value, toUnit);
 }
@@ -128,6 +137,15 @@ void CurrencyCategoryPrivate::reloadRateTable(const QString &path)
 
 bool CurrencyCategoryPrivate::applyRateTable(const QString &path)
 {
+    // Called under the write lock; conversions without the lock see the count
+    // odd, or changed, and take the lock instead.
+    m_ratesVersion.fetch_add(1, std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_release);
+    struct Done {
+        std::atomic<unsigned> &version;
+        ~Done() { version.fetch_add(1, std::memory_order_release); }
+    } done{m_ratesVersion};
+
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;

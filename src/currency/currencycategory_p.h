@@ -56,6 +56,10 @@ private:
     // conversion never mixes the rates of two documents. A standard lock, as
     // ThreadSanitizer follows it into the system's locks.
     std::shared_mutex m_ratesLock;
+    // Odd while a read of the table changes the factors (under m_ratesLock).
+    // A conversion that sees the same even count before and after reading two
+    // factors read them from one document, without taking the lock.
+    std::atomic<unsigned> m_ratesVersion{0};
     QMetaObject::Connection m_downloadConnection;
 };
 
