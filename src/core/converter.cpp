@@ -65,18 +65,19 @@ void ConverterPrivate::buildIndexes()
     names.reserve(nameCount);
     nameTable.reserve(nameCount);
     byId.reserve(unitCount);
-    const auto nameAt = [this](std::size_t i) { return QStringView(names[i].name); };
+    const auto nameAt = [this](std::size_t i) { return names[i].name; };
     for (const UnitCategory &category : std::as_const(categories)) {
-        const UnitCategoryPrivate *data = UnitCategoryPrivate::get(category);
+        UnitCategoryPrivate *data = UnitCategoryPrivate::get(category);
         for (auto it = data->unitsByName.cbegin(); it != data->unitsByName.cend(); ++it) {
+            UnitPrivate *unit = it.value().isValid() ? UnitPrivate::get(it.value()) : nullptr;
             const std::ptrdiff_t known = nameTable.insert(it.key(), names.size(), nameAt);
             if (known < 0) {
-                names.push_back({it.key(), it.value().isValid() ? it.value() : Unit(), category});
+                names.push_back({it.key(), unit, data});
                 continue;
             }
             NameEntry &entry = names[size_t(known)];
-            if (entry.firstValidUnit.isNull() && it.value().isValid())
-                entry.firstValidUnit = it.value();
+            if (!entry.firstValidUnit)
+                entry.firstValidUnit = unit;
         }
         for (auto it = data->unitsById.cbegin(); it != data->unitsById.cend(); ++it) {
             if (it.value().isValid() && !byId.contains(it.key()))
@@ -141,7 +142,7 @@ UnitCategory Converter::categoryForUnit(const QString &unitName) const
     if (!d)
         return UnitCategory();
     const NameEntry *entry = d->byName(unitName);
-    return entry ? entry->firstCategory : UnitCategory();
+    return UnitCategory(entry ? entry->firstCategory : nullptr);
 }
 
 Unit Converter::unit(const QString &name) const
@@ -149,7 +150,7 @@ Unit Converter::unit(const QString &name) const
     if (!d)
         return Unit();
     const NameEntry *entry = d->byName(name);
-    return entry ? entry->firstValidUnit : Unit();
+    return entry && entry->firstValidUnit ? Unit(entry->firstValidUnit) : Unit();
 }
 
 Unit Converter::unit(UnitId id) const

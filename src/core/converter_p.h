@@ -24,17 +24,19 @@ public:
     // Indexes over every category, built once with the registry. Each holds what
     // a walk through the categories in ascending id would find first, so a lookup
     // costs one hash probe whatever the category.
+    // Views and plain pointers: the categories keep the units, their texts
+    // and themselves for as long as the index lives.
     struct NameEntry {
-        QString name;
-        Unit firstValidUnit;
-        UnitCategory firstCategory;
+        QStringView name;
+        UnitPrivate *firstValidUnit;
+        UnitCategoryPrivate *firstCategory;
     };
     std::vector<NameEntry> names;
     NameTable nameTable;
     // The entry of the name, or nullptr.
     const NameEntry *byName(QStringView name) const
     {
-        const std::ptrdiff_t found = nameTable.find(name, [this](std::size_t i) { return QStringView(names[i].name); });
+        const std::ptrdiff_t found = nameTable.find(name, [this](std::size_t i) { return names[i].name; });
         return found < 0 ? nullptr : &names[size_t(found)];
     }
     QHash<UnitId, Unit> byId;

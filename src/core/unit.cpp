@@ -134,8 +134,10 @@ UnitPrivate::Texts UnitPrivate::packed(const QString &symbol, const QString &des
 }
 
 // A string on a stretch of the text buffer, sharing it.
-QString UnitPrivate::shared(const QChar *begin, qsizetype size) const
+QString UnitPrivate::shared(QStringView text) const
 {
+    const QChar *begin = text.data();
+    const qsizetype size = text.size();
     QString::DataPointer &data = const_cast<QString &>(synonyms).data_ptr();
     data.d_ptr()->ref();
     return QString(QString::DataPointer(data.d_ptr(), const_cast<char16_t *>(reinterpret_cast<const char16_t *>(begin)),

@@ -47,7 +47,7 @@ public:
     static Texts packedUtf8(const char *symbol, const char *description, const char *synonyms);
 
     // Calls f with each name of the synonyms (split at ';', empty ones left
-    // out), as QStrings that share the unit's text buffer.
+    // out), as views on the unit's text buffer, which ends each with a NUL.
     template<typename F>
     void forEachName(F f) const;
 
@@ -59,7 +59,11 @@ private:
                 const LocalizedString &symbolFormat, const LocalizedString &realFormat,
                 const LocalizedString &integerFormat);
     static Texts packed(const QString &symbol, const QString &description, const QString &synonyms);
-    QString shared(const QChar *begin, qsizetype size) const;
+public:
+    // A string on a stretch of the unit's text buffer (a name), sharing it.
+    QString shared(QStringView text) const;
+
+private:
 
     std::atomic<double> m_multiplier;
 
@@ -88,7 +92,7 @@ void UnitPrivate::forEachName(F f) const
         while (p < end && !p->isNull())
             ++p;
         if (p > name)
-            f(shared(name, p - name));
+            f(QStringView(name, p - name));
         ++p;
     }
 }

@@ -92,7 +92,7 @@ void UnitCategoryPrivate::addUnit(const Unit &unit)
     UnitPrivate *data = UnitPrivate::get(unit);
     Q_ASSERT(data);
     data->category = this;
-    data->forEachName([this, &unit](const QString &name) { unitsByName.insert(name, unit); });
+    data->forEachName([this, &unit](QStringView name) { unitsByName.insert(name, unit); });
     unitsById.insert(data->id, unit);
     units.append(unit);
 }

@@ -5,6 +5,7 @@
 #include <tesmara/value.h>
 
 #include "nametable_p.h"
+#include "unit_p.h"
 
 #include <QMutex>
 #include <QList>
@@ -35,6 +36,13 @@ inline bool keyLess(const QString &a, const QString &b)
 {
     return std::u16string_view(reinterpret_cast<const char16_t *>(a.constData()), size_t(a.size()))
         < std::u16string_view(reinterpret_cast<const char16_t *>(b.constData()), size_t(b.size()));
+}
+
+template<>
+inline bool keyLess(const QStringView &a, const QStringView &b)
+{
+    return std::u16string_view(reinterpret_cast<const char16_t *>(a.data()), size_t(a.size()))
+        < std::u16string_view(reinterpret_cast<const char16_t *>(b.data()), size_t(b.size()));
 }
 
 // An ordered map from Key to Unit as a sorted array (the ids; names have the
@@ -159,8 +167,10 @@ template<>
 class UnitIndex<QString>
 {
 public:
+    // The name is a view on the text buffer of a unit that the category keeps
+    // in its list of units, so it costs no count.
     struct Entry {
-        QString key;
+        QStringView key;
         Unit unit;
     };
     class const_iterator
@@ -170,7 +180,7 @@ public:
             : m_entry(entry)
         {
         }
-        const QString &key() const { return m_entry->key; }
+        QStringView key() const { return m_entry->key; }
         const Unit &value() const { return m_entry->unit; }
         const_iterator &operator++()
         {
@@ -196,7 +206,7 @@ public:
     UnitIndex(const UnitIndex &) = delete;
     UnitIndex &operator=(const UnitIndex &) = delete;
 
-    void insert(const QString &key, const Unit &unit)
+    void insert(QStringView key, const Unit &unit)
     {
         if (m_entries.size() + 1 > m_tableCapacity)
             rebuildTable(2 * m_entries.size() + 8);
@@ -253,7 +263,7 @@ public:
         QStringList result;
         result.reserve(qsizetype(m_order.size()));
         for (const std::uint16_t i : m_order)
-            result.append(m_entries[i].key);
+            result.append(UnitPrivate::get(m_entries[i].unit)->shared(m_entries[i].key));
         return result;
     }
 
