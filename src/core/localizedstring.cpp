@@ -67,6 +67,10 @@ bool untranslatedLocale()
 
 // Set while a TranslationBatch of this thread found that no catalogue can answer.
 thread_local bool noCatalogue = false;
+// Set while a TranslationBatch of this thread lives: LANGUAGE was compared
+// with what glibc's cache holds when the batch began, not at each text.
+thread_local bool languageSettled = false;
+thread_local int batchDepth = 0;
 
 // Whether glibc could find any catalogue of the domain now. It only ever opens
 // <folder>/<name>/LC_MESSAGES/<domain>.mo, with the bound folder and a name
@@ -278,7 +282,7 @@ const char *translationOf(const char *domain, const char *key, const char *plura
     // Negative numbers wrap to huge ones and so never read as singular.
     const unsigned long count = static_cast<unsigned long>(static_cast<long>(number));
     const char *found = lookUp(domain, key, pluralKey, count);
-    if (found != key && found != pluralKey && languageChanged())
+    if (found != key && found != pluralKey && !languageSettled && languageChanged())
         found = lookUp(domain, key, pluralKey, count);
     return found == key || found == pluralKey ? nullptr : found;
 }
@@ -286,16 +290,24 @@ const char *translationOf(const char *domain, const char *key, const char *plura
 } // namespace
 
 TranslationBatch::TranslationBatch()
-    : m_outer(!noCatalogue)
+    : m_outer(batchDepth++ == 0)
 {
-    if (m_outer)
-        noCatalogue = !anyCatalogueInstalled();
+    if (!m_outer)
+        return;
+    noCatalogue = !anyCatalogueInstalled();
+    if (!noCatalogue) {
+        languageChanged();
+        languageSettled = true;
+    }
 }
 
 TranslationBatch::~TranslationBatch()
 {
-    if (m_outer)
+    --batchDepth;
+    if (m_outer) {
         noCatalogue = false;
+        languageSettled = false;
+    }
 }
 
 void bindTranslationDirectory(const QByteArray &localeDir)
