@@ -89,6 +89,35 @@ void ToDefaultAndBack(benchmark::State &state, UnitId id)
 BENCHMARK_CAPTURE(ToDefaultAndBack, plain_kilometer, Kilometer);
 BENCHMARK_CAPTURE(ToDefaultAndBack, formula_celsius, DegreeCelsius);
 
+// The floor of the pair on this machine: one multiply and one divide, each
+// through a call of a virtual function in another function.
+struct FactorUnit {
+    virtual ~FactorUnit() = default;
+    virtual double toDefault(double value) const { return value * factor; }
+    virtual double fromDefault(double value) const { return value / factor; }
+    double factor = 1000.0;
+};
+__attribute__((noinline)) double toDefaultOf(const FactorUnit *unit, double value)
+{
+    return unit->toDefault(value);
+}
+__attribute__((noinline)) double fromDefaultOf(const FactorUnit *unit, double value)
+{
+    return unit->fromDefault(value);
+}
+void ToDefaultAndBackFloor(benchmark::State &state)
+{
+    const FactorUnit unit;
+    const FactorUnit *data = &unit;
+    benchmark::DoNotOptimize(data);
+    double number = 5.0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(number);
+        benchmark::DoNotOptimize(fromDefaultOf(data, toDefaultOf(data, number)));
+    }
+}
+BENCHMARK(ToDefaultAndBackFloor)->Name("ToDefaultAndBack/floor_two_virtual_calls");
+
 // Formatting in the source language (the C locale) or in German through the
 // benchmarks' complete catalogue.
 class Language
