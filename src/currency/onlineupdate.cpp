@@ -148,6 +148,9 @@ void CurrencyCategoryPrivate::onRatesDownloaded()
         qCCritical(logCategory).noquote() << file.errorString();
         return;
     }
+    // The new file takes the old one's permissions; one that had lost its read
+    // permission would stay unreadable after every download.
+    file.setPermissions(file.permissions() | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     // On a full disk a large write can stop part way without an error, and a
     // small one fails only when flushed; commit() would report neither and
     // put a truncated file in place of the good one.

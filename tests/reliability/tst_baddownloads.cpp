@@ -15,6 +15,11 @@
 #include <QTcpServer>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
+#include <unistd.h>
+
 using namespace Tesmara;
 using namespace CurrencyTest;
 using namespace std::chrono_literals;
@@ -43,8 +48,13 @@ private Q_SLOTS:
 
     void failedDownload_data();
     void failedDownload();
+    void cacheFaults_data();
+    void cacheFaults();
 
 private:
+    // Waits until the job has emitted finished() once and deleted itself.
+    bool jobReported(UpdateJob *job);
+
     QTemporaryDir m_home;
     QTemporaryDir m_certificates;
     QTemporaryDir m_untrustedCertificates;
@@ -55,6 +65,7 @@ private:
     QByteArray m_dailyDocument;
     UnitCategory m_category;
     QTimer m_watchdog;
+    QString m_mountPoint;
 };
 
 void TestBadDownloads::initTestCase()
@@ -109,6 +120,12 @@ void TestBadDownloads::cleanup()
     // Let a download that a failed test left behind end before the next test.
     QVERIFY(QTest::qWaitFor([this] { return !currencyData(m_category)->pendingReply; }, 15000));
     m_category = UnitCategory();
+    if (!m_mountPoint.isEmpty()) {
+        ::umount2(QFile::encodeName(m_mountPoint).constData(), MNT_DETACH);
+        m_mountPoint.clear();
+    }
+    const QString folder = QFileInfo(cacheFilePath()).absolutePath();
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     removeCacheFolder();
     m_watchdog.stop();
 }
@@ -117,6 +134,13 @@ void TestBadDownloads::cleanupTestCase()
 {
     currencyTestHooks() = CurrencyTestHooks();
     qputenv("FENRO5TESMARA_NO_DOWNLOAD", "1");
+}
+
+bool TestBadDownloads::jobReported(UpdateJob *job)
+{
+    QPointer<UpdateJob> alive = job;
+    QSignalSpy finished(job, &UpdateJob::finished);
+    return QTest::qWaitFor([&alive] { return alive.isNull(); }, 15000) && finished.count() == 1;
 }
 
 void TestBadDownloads::failedDownload_data()
@@ -192,11 +216,9 @@ void TestBadDownloads::failedDownload()
     currencyTestHooks().rateTableUrl = faulty.url(QString::fromLatin1(RatePath));
 
     MessageLog log;
-    QPointer<UpdateJob> job = m_category.syncConversionTable(24h);
+    UpdateJob *job = m_category.syncConversionTable(24h);
     QVERIFY(job);
-    QSignalSpy finished(job.data(), &UpdateJob::finished);
-    QVERIFY(QTest::qWaitFor([&job] { return job.isNull(); }, 15000));
-    QCOMPARE(finished.count(), 1);
+    QVERIFY(jobReported(job));
     QVERIFY(!currencyData(m_category)->pendingReply);
 
     QCOMPARE(faulty.requests().size(), requests);
@@ -216,9 +238,84 @@ void TestBadDownloads::failedDownload()
     currencyTestHooks().rateTableUrl = m_server.url(QString::fromLatin1(RatePath));
     job = m_category.syncConversionTable(24h);
     QVERIFY(job);
-    QVERIFY(QTest::qWaitFor([&job] { return job.isNull(); }, 15000));
+    QVERIFY(jobReported(job));
     QCOMPARE(readFile(cacheFilePath()), m_dailyDocument);
     CURRENCY_COMPARE_EXACT(factorOf(m_category, QStringLiteral("USD")), 1.0 / 1.0887);
+}
+
+void TestBadDownloads::cacheFaults_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<bool>("replaced"); // else the previous file stays and a critical message says why
+
+    QTest::newRow("cache folder not writable") << "read-only folder" << false;
+    QTest::newRow("cache file a symbolic link to itself") << "link loop" << true;
+    QTest::newRow("cache file without read permission") << "no read permission" << true;
+}
+
+// A stale cache file that the library cannot use, or a folder it cannot
+// write: a download either replaces the file or leaves it as it was.
+void TestBadDownloads::cacheFaults()
+{
+    QFETCH(QString, fault);
+    QFETCH(bool, replaced);
+
+    const QString path = cacheFilePath();
+    const QString folder = QFileInfo(path).absolutePath();
+    const bool root = ::geteuid() == 0;
+    QVERIFY(QDir().mkpath(folder));
+    if (fault == u"read-only folder" && root) {
+        // Permissions do not stop root; a read-only file system does.
+        if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k") != 0)
+            QSKIP(qPrintable(u"cannot mount a file system: "_qs + QString::fromLocal8Bit(std::strerror(errno))));
+        m_mountPoint = folder;
+    }
+    if (fault == u"link loop") {
+        QVERIFY(QFile::link(path, path));
+    } else {
+        QVERIFY(installCacheFile(QFINDTESTDATA("../currency/data/usd-only.xml")));
+        QVERIFY(setModificationTime(path, QDateTime::currentDateTime().addDays(-2)));
+    }
+    if (fault == u"read-only folder") {
+        if (root)
+            QCOMPARE(::mount(nullptr, QFile::encodeName(folder).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+        else
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    }
+    if (fault == u"no read permission") {
+        if (root)
+            QSKIP("root reads any file");
+        QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
+    }
+    const QByteArray previous = QFileInfo(path).isSymLink() ? QByteArray() : readFile(path);
+    const QDateTime modified = modificationTime(path);
+
+    // An unreadable file reads as no file, without a message: the online
+    // currencies have no rate.
+    MessageLog log;
+    const Value dollars = m_category.convert(Value(1, m_category.defaultUnit()), m_category.unit(Usd));
+    QCOMPARE(dollars.isValid(), !replaced);
+    QVERIFY(log.texts(QtWarningMsg).isEmpty() && log.texts(QtCriticalMsg).isEmpty());
+
+    m_server.setAnswer({200, "OK", "text/xml", m_dailyDocument});
+    m_server.setFault({});
+    currencyTestHooks().rateTableUrl = m_server.url(QString::fromLatin1(RatePath));
+    UpdateJob *job = m_category.syncConversionTable(24h);
+    QVERIFY(job);
+    QVERIFY(jobReported(job));
+
+    if (replaced) {
+        QCOMPARE(log.texts(QtInfoMsg), QStringList{u"currency conversion table data obtained via network"_qs});
+        QCOMPARE(readFile(path), m_dailyDocument);
+        CURRENCY_COMPARE_EXACT(factorOf(m_category, QStringLiteral("USD")), 1.0 / 1.0887);
+    } else {
+        const QStringList critical = log.texts(QtCriticalMsg);
+        QCOMPARE(critical.size(), 1);
+        QVERIFY(!critical.first().isEmpty() && critical.first() != ParseError);
+        QCOMPARE(readFile(path), previous);
+        QCOMPARE(modificationTime(path), modified);
+        QCOMPARE(factorOf(m_category, QStringLiteral("USD")), 0.8);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestBadDownloads)
