@@ -91,6 +91,8 @@ fuzz)
         -DTESMARA_BUILD_FUZZERS=ON -DTESMARA_SANITIZE=fuzzer-no-link,address,undefined,float-cast-overflow -DTESMARA_BUILD_TOOLS=OFF
     cmake --build "$BUILD_DIR" --parallel "$JOBS" --target tesmara_fuzzers
     sanitizer_options
+    # Untranslated texts and C number formats, which the lookups target expects.
+    export LC_ALL=C LANG=C LANGUAGE=
     for fuzzer in "$BUILD_DIR"/tests/fuzz/fuzz_*; do
         [ -f "$fuzzer" ] && [ -x "$fuzzer" ] || continue
         name=$(basename "$fuzzer")

@@ -109,10 +109,12 @@ QByteArray checkFormatting(const Value &value, int fieldWidth, char format, int 
     const QString symbolText = value.toSymbolString(fieldWidth, format, precision, fill);
     if (text.isNull() == value.isValid() || symbolText.isNull() == value.isValid())
         return "a valid value formats to a null string, or an invalid one to text";
-    // Without a translation the symbol format is "%1 %2": the symbol comes last,
-    // whatever the number's text holds.
-    if (value.isValid() && !symbolText.endsWith(QLatin1Char(' ') + value.unit().symbol()))
-        return "the symbol string does not end with the symbol";
+    // Without a translation the symbol format is "%1 %2", and in the C locale
+    // the number reads exactly as QString::arg writes it.
+    if (value.isValid()
+        && symbolText
+            != QStringLiteral("%1 %2").arg(value.number(), fieldWidth, format, precision, fill).arg(value.unit().symbol()))
+        return "the symbol string is not what QString::arg makes of the same arguments: " + symbolText.toUtf8();
     return QByteArray();
 }
 
