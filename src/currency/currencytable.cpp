@@ -151,6 +151,9 @@ UnitCategory createCurrencyCategory()
 
     const LocalizedString symbolFormat =
         LocalizedString::fromContext(TranslationDomain, CurrencySymbolFormatContext, SymbolFormatText);
+    // Owned once here, the contexts are shared by every currency's formats.
+    const QByteArray realFormatContext(RealFormatContext);
+    const QByteArray integerFormatContext(IntegerFormatContext);
 
     const CurrencyTable &table = currencyTable();
     for (std::size_t i = 0; i < table.rowCount; ++i) {
@@ -160,19 +163,20 @@ UnitCategory createCurrencyCategory()
 
         const QString code = QString::fromLatin1(row.code);
         const QString name = translated(CurrencyNameContext, row.name);
-        QStringList names{LocalizedString::fromContext(TranslationDomain, synonymsContextOf(row), row.synonyms).toString(),
-                          code};
+        // The names joined with ';' as they are made, without a list.
+        QString names = translated(synonymsContextOf(row).constData(), row.synonyms);
+        names.reserve(names.size() + 64);
+        names.append(QLatin1Char(';')).append(code);
         if (row.sign)
-            names.append(QString::fromUtf8(row.sign));
+            names.append(QLatin1Char(';')).append(QString::fromUtf8(row.sign));
         if (row.territory != QLocale::AnyTerritory)
-            names.append(QLocale::territoryToString(row.territory));
-        names.append(name);
+            names.append(QLatin1Char(';')).append(QLocale::territoryToString(row.territory));
+        names.append(QLatin1Char(';')).append(name);
 
-        const Unit unit(new UnitPrivate(CurrencyCategory, row.id, row.factor, code, name,
-                                        names.join(QLatin1Char(';')), symbolFormat,
-                                        LocalizedString::fromContext(TranslationDomain, RealFormatContext,
+        const Unit unit(new UnitPrivate(CurrencyCategory, row.id, row.factor, code, name, names, symbolFormat,
+                                        LocalizedString::fromContext(TranslationDomain, realFormatContext,
                                                                      realFormatOf(formats)),
-                                        LocalizedString::fromPlural(TranslationDomain, IntegerFormatContext,
+                                        LocalizedString::fromPlural(TranslationDomain, integerFormatContext,
                                                                     formats.singular, formats.plural)));
         switch (row.role) {
         case Role::Default:
