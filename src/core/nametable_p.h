@@ -17,14 +17,29 @@ namespace Tesmara
 class NameTable
 {
 public:
-    // FNV-1a over the UTF-16 code units; the names are the catalogue's, so no
-    // seed is needed against chosen collisions.
+    // Four UTF-16 code units at a step, each step one multiply; the names are
+    // the catalogue's, so no seed is needed against chosen collisions.
     static std::uint32_t hash(QStringView name)
     {
-        std::uint32_t h = 2166136261u;
-        for (const QChar c : name)
-            h = (h ^ c.unicode()) * 16777619u;
-        return h;
+        const char16_t *p = reinterpret_cast<const char16_t *>(name.data());
+        qsizetype n = name.size();
+        std::uint64_t h = 0x9e3779b97f4a7c15u ^ std::uint64_t(n);
+        const auto mix = [&h](std::uint64_t word) {
+            h = (h ^ word) * 0xbf58476d1ce4e5b9u;
+            h ^= h >> 31;
+        };
+        for (; n >= 4; p += 4, n -= 4) {
+            std::uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            mix(word);
+        }
+        if (n > 0) {
+            std::uint64_t word = 0;
+            for (qsizetype i = 0; i < n; ++i)
+                word |= std::uint64_t(p[i]) << (16 * i);
+            mix(word);
+        }
+        return std::uint32_t(h ^ (h >> 32));
     }
 
     // Indexes the names nameAt(0) .. nameAt(count - 1), which must differ.
