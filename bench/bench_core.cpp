@@ -5,6 +5,8 @@
 
 #include <tesmara/converter.h>
 
+#include "benchmain_p.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
@@ -148,10 +150,11 @@ enum class Amount { Real, Whole };
 
 void ValueToString(benchmark::State &state, Amount amount, bool german)
 {
-    const Language language(german);
     const Value value(amount == Amount::Real ? 2.5 : 2.0, Kilometer);
-    if (value.toString().isEmpty())
-        state.SkipWithError("no text");
+    const QString source = value.toString();
+    const Language language(german);
+    if (value.toString().isEmpty() || (german && value.toString() == source))
+        state.SkipWithError("no text, or no translation from the German catalogue");
     for (auto _ : state)
         benchmark::DoNotOptimize(value.toString());
 }
@@ -162,8 +165,10 @@ BENCHMARK_CAPTURE(ValueToString, whole_german, Amount::Whole, true);
 
 void ValueToSymbolString(benchmark::State &state, Amount amount, bool german)
 {
-    const Language language(german);
     const Value value(amount == Amount::Real ? 2.5 : 2.0, Kilometer);
+    const Language language(german);
+    if (value.toSymbolString().isEmpty())
+        state.SkipWithError("no text");
     for (auto _ : state)
         benchmark::DoNotOptimize(value.toSymbolString());
 }
@@ -178,10 +183,5 @@ int main(int argc, char **argv)
 {
     std::setlocale(LC_ALL, "C");
     qunsetenv("LANGUAGE");
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return TesmaraBench::runBenchmarks(argc, argv);
 }

@@ -5,6 +5,8 @@
 
 #include <tesmara/converter.h>
 
+#include "benchmain_p.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -72,10 +74,5 @@ int main(int argc, char **argv)
     if (!QFile::copy(rateDocument, cache))
         return 1;
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return TesmaraBench::runBenchmarks(argc, argv);
 }

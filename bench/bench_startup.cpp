@@ -2,9 +2,12 @@
 // Converter (with and without a catalogue of another language), the heap the
 // registry keeps, and the command-line converter from start to answer. Each
 // iteration starts a new process, so every measurement is a first one.
+#include "benchmain_p.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -104,7 +107,12 @@ void FirstConverter(benchmark::State &state, Language language)
         }
         long long nanoseconds = 0;
         unsigned long long heap = 0;
-        std::sscanf(output.c_str(), "%lld %llu", &nanoseconds, &heap);
+        int translated = -1;
+        std::sscanf(output.c_str(), "%lld %llu %d", &nanoseconds, &heap, &translated);
+        if (translated != (language == Language::GermanCatalogue ? 1 : 0)) {
+            state.SkipWithError("the registry is not in the language asked for");
+            return;
+        }
         state.SetIterationTime(double(nanoseconds) * 1e-9);
         heapBytes += double(heap);
     }
@@ -154,4 +162,7 @@ BENCHMARK(EmptyProcess)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    return TesmaraBench::runBenchmarks(argc, argv);
+}

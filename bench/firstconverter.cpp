@@ -1,6 +1,7 @@
 // Builds the registry in a fresh process and prints what the first Converter
-// cost: "<nanoseconds> <heap bytes held afterwards>". bench_startup starts it
-// once per iteration, so every build is a first one.
+// cost and whether it speaks another language: "<nanoseconds> <heap bytes
+// held afterwards> <1 if the length category's name is translated, else 0>".
+// bench_startup starts it once per iteration, so every build is a first one.
 //
 // Usage: bench_firstconverter [LOCALEDIR]
 #include "core/localizedstring_p.h"
@@ -28,7 +29,8 @@ int main(int argc, char **argv)
 
     if (converter.categories().size() != 26)
         return 1;
-    std::printf("%lld %zu\n", static_cast<long long>(std::chrono::nanoseconds(end - start).count()),
-                heapAfter - heapBefore);
+    const bool translated = converter.category(Tesmara::LengthCategory).name() != QLatin1String("Length");
+    std::printf("%lld %zu %d\n", static_cast<long long>(std::chrono::nanoseconds(end - start).count()),
+                heapAfter - heapBefore, translated ? 1 : 0);
     return 0;
 }
