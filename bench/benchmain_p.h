@@ -5,12 +5,20 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 namespace TesmaraBench
 {
 
 class ErrorCountingReporter : public benchmark::ConsoleReporter
 {
 public:
+    // Colours only for a terminal, as the library's own reporter does.
+    ErrorCountingReporter()
+        : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular)
+    {
+    }
+
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs)
