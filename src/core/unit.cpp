@@ -75,15 +75,15 @@ UnitPrivate::Texts UnitPrivate::packedUtf8(const char *symbol, const char *descr
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const auto put = [&out, &decoder](const char *text, qsizetype size) {
         QChar *begin = out;
-        bool ascii = true;
-        for (qsizetype i = 0; i < size && ascii; ++i)
-            ascii = static_cast<unsigned char>(text[i]) < 0x80;
-        if (ascii) {
-            for (qsizetype i = 0; i < size; ++i)
-                *out++ = QLatin1Char(text[i]);
-        } else {
-            out = decoder.appendToBuffer(out, QByteArrayView(text, size));
+        // ASCII is widened as it is read; the first other byte hands the
+        // whole text to the decoder instead.
+        unsigned char high = 0;
+        for (qsizetype i = 0; i < size; ++i) {
+            const auto byte = static_cast<unsigned char>(text[i]);
+            high |= byte;
+            begin[i] = QChar(char16_t(byte));
         }
+        out = high < 0x80 ? begin + size : decoder.appendToBuffer(begin, QByteArrayView(text, size));
         *out++ = QChar(u'\0');
         return std::pair<QChar *, qsizetype>(begin, out - begin - 1);
     };
