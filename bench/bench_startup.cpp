@@ -145,20 +145,31 @@ void ToolConvertsFiveKmToMiles(benchmark::State &state)
 BENCHMARK(ToolConvertsFiveKmToMiles)->UseManualTime()->Unit(benchmark::kMicrosecond);
 #endif
 
-// A program that does nothing, started the same way: the floor of the above.
-void EmptyProcess(benchmark::State &state)
+// Programs that do nothing, started the same way: the floors of the above.
+// /bin/true, a QCoreApplication, and a QCoreApplication that loads the library.
+void EmptyProcess(benchmark::State &state, const char *program)
 {
-    const std::vector<std::string> arguments{"/bin/true"};
-    const std::vector<std::string> environment = environmentWith({});
+    const std::vector<std::string> arguments{program};
+    const std::vector<std::string> environment = environmentWith({"LC_ALL=C.UTF-8"});
     std::string output;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        run(arguments, environment, &output);
+        const bool ok = run(arguments, environment, &output);
         const auto end = std::chrono::steady_clock::now();
+        if (!ok) {
+            state.SkipWithError("the program failed");
+            return;
+        }
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
 }
-BENCHMARK(EmptyProcess)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(EmptyProcess, true, "/bin/true")->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(EmptyProcess, qt_core_application, TESMARA_BENCH_EMPTYQT)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(EmptyProcess, qt_core_application_with_library, TESMARA_BENCH_EMPTYLIBRARY)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
