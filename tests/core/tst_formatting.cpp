@@ -18,6 +18,7 @@ private Q_SLOTS:
     void toString();
     void toSymbolString_data();
     void toSymbolString();
+    void percentFillIsNotAPlaceholder();
     void invalidValuesFormatToNull();
     void round_data();
     void round();
@@ -77,6 +78,13 @@ void TestFormatting::toSymbolString_data()
     QTest::newRow("real") << 2.26 << 0 << 'f' << 1 << "2.3 km";
     QTest::newRow("field width applies to whole numbers too") << 2.0 << 4 << 'g' << 0 << "   2 km";
     QTest::newRow("beyond int32") << 3000000000.0 << 0 << 'f' << 0 << "3000000000 km";
+}
+
+// A number padded with '%' must not turn into a placeholder for the symbol.
+void TestFormatting::percentFillIsNotAPlaceholder()
+{
+    QCOMPARE(lengths.kilometer.toSymbolString(0.0, 12, 'f', 6, QLatin1Char('%')), "%%%%0.000000 km");
+    QCOMPARE(lengths.kilometer.toString(0.5, 6, 'f', 1, QLatin1Char('%')), "%%%0.5 kilometers");
 }
 
 void TestFormatting::toSymbolString()

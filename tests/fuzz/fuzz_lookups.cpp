@@ -110,10 +110,11 @@ QByteArray checkFormatting(const Value &value, int fieldWidth, char format, int 
     if (text.isNull() == value.isValid() || symbolText.isNull() == value.isValid())
         return "a valid value formats to a null string, or an invalid one to text";
     // Without a translation the symbol format is "%1 %2", and in the C locale
-    // the number reads exactly as QString::arg writes it.
-    if (value.isValid()
-        && symbolText
-            != QStringLiteral("%1 %2").arg(value.number(), fieldWidth, format, precision, fill).arg(value.unit().symbol()))
+    // the number reads exactly as QString::arg writes it. The expected text is
+    // put together piece by piece: chaining arg() would rescan the padded number,
+    // where a fill of '%' before a digit reads as a placeholder.
+    const QString number = QStringLiteral("%1").arg(value.number(), fieldWidth, format, precision, fill);
+    if (value.isValid() && symbolText != number + QLatin1Char(' ') + value.unit().symbol())
         return "the symbol string is not what QString::arg makes of the same arguments: " + symbolText.toUtf8();
     return QByteArray();
 }
