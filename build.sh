@@ -9,6 +9,10 @@
 #   ./build.sh tsan                          ThreadSanitizer build in build-tsan, then the concurrency tests
 #   ./build.sh fuzz [SECONDS]                libFuzzer targets (clang, ASan, UBSan) in build-fuzz, then
 #                                            each target for SECONDS (default 60) from its seed corpus
+#   ./build.sh bench [MIN_TIME]              Release build in build-bench, then each benchmark for
+#                                            MIN_TIME seconds (default 0.01: a check that they run)
+#   ./build.sh package                       API reference, the example client against an installed
+#                                            tree, and the Debian packages installed and used
 set -euo pipefail
 
 cd "$(dirname "$0")"
@@ -110,8 +114,24 @@ fuzz)
             -print_final_stats=1 -artifact_prefix="$BUILD_DIR/$name-" "${dictionary_option[@]}" "$corpus"
     done
     ;;
+bench)
+    install_missing_packages
+    BUILD_DIR=build-bench
+    configure_and_build -DCMAKE_BUILD_TYPE=Release -DTESMARA_BUILD_BENCHMARKS=ON
+    # Each benchmark once, briefly, so that none can rot; timings are not checked here.
+    for benchmark in bench_startup bench_core bench_currency; do
+        "$BUILD_DIR/bench/$benchmark" --benchmark_min_time="${1:-0.01}"
+    done
+    ;;
+package)
+    install_missing_packages
+    configure_and_build
+    cmake --build "$BUILD_DIR" --target doc
+    examples/check-installed.sh "$BUILD_DIR"
+    examples/check-package.sh
+    ;;
 *)
-    sed -n '2,11p' "$0"
+    sed -n '2,15p' "$0"
     exit 2
     ;;
 esac
