@@ -48,9 +48,11 @@ configure_and_build() {
 
 # Every finding ends the process at once with a report and a failing status
 # (an exit, not a signal, so that QtTest's crash handler does not step in). Qt
-# itself is not instrumented; .ci/tsan.supp says what of it is let through.
+# itself is not instrumented; .ci/lsan.supp and .ci/tsan.supp say what of it is let
+# through.
 sanitizer_options() {
     export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1:check_initialization_order=1"
+    export LSAN_OPTIONS="suppressions=$PWD/.ci/lsan.supp:print_suppressions=0"
     export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
     export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/.ci/tsan.supp:print_suppressions=0"
     # A crash is reported by the sanitizer; no debugger is attached.

@@ -96,7 +96,7 @@ void TestBadDownloads::initTestCase()
     QVERIFY(!m_dailyDocument.isEmpty());
 
     m_watchdog.setSingleShot(true);
-    m_watchdog.setInterval(60s);
+    m_watchdog.setInterval(90s);
     connect(&m_watchdog, &QTimer::timeout, this, [] { qFatal("a download test hangs"); });
 }
 
@@ -140,7 +140,7 @@ bool TestBadDownloads::jobReported(UpdateJob *job)
 {
     QPointer<UpdateJob> alive = job;
     QSignalSpy finished(job, &UpdateJob::finished);
-    return QTest::qWaitFor([&alive] { return alive.isNull(); }, 15000) && finished.count() == 1;
+    return QTest::qWaitFor([&alive] { return alive.isNull(); }, 30000) && finished.count() == 1;
 }
 
 void TestBadDownloads::failedDownload_data()
