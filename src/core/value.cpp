@@ -58,9 +58,22 @@ private:
 thread_local FreeBlocks freeBlocks __attribute__((tls_model("initial-exec")));
 } // namespace
 
+// AddressSanitizer can only catch a use of a freed value when every block goes
+// back to the heap, so its builds keep no blocks.
+#if defined(__SANITIZE_ADDRESS__)
+#define TESMARA_REUSE_VALUE_BLOCKS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TESMARA_REUSE_VALUE_BLOCKS 0
+#endif
+#endif
+#ifndef TESMARA_REUSE_VALUE_BLOCKS
+#define TESMARA_REUSE_VALUE_BLOCKS 1
+#endif
+
 void *ValuePrivate::operator new(std::size_t size)
 {
-    if (size == sizeof(ValuePrivate)) {
+    if (TESMARA_REUSE_VALUE_BLOCKS && size == sizeof(ValuePrivate)) {
         if (void *block = freeBlocks.take())
             return block;
     }
@@ -69,7 +82,7 @@ void *ValuePrivate::operator new(std::size_t size)
 
 void ValuePrivate::operator delete(void *block, std::size_t size)
 {
-    if (size != sizeof(ValuePrivate) || !freeBlocks.give(block))
+    if (!TESMARA_REUSE_VALUE_BLOCKS || size != sizeof(ValuePrivate) || !freeBlocks.give(block))
         ::operator delete(block);
 }
 
