@@ -45,6 +45,30 @@ inline bool keyLess(const QStringView &a, const QStringView &b)
         < std::u16string_view(reinterpret_cast<const char16_t *>(b.data()), size_t(b.size()));
 }
 
+// Walks the entries of an index in its order, with the key and value calls of
+// a QMap iterator.
+template<typename Entry, typename KeyRef>
+class UnitIndexIterator
+{
+public:
+    explicit UnitIndexIterator(const Entry *entry)
+        : m_entry(entry)
+    {
+    }
+    KeyRef key() const { return m_entry->key; }
+    const Unit &value() const { return m_entry->unit; }
+    UnitIndexIterator &operator++()
+    {
+        ++m_entry;
+        return *this;
+    }
+    bool operator==(const UnitIndexIterator &other) const { return m_entry == other.m_entry; }
+    bool operator!=(const UnitIndexIterator &other) const { return m_entry != other.m_entry; }
+
+private:
+    const Entry *m_entry;
+};
+
 // An ordered map from Key to Unit as a sorted array (the ids; names have the
 // specialisation below): a fraction of the memory of a tree, one allocation,
 // and a binary search. Insertions append; the array is sorted (a later entry
@@ -59,26 +83,7 @@ public:
         Key key;
         Unit unit;
     };
-    class const_iterator
-    {
-    public:
-        explicit const_iterator(const Entry *entry)
-            : m_entry(entry)
-        {
-        }
-        const Key &key() const { return m_entry->key; }
-        const Unit &value() const { return m_entry->unit; }
-        const_iterator &operator++()
-        {
-            ++m_entry;
-            return *this;
-        }
-        bool operator==(const const_iterator &other) const { return m_entry == other.m_entry; }
-        bool operator!=(const const_iterator &other) const { return m_entry != other.m_entry; }
-
-    private:
-        const Entry *m_entry;
-    };
+    using const_iterator = UnitIndexIterator<Entry, const Key &>;
 
     UnitIndex() = default;
     UnitIndex(const UnitIndex &) = delete;
@@ -173,26 +178,7 @@ public:
         QStringView key;
         Unit unit;
     };
-    class const_iterator
-    {
-    public:
-        explicit const_iterator(const Entry *entry)
-            : m_entry(entry)
-        {
-        }
-        QStringView key() const { return m_entry->key; }
-        const Unit &value() const { return m_entry->unit; }
-        const_iterator &operator++()
-        {
-            ++m_entry;
-            return *this;
-        }
-        bool operator==(const const_iterator &other) const { return m_entry == other.m_entry; }
-        bool operator!=(const const_iterator &other) const { return m_entry != other.m_entry; }
-
-    private:
-        const Entry *m_entry;
-    };
+    using const_iterator = UnitIndexIterator<Entry, QStringView>;
 
 private:
     struct NameAt {
