@@ -6,11 +6,13 @@
 #include <tesmara/unitcategory.h>
 
 #include "../core/localizedstring_p.h"
+#include "../core/unit_p.h"
 
 #include <QList>
 #include <QString>
 
 #include <cstddef>
+#include <utility>
 
 namespace Tesmara
 {
@@ -19,18 +21,12 @@ class UnitPrivate;
 enum class Role { Plain, Common, Default };
 
 // Creates the data of one unit; the plain factor unit unless a row names a formula class.
-using UnitFactory = UnitPrivate *(*)(CategoryId categoryId, UnitId id, double factor, const QString &symbol,
-                                     const QString &description, const QString &synonyms,
-                                     const LocalizedString &symbolFormat, const LocalizedString &realFormat,
-                                     const LocalizedString &integerFormat);
+using UnitFactory = UnitPrivate *(*)(UnitPrivate::Parts &&parts);
 
 template<typename UnitClass>
-UnitPrivate *makeUnit(CategoryId categoryId, UnitId id, double factor, const QString &symbol,
-                      const QString &description, const QString &synonyms, const LocalizedString &symbolFormat,
-                      const LocalizedString &realFormat, const LocalizedString &integerFormat)
+UnitPrivate *makeUnit(UnitPrivate::Parts &&parts)
 {
-    return new UnitClass(categoryId, id, factor, symbol, description, synonyms, symbolFormat, realFormat,
-                         integerFormat);
+    return new UnitClass(std::move(parts));
 }
 
 // One unit as its table states it. Unless formats are given, the real format is

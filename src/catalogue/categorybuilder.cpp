@@ -3,6 +3,9 @@
 #include "../core/unit_p.h"
 #include "../core/unitcategory_p.h"
 
+#include <QVarLengthArray>
+
+#include <algorithm>
 #include <cstring>
 
 namespace Tesmara
@@ -13,20 +16,38 @@ static QByteArray literal(const char *text)
     return QByteArray::fromRawData(text, int(std::strlen(text)));
 }
 
-static QByteArray amountOf(const char *text)
+static const FormatException *exceptionOf(const CategoryTable &table, UnitId id)
 {
-    return QByteArrayLiteral("%1 ") + text;
+    for (std::size_t i = 0; i < table.exceptionCount; ++i) {
+        if (table.exceptions[i].id == id)
+            return &table.exceptions[i];
+    }
+    return nullptr;
+}
+
+namespace
+{
+struct FormatRecipes {
+    UnitFormat::Recipe real;
+    UnitFormat::Recipe integer;
+};
+} // namespace
+
+// The rule of the formats, or the table's exception, as texts of the table.
+static FormatRecipes recipesOf(const CategoryTable &table, const UnitRow &row)
+{
+    if (const FormatException *exception = exceptionOf(table, row.id))
+        return {{RealFormatContext, exception->real}, {IntegerFormatContext, exception->singular, exception->plural}};
+    return {{RealFormatContext, row.description, nullptr, true},
+            {IntegerFormatContext, row.singular, row.description, true, true}};
 }
 
 UnitFormats formatsOf(const CategoryTable &table, const UnitRow &row)
 {
-    for (std::size_t i = 0; i < table.exceptionCount; ++i) {
-        const FormatException &exception = table.exceptions[i];
-        if (exception.id == row.id)
-            return {literal(exception.real), literal(exception.singular), literal(exception.plural)};
-    }
-    const QByteArray real = amountOf(row.description);
-    return {real, amountOf(row.singular), real};
+    const FormatRecipes formats = recipesOf(table, row);
+    return {UnitFormat::textOf(formats.real.text, formats.real.textIsAmount),
+            UnitFormat::textOf(formats.integer.text, formats.integer.textIsAmount),
+            UnitFormat::textOf(formats.integer.plural, formats.integer.pluralIsAmount)};
 }
 
 static void registerUnit(UnitCategoryPrivate *category, Role role, const Unit &unit)
@@ -54,65 +75,38 @@ UnitCategory buildCategory(const CategoryTable &table)
 
     const LocalizedString symbolFormat =
         LocalizedString::fromContext(TranslationDomain, literal(table.symbolFormatContext), literal(SymbolFormatText));
-    // Owned once here, the contexts are shared by every unit's formats rather
-    // than copied into each.
-    const QByteArray realFormatContext(RealFormatContext);
-    const QByteArray integerFormatContext(IntegerFormatContext);
 
-    // The rule's format texts ("%1 " + a text of the row) of every unit, each
-    // ended by a NUL, in one array that the formats share.
-    const auto hasException = [&table](UnitId id) {
-        for (std::size_t i = 0; i < table.exceptionCount; ++i) {
-            if (table.exceptions[i].id == id)
-                return true;
-        }
-        return false;
+    // Every row's texts translated first, so that the texts of all units go
+    // into one buffer and the indexes are made at their final size.
+    struct Texts {
+        UnitTextPacker::Piece symbol;
+        UnitTextPacker::Piece description;
+        UnitTextPacker::Piece synonyms;
     };
-    qsizetype arenaSize = 0;
+    QVarLengthArray<Texts, 64> texts;
+    texts.reserve(qsizetype(table.rowCount));
+    qsizetype room = 0;
     std::size_t names = 0;
     for (std::size_t i = 0; i < table.rowCount; ++i) {
-        // As many names as the untranslated synonyms have; a translation may
-        // have a few more or less.
-        for (const char *c = table.rows[i].synonyms; *c; ++c)
-            names += *c == ';';
-        ++names;
-        if (!hasException(table.rows[i].id))
-            arenaSize += qsizetype(std::strlen(table.rows[i].description) + std::strlen(table.rows[i].singular)) + 8;
+        const UnitRow &row = table.rows[i];
+        const Texts &unitTexts = texts.emplace_back(Texts{translatedText(table.symbolContext, row.symbol),
+                                                          translatedText(DescriptionContext, row.description),
+                                                          translatedText(SynonymsContext, row.synonyms)});
+        room += UnitTextPacker::room(unitTexts.symbol.size, unitTexts.description.size, unitTexts.synonyms.size);
+        const char *synonyms = unitTexts.synonyms.utf8;
+        names += std::size_t(std::count(synonyms, synonyms + unitTexts.synonyms.size, ';')) + 1;
     }
-    category->unitsByName.reserve(names);
-    QByteArray arena(arenaSize, Qt::Uninitialized);
-    char *free = arena.data();
-    const auto amount = [&arena, &free](const char *text) {
-        char *begin = free;
-        *free++ = '%';
-        *free++ = '1';
-        *free++ = ' ';
-        const std::size_t size = std::strlen(text);
-        std::memcpy(free, text, size + 1);
-        free += size + 1;
-        arena.data_ptr().d_ptr()->ref();
-        return QByteArray(QByteArray::DataPointer(arena.data_ptr().d_ptr(), begin, qsizetype(size + 3)));
-    };
+    category->reserve(qsizetype(table.rowCount), names);
 
+    UnitTextPacker packer(room);
     for (std::size_t i = 0; i < table.rowCount; ++i) {
         const UnitRow &row = table.rows[i];
-        UnitFormats formats;
-        if (hasException(row.id)) {
-            formats = formatsOf(table, row);
-        } else {
-            formats.real = amount(row.description);
-            formats.singular = amount(row.singular);
-            formats.plural = formats.real;
-        }
+        const FormatRecipes formats = recipesOf(table, row);
         const UnitFactory make = row.make ? row.make : makeUnit<UnitPrivate>;
-        const UnitPrivate::Texts texts = UnitPrivate::packedUtf8(translatedText(table.symbolContext, row.symbol),
-                                                                 translatedText(DescriptionContext, row.description),
-                                                                 translatedText(SynonymsContext, row.synonyms));
-        const Unit unit(make(table.id, row.id, row.factor, texts.symbol, texts.description, texts.synonyms,
-                             symbolFormat,
-                             LocalizedString::fromContext(TranslationDomain, realFormatContext, formats.real),
-                             LocalizedString::fromPlural(TranslationDomain, integerFormatContext, formats.singular,
-                                                         formats.plural)));
+        const Texts &unitTexts = texts[qsizetype(i)];
+        const Unit unit(make({table.id, row.id, row.factor,
+                              packer.pack(unitTexts.symbol, unitTexts.description, &unitTexts.synonyms, 1),
+                              symbolFormat, formats.real, formats.integer}));
         registerUnit(category, row.role, unit);
     }
     return handle;

@@ -3,6 +3,7 @@
 #include "../core/unit_p.h"
 
 #include <iterator>
+#include <utility>
 
 namespace Tesmara
 {
@@ -14,11 +15,8 @@ namespace
 class FuelUnitPrivate final : public UnitPrivate
 {
 public:
-    FuelUnitPrivate(CategoryId categoryId, UnitId id, double multiplier, const QString &symbol,
-                    const QString &description, const QString &synonyms, const LocalizedString &symbolFormat,
-                    const LocalizedString &realFormat, const LocalizedString &integerFormat, bool reciprocal)
-        : UnitPrivate(categoryId, id, multiplier, symbol, description, synonyms, symbolFormat, realFormat,
-                      integerFormat)
+    FuelUnitPrivate(Parts &&parts, bool reciprocal)
+        : UnitPrivate(std::move(parts))
         , reciprocal(reciprocal)
     {
     }
@@ -35,21 +33,14 @@ public:
     const bool reciprocal;
 };
 
-UnitPrivate *makeFuel(CategoryId categoryId, UnitId id, double factor, const QString &symbol,
-                      const QString &description, const QString &synonyms, const LocalizedString &symbolFormat,
-                      const LocalizedString &realFormat, const LocalizedString &integerFormat)
+UnitPrivate *makeFuel(UnitPrivate::Parts &&parts)
 {
-    return new FuelUnitPrivate(categoryId, id, factor, symbol, description, synonyms, symbolFormat, realFormat,
-                               integerFormat, false);
+    return new FuelUnitPrivate(std::move(parts), false);
 }
 
-UnitPrivate *makeReciprocalFuel(CategoryId categoryId, UnitId id, double factor, const QString &symbol,
-                                const QString &description, const QString &synonyms,
-                                const LocalizedString &symbolFormat, const LocalizedString &realFormat,
-                                const LocalizedString &integerFormat)
+UnitPrivate *makeReciprocalFuel(UnitPrivate::Parts &&parts)
 {
-    return new FuelUnitPrivate(categoryId, id, factor, symbol, description, synonyms, symbolFormat, realFormat,
-                               integerFormat, true);
+    return new FuelUnitPrivate(std::move(parts), true);
 }
 
 // clang-format off

@@ -42,14 +42,21 @@ public:
         return std::uint32_t(h ^ (h >> 32));
     }
 
+    // The slots of a table for up to count names: a load of at most one half.
+    static std::size_t slotCount(std::size_t count)
+    {
+        std::size_t size = 4;
+        while (size < 2 * count)
+            size *= 2;
+        return size;
+    }
+
     // Indexes the names nameAt(0) .. nameAt(count - 1), which must differ.
     template<typename NameAt>
     void build(std::size_t count, NameAt nameAt)
     {
         Q_ASSERT(count < 0xffff);
-        std::size_t size = 4;
-        while (size < 2 * count)
-            size *= 2;
+        const std::size_t size = slotCount(count);
         m_slots.assign(size, 0);
         m_mask = std::uint32_t(size - 1);
         for (std::size_t i = 0; i < count; ++i) {
@@ -64,9 +71,7 @@ public:
     void reserve(std::size_t count)
     {
         Q_ASSERT(count < 0xffff);
-        std::size_t size = 4;
-        while (size < 2 * count)
-            size *= 2;
+        const std::size_t size = slotCount(count);
         m_slots.assign(size, 0);
         m_mask = std::uint32_t(size - 1);
     }

@@ -35,6 +35,19 @@ UnitPrivate::UnitPrivate(CategoryId categoryId, UnitId id, double multiplier, Te
 {
 }
 
+UnitPrivate::UnitPrivate(Parts &&parts)
+    : categoryId(parts.categoryId)
+    , id(parts.id)
+    , m_multiplier(parts.multiplier)
+    , symbol(std::move(parts.texts.symbol))
+    , description(std::move(parts.texts.description))
+    , synonyms(std::move(parts.texts.synonyms))
+    , symbolFormat(std::move(parts.symbolFormat))
+    , realFormat(parts.realFormat)
+    , integerFormat(parts.integerFormat)
+{
+}
+
 // One buffer "symbol\0description\0synonyms\0names\0" instead of three strings
 // and one per name: a registry of 500 units keeps 500 allocations instead of
 // some 3000. Every piece ends with a NUL, as QString::utf16() expects of a
@@ -62,44 +75,6 @@ static bool isPacked(const QString &symbol, const QString &description, const QS
     }
     return symbol.constData()[symbol.size()].isNull() && description.constData()[description.size()].isNull()
         && synonyms.constData()[synonyms.size()].isNull() && names[synonyms.size()].isNull();
-}
-
-UnitPrivate::Texts UnitPrivate::packedUtf8(const char *symbol, const char *description, const char *synonyms)
-{
-    const qsizetype symbolBytes = qsizetype(std::strlen(symbol));
-    const qsizetype descriptionBytes = qsizetype(std::strlen(description));
-    const qsizetype synonymsBytes = qsizetype(std::strlen(synonyms));
-    // UTF-16 never needs more code units than UTF-8 has bytes.
-    QString buffer(symbolBytes + descriptionBytes + 2 * synonymsBytes + 3, Qt::Uninitialized);
-    QChar *out = buffer.data();
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const auto put = [&out, &decoder](const char *text, qsizetype size) {
-        QChar *begin = out;
-        // ASCII is widened as it is read; the first other byte hands the
-        // whole text to the decoder instead.
-        unsigned char high = 0;
-        for (qsizetype i = 0; i < size; ++i) {
-            const auto byte = static_cast<unsigned char>(text[i]);
-            high |= byte;
-            begin[i] = QChar(char16_t(byte));
-        }
-        out = high < 0x80 ? begin + size : decoder.appendToBuffer(begin, QByteArrayView(text, size));
-        *out++ = QChar(u'\0');
-        return std::pair<QChar *, qsizetype>(begin, out - begin - 1);
-    };
-    const auto [symbolText, symbolSize] = put(symbol, symbolBytes);
-    const auto [descriptionText, descriptionSize] = put(description, descriptionBytes);
-    const auto [synonymsText, synonymsSize] = put(synonyms, synonymsBytes);
-    for (qsizetype i = 0; i < synonymsSize; ++i)
-        *out++ = synonymsText[i] == u';' ? QChar(u'\0') : synonymsText[i];
-    *out = QChar(u'\0');
-
-    QString::DataPointer &data = buffer.data_ptr();
-    const auto view = [&data](QChar *begin, qsizetype size) {
-        data.d_ptr()->ref();
-        return QString(QString::DataPointer(data.d_ptr(), reinterpret_cast<char16_t *>(begin), size));
-    };
-    return {view(symbolText, symbolSize), view(descriptionText, descriptionSize), view(synonymsText, synonymsSize)};
 }
 
 UnitPrivate::Texts UnitPrivate::packed(const QString &symbol, const QString &description, const QString &synonyms)
@@ -131,6 +106,141 @@ UnitPrivate::Texts UnitPrivate::packed(const QString &symbol, const QString &des
                                             text.size()));
     };
     return {view(symbol, symbolText), view(description, descriptionText), view(synonyms, synonymsText)};
+}
+
+UnitTextPacker::UnitTextPacker(qsizetype expectedSize)
+    : m_expectedSize(expectedSize)
+{
+}
+
+UnitTextPacker::~UnitTextPacker()
+{
+    close();
+}
+
+// The buffer takes at once a reference for every view it could give out (each
+// unit's texts take more code units than they make views) and gives back the
+// unused ones when it is closed: one atomic operation instead of one per view.
+QChar *UnitTextPacker::reserve(qsizetype size)
+{
+    if (m_end - m_free < size) {
+        close();
+        const qsizetype capacity = std::max(size, m_expectedSize);
+        m_buffer = QString(capacity, Qt::Uninitialized);
+        m_free = m_buffer.data();
+        m_end = m_free + capacity;
+        m_buffer.data_ptr().d_ptr()->ref_.fetchAndAddRelaxed(int(capacity));
+    }
+    m_expectedSize -= size;
+    return m_free;
+}
+
+void UnitTextPacker::close()
+{
+    if (!m_end)
+        return;
+    const qsizetype capacity = m_buffer.size();
+    m_buffer.data_ptr().d_ptr()->ref_.fetchAndAddRelaxed(-int(capacity - m_views));
+    m_buffer = QString();
+    m_free = m_end = nullptr;
+    m_views = 0;
+}
+
+// ASCII is widened as it is read; the first other byte hands the whole text
+// to the decoder instead, which never makes more code units than it reads bytes.
+void UnitTextPacker::put(const Piece &piece)
+{
+    if (piece.utf16) {
+        std::copy(piece.utf16, piece.utf16 + piece.size, m_free);
+        m_free += piece.size;
+        return;
+    }
+    unsigned char high = 0;
+    for (qsizetype i = 0; i < piece.size; ++i) {
+        const auto byte = static_cast<unsigned char>(piece.utf8[i]);
+        high |= byte;
+        m_free[i] = QChar(char16_t(byte));
+    }
+    if (high < 0x80) {
+        m_free += piece.size;
+        return;
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    m_free = decoder.appendToBuffer(m_free, QByteArrayView(piece.utf8, piece.size));
+}
+
+QString UnitTextPacker::view(const QChar *begin, qsizetype size)
+{
+    ++m_views;
+    return QString(QString::DataPointer(m_buffer.data_ptr().d_ptr(),
+                                        const_cast<char16_t *>(reinterpret_cast<const char16_t *>(begin)), size));
+}
+
+UnitPrivate::Texts UnitTextPacker::pack(const Piece &symbol, const Piece &description, const Piece *synonyms,
+                                        qsizetype count)
+{
+    qsizetype synonymsSize = count - 1;
+    for (qsizetype i = 0; i < count; ++i)
+        synonymsSize += synonyms[i].size;
+    QChar *const begin = reserve(room(symbol.size, description.size, synonymsSize));
+    put(symbol);
+    const qsizetype symbolSize = m_free - begin;
+    *m_free++ = QChar(u'\0');
+    const QChar *const descriptionText = m_free;
+    put(description);
+    const qsizetype descriptionSize = m_free - descriptionText;
+    *m_free++ = QChar(u'\0');
+    const QChar *const synonymsText = m_free;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i > 0)
+            *m_free++ = QChar(u';');
+        put(synonyms[i]);
+    }
+    const qsizetype namesSize = m_free - synonymsText;
+    *m_free++ = QChar(u'\0');
+    for (qsizetype i = 0; i < namesSize; ++i)
+        *m_free++ = synonymsText[i] == u';' ? QChar(u'\0') : synonymsText[i];
+    *m_free++ = QChar(u'\0');
+    return {view(begin, symbolSize), view(descriptionText, descriptionSize), view(synonymsText, namesSize)};
+}
+
+UnitFormat::UnitFormat(const Recipe &recipe)
+    : m_recipe(recipe)
+    , m_message(nullptr)
+{
+}
+
+UnitFormat::UnitFormat(const LocalizedString &message)
+    : m_message(new LocalizedString(message))
+{
+}
+
+UnitFormat::~UnitFormat()
+{
+    delete m_message.load(std::memory_order_relaxed);
+}
+
+QByteArray UnitFormat::textOf(const char *text, bool isAmount)
+{
+    return isAmount ? QByteArrayLiteral("%1 ") + text : QByteArray(text);
+}
+
+const LocalizedString &UnitFormat::message() const
+{
+    if (const LocalizedString *made = m_message.load(std::memory_order_acquire))
+        return *made;
+    const QByteArray context(m_recipe.context);
+    const QByteArray text = textOf(m_recipe.text, m_recipe.textIsAmount);
+    auto *fresh = new LocalizedString(
+        m_recipe.plural ? LocalizedString::fromPlural(TranslationDomain, context, text,
+                                                      textOf(m_recipe.plural, m_recipe.pluralIsAmount))
+                        : LocalizedString::fromContext(TranslationDomain, context, text));
+    // Two threads may make it at once; the first to store wins.
+    const LocalizedString *expected = nullptr;
+    if (m_message.compare_exchange_strong(expected, fresh, std::memory_order_acq_rel, std::memory_order_acquire))
+        return *fresh;
+    delete fresh;
+    return *expected;
 }
 
 // A string on a stretch of the text buffer, sharing it.

@@ -10,17 +10,78 @@
 #include <QString>
 
 #include <atomic>
+#include <cstring>
+#include <initializer_list>
 
 namespace Tesmara
 {
 class UnitCategoryPrivate;
 
+// A unit's real or integer format. The catalogue's builders give only the
+// texts it is made of, which live as long as the library, and the message is
+// made from them at the first call that needs it: a registry of 500 units
+// then makes no messages while it starts. Units made by hand give the message.
+class UnitFormat
+{
+public:
+    // UTF-8 and NUL-terminated; an amount text stands for "%1 " + text. No
+    // plural: a message with a single form.
+    struct Recipe {
+        const char *context = nullptr;
+        const char *text = nullptr;
+        const char *plural = nullptr;
+        bool textIsAmount = false;
+        bool pluralIsAmount = false;
+    };
+    explicit UnitFormat(const Recipe &recipe);
+    explicit UnitFormat(const LocalizedString &message);
+    UnitFormat(const UnitFormat &) = delete;
+    UnitFormat &operator=(const UnitFormat &) = delete;
+    ~UnitFormat();
+
+    // A recipe's text as the message holds it.
+    static QByteArray textOf(const char *text, bool isAmount);
+
+    const LocalizedString &message() const;
+    QByteArray context() const { return message().context(); }
+    QByteArray text() const { return message().text(); }
+    bool isPlural() const { return message().isPlural(); }
+    QString toString(std::initializer_list<LocalizedString::Argument> arguments) const
+    {
+        return message().toString(arguments);
+    }
+
+private:
+    Recipe m_recipe;
+    mutable std::atomic<const LocalizedString *> m_message;
+};
+
 class UnitPrivate : public QSharedData
 {
 public:
+    // symbol, description, synonyms and the names, each ended by a NUL, in one
+    // allocation that the four share (see unit.cpp); the texts of a whole
+    // category may share one allocation too (UnitTextPacker).
+    struct Texts {
+        QString symbol;
+        QString description;
+        QString synonyms;
+    };
+    // Everything a builder of the catalogue makes a unit of.
+    struct Parts {
+        CategoryId categoryId;
+        UnitId id;
+        double multiplier;
+        Texts texts; // laid out as above
+        LocalizedString symbolFormat;
+        UnitFormat::Recipe realFormat;
+        UnitFormat::Recipe integerFormat;
+    };
+
     UnitPrivate(CategoryId categoryId, UnitId id, double multiplier, const QString &symbol,
                 const QString &description, const QString &synonyms, const LocalizedString &symbolFormat,
                 const LocalizedString &realFormat, const LocalizedString &integerFormat);
+    explicit UnitPrivate(Parts &&parts);
     UnitPrivate(const UnitPrivate &) = delete;
     UnitPrivate &operator=(const UnitPrivate &) = delete;
     virtual ~UnitPrivate();
@@ -35,21 +96,13 @@ public:
 
     static UnitPrivate *get(const Unit &unit) { return unit.d.data(); }
 
-    // symbol, description, synonyms and the names, each ended by a NUL, in one
-    // allocation that the four share (see unit.cpp).
-    struct Texts {
-        QString symbol;
-        QString description;
-        QString synonyms;
-    };
-    // The three texts decoded from UTF-8 straight into that layout; handed to
-    // the constructor, they are kept as they are instead of copied again.
-    static Texts packedUtf8(const char *symbol, const char *description, const char *synonyms);
-
     // Calls f with each name of the synonyms (split at ';', empty ones left
     // out), as views on the unit's text buffer, which ends each with a NUL.
     template<typename F>
     void forEachName(F f) const;
+
+    // A string on a stretch of the unit's text buffer (a name), sharing it.
+    QString shared(QStringView text) const;
 
     const CategoryId categoryId;
     const UnitId id;
@@ -59,11 +112,6 @@ private:
                 const LocalizedString &symbolFormat, const LocalizedString &realFormat,
                 const LocalizedString &integerFormat);
     static Texts packed(const QString &symbol, const QString &description, const QString &synonyms);
-public:
-    // A string on a stretch of the unit's text buffer (a name), sharing it.
-    QString shared(QStringView text) const;
-
-private:
 
     std::atomic<double> m_multiplier;
 
@@ -72,10 +120,67 @@ public:
     const QString description;
     const QString synonyms;
     const LocalizedString symbolFormat;
-    const LocalizedString realFormat;
-    const LocalizedString integerFormat;
+    const UnitFormat realFormat;
+    const UnitFormat integerFormat;
     // Not owning: the registry keeps every category for the life of the process.
     UnitCategoryPrivate *category = nullptr;
+};
+
+// Lays the texts of many units out as UnitPrivate keeps them, one after the
+// other in one buffer, so that a category makes one allocation for the texts
+// of all its units instead of one per unit. Texts that do not fit start a new
+// buffer.
+class UnitTextPacker
+{
+public:
+    // A piece of a text: UTF-8 or UTF-16.
+    struct Piece {
+        Piece() = default;
+        Piece(const char *utf8)
+            : utf8(utf8)
+            , size(qsizetype(std::strlen(utf8)))
+        {
+        }
+        Piece(const QString &utf16)
+            : Piece(QStringView(utf16))
+        {
+        }
+        Piece(QStringView utf16)
+            : utf16(utf16.data())
+            , size(utf16.size())
+        {
+        }
+        const char *utf8 = nullptr;
+        const QChar *utf16 = nullptr;
+        qsizetype size = 0;
+    };
+
+    // Room for texts of about this many code units (room() of each unit).
+    explicit UnitTextPacker(qsizetype expectedSize);
+    ~UnitTextPacker();
+    UnitTextPacker(const UnitTextPacker &) = delete;
+    UnitTextPacker &operator=(const UnitTextPacker &) = delete;
+
+    // The most code units that texts of these sizes (bytes of UTF-8) take.
+    static qsizetype room(qsizetype symbolSize, qsizetype descriptionSize, qsizetype synonymsSize)
+    {
+        return symbolSize + descriptionSize + 2 * synonymsSize + 4;
+    }
+
+    // The synonyms are the count pieces joined by ';'.
+    UnitPrivate::Texts pack(const Piece &symbol, const Piece &description, const Piece *synonyms, qsizetype count);
+
+private:
+    QChar *reserve(qsizetype size);
+    void put(const Piece &piece);
+    QString view(const QChar *begin, qsizetype size);
+    void close();
+
+    qsizetype m_expectedSize;
+    QString m_buffer;
+    QChar *m_free = nullptr;
+    QChar *m_end = nullptr;
+    qsizetype m_views = 0;
 };
 
 template<typename F>

@@ -97,6 +97,13 @@ void UnitCategoryPrivate::addUnit(const Unit &unit)
     units.append(unit);
 }
 
+void UnitCategoryPrivate::reserve(qsizetype unitCount, std::size_t nameCount)
+{
+    units.reserve(units.size() + unitCount);
+    unitsById.reserve(std::size_t(unitsById.size() + unitCount));
+    unitsByName.reserve(std::size_t(unitsByName.size()) + nameCount);
+}
+
 void UnitCategoryPrivate::finishRegistration()
 {
     unitsByName.finish();

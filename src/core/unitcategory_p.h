@@ -91,9 +91,12 @@ public:
 
     void insert(const Key &key, const Unit &unit)
     {
-        m_sorted.store(false, std::memory_order_relaxed);
+        if (!m_entries.empty() && !keyLess(m_entries.back().key, key))
+            m_sorted.store(false, std::memory_order_relaxed);
         m_entries.push_back({key, unit});
     }
+    // Room for count entries, for a builder that knows how many come.
+    void reserve(std::size_t count) { m_entries.reserve(count); }
     // Sorts now; for builders that are done.
     void finish() { sort(); }
 
@@ -211,11 +214,14 @@ public:
         if (count > m_tableCapacity)
             rebuildTable(count);
     }
-    // Gives back the spare room; for builders that are done.
+    // Gives back the spare room; for builders that are done. A builder that
+    // reserved what it needed has none, unless names repeated.
     void finish()
     {
-        m_entries.shrink_to_fit();
-        rebuildTable(m_entries.size());
+        if (m_entries.capacity() > m_entries.size())
+            m_entries.shrink_to_fit();
+        if (NameTable::slotCount(m_entries.size()) < NameTable::slotCount(m_tableCapacity))
+            rebuildTable(m_entries.size());
     }
 
     // In registration order.
@@ -292,6 +298,8 @@ public:
     void addUnit(const Unit &unit);
     void addCommonUnit(const Unit &unit);
     void addDefaultUnit(const Unit &unit);
+    // Room for what a builder is about to register.
+    void reserve(qsizetype unitCount, std::size_t nameCount);
     // Called when a builder is done: sorts the indexes and trims the lists.
     void finishRegistration();
 

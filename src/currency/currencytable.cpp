@@ -8,6 +8,10 @@
 #include "../core/unit_p.h"
 
 #include <QStringList>
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <cstring>
 
 namespace Tesmara
 {
@@ -136,11 +140,50 @@ const CurrencyTable &currencyTable()
     return table;
 }
 
-QByteArray synonymsContextOf(const CurrencyRow &row)
+// The context of a row's synonyms, made in buffer when it has to be made.
+static const char *synonymsContextOf(const CurrencyRow &row, QVarLengthArray<char, 128> &buffer)
 {
     if (row.synonymsContext)
-        return QByteArray(row.synonymsContext);
-    return QByteArray(row.code) + ' ' + row.name + " - unit synonyms for matching user input";
+        return row.synonymsContext;
+    const auto append = [&buffer](const char *text) { buffer.append(text, qsizetype(std::strlen(text))); };
+    append(row.code);
+    buffer.append(' ');
+    append(row.name);
+    append(" - unit synonyms for matching user input");
+    buffer.append('\0');
+    return buffer.constData();
+}
+
+QByteArray synonymsContextOf(const CurrencyRow &row)
+{
+    QVarLengthArray<char, 128> buffer;
+    return QByteArray(synonymsContextOf(row, buffer));
+}
+
+namespace
+{
+// A currency's lookup names: the translated synonyms, the code, the sign, the
+// territory's name and the currency's name, in this order.
+struct CurrencyTexts {
+    UnitTextPacker::Piece name;
+    UnitTextPacker::Piece names[5];
+    qsizetype nameCount;
+};
+} // namespace
+
+static CurrencyTexts textsOf(const CurrencyRow &row, QString &territory)
+{
+    QVarLengthArray<char, 128> context;
+    const UnitTextPacker::Piece name = translatedText(CurrencyNameContext, row.name);
+    CurrencyTexts texts{name, {translatedText(synonymsContextOf(row, context), row.synonyms), row.code}, 2};
+    if (row.sign)
+        texts.names[texts.nameCount++] = row.sign;
+    if (row.territory != QLocale::AnyTerritory) {
+        territory = QLocale::territoryToString(row.territory);
+        texts.names[texts.nameCount++] = territory;
+    }
+    texts.names[texts.nameCount++] = name;
+    return texts;
 }
 
 UnitCategory createCurrencyCategory()
@@ -151,33 +194,38 @@ UnitCategory createCurrencyCategory()
 
     const LocalizedString symbolFormat =
         LocalizedString::fromContext(TranslationDomain, CurrencySymbolFormatContext, SymbolFormatText);
-    // Owned once here, the contexts are shared by every currency's formats.
-    const QByteArray realFormatContext(RealFormatContext);
-    const QByteArray integerFormatContext(IntegerFormatContext);
 
+    // The texts of every currency first, so that they go into one buffer and
+    // the indexes are made at their final size.
     const CurrencyTable &table = currencyTable();
+    QVarLengthArray<QString, 64> territories(qsizetype(table.rowCount));
+    QVarLengthArray<CurrencyTexts, 64> texts;
+    texts.reserve(qsizetype(table.rowCount));
+    qsizetype room = 0;
+    std::size_t names = 0;
+    for (std::size_t i = 0; i < table.rowCount; ++i) {
+        const CurrencyTexts &currency = texts.emplace_back(textsOf(table.rows[i], territories[qsizetype(i)]));
+        qsizetype namesSize = currency.nameCount - 1;
+        for (qsizetype n = 0; n < currency.nameCount; ++n)
+            namesSize += currency.names[n].size;
+        room += UnitTextPacker::room(qsizetype(std::strlen(table.rows[i].code)), currency.name.size, namesSize);
+        const char *synonyms = currency.names[0].utf8;
+        names += std::size_t(std::count(synonyms, synonyms + currency.names[0].size, ';'))
+            + std::size_t(currency.nameCount);
+    }
+    data->reserve(qsizetype(table.rowCount), names);
+
+    UnitTextPacker packer(room);
     for (std::size_t i = 0; i < table.rowCount; ++i) {
         const CurrencyRow &row = table.rows[i];
         const CurrencyFormatRow &formats = table.formats[i];
         Q_ASSERT(formats.id == row.id);
-
-        const QString code = QString::fromLatin1(row.code);
-        const QString name = translated(CurrencyNameContext, row.name);
-        // The names joined with ';' as they are made, without a list.
-        QString names = translated(synonymsContextOf(row).constData(), row.synonyms);
-        names.reserve(names.size() + 64);
-        names.append(QLatin1Char(';')).append(code);
-        if (row.sign)
-            names.append(QLatin1Char(';')).append(QString::fromUtf8(row.sign));
-        if (row.territory != QLocale::AnyTerritory)
-            names.append(QLatin1Char(';')).append(QLocale::territoryToString(row.territory));
-        names.append(QLatin1Char(';')).append(name);
-
-        const Unit unit(new UnitPrivate(CurrencyCategory, row.id, row.factor, code, name, names, symbolFormat,
-                                        LocalizedString::fromContext(TranslationDomain, realFormatContext,
-                                                                     realFormatOf(formats)),
-                                        LocalizedString::fromPlural(TranslationDomain, integerFormatContext,
-                                                                    formats.singular, formats.plural)));
+        const CurrencyTexts &currency = texts[qsizetype(i)];
+        const Unit unit(new UnitPrivate({CurrencyCategory, row.id, row.factor,
+                                         packer.pack(row.code, currency.name, currency.names, currency.nameCount),
+                                         symbolFormat,
+                                         {RealFormatContext, realFormatOf(formats)},
+                                         {IntegerFormatContext, formats.singular, formats.plural}}));
         switch (row.role) {
         case Role::Default:
             data->addDefaultUnit(unit);
