@@ -3,6 +3,10 @@
 
 #include <QStringDecoder>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -48,64 +52,19 @@ UnitPrivate::UnitPrivate(Parts &&parts)
 {
 }
 
-// One buffer "symbol\0description\0synonyms\0names\0" instead of three strings
-// and one per name: a registry of 500 units keeps 500 allocations instead of
-// some 3000. Every piece ends with a NUL, as QString::utf16() expects of a
-// string with its own data; a null text stays null.
-// Whether the three already lie in one buffer as packed() lays them out.
-static bool isPacked(const QString &symbol, const QString &description, const QString &synonyms)
-{
-    QString &s = const_cast<QString &>(symbol);
-    QString &d = const_cast<QString &>(description);
-    QString &n = const_cast<QString &>(synonyms);
-    if (s.isNull() || d.isNull() || n.isNull() || s.data_ptr().d_ptr() == nullptr
-        || s.data_ptr().d_ptr() != d.data_ptr().d_ptr() || d.data_ptr().d_ptr() != n.data_ptr().d_ptr()
-        || description.constData() != symbol.constData() + symbol.size() + 1
-        || synonyms.constData() != description.constData() + description.size() + 1)
-        return false;
-    const QChar *names = synonyms.constData() + synonyms.size() + 1;
-    // The names and their NUL must lie within the allocation.
-    const QChar *end = names + synonyms.size() + 1;
-    if (end > symbol.constData() - s.data_ptr().freeSpaceAtBegin() + s.data_ptr().constAllocatedCapacity())
-        return false;
-    for (qsizetype i = 0; i < synonyms.size(); ++i) {
-        const QChar c = synonyms.at(i);
-        if (names[i] != (c == u';' ? QChar(u'\0') : c))
-            return false;
-    }
-    return symbol.constData()[symbol.size()].isNull() && description.constData()[description.size()].isNull()
-        && synonyms.constData()[synonyms.size()].isNull() && names[synonyms.size()].isNull();
-}
-
+// A unit made by hand packs its texts alone; a null text stays null.
 UnitPrivate::Texts UnitPrivate::packed(const QString &symbol, const QString &description, const QString &synonyms)
 {
-    if (isPacked(symbol, description, synonyms))
-        return {symbol, description, synonyms};
-    QString buffer(symbol.size() + description.size() + 2 * synonyms.size() + 3, Qt::Uninitialized);
-    QChar *out = buffer.data();
-    const auto put = [&out](const QString &text) {
-        const QChar *begin = out;
-        std::copy(text.cbegin(), text.cend(), out);
-        out += text.size();
-        *out++ = QChar(u'\0');
-        return begin;
-    };
-    const QChar *symbolText = put(symbol);
-    const QChar *descriptionText = put(description);
-    const QChar *synonymsText = put(synonyms);
-    for (const QChar c : synonyms)
-        *out++ = c == u';' ? QChar(u'\0') : c;
-    *out = QChar(u'\0');
-
-    const auto view = [&buffer](const QString &text, const QChar *begin) {
-        if (text.isNull())
-            return QString();
-        QString::DataPointer &data = buffer.data_ptr();
-        data.d_ptr()->ref();
-        return QString(QString::DataPointer(data.d_ptr(), const_cast<char16_t *>(reinterpret_cast<const char16_t *>(begin)),
-                                            text.size()));
-    };
-    return {view(symbol, symbolText), view(description, descriptionText), view(synonyms, synonymsText)};
+    UnitTextPacker packer(UnitTextPacker::room(symbol.size(), description.size(), synonyms.size()));
+    const UnitTextPacker::Piece names(synonyms);
+    Texts texts = packer.pack(symbol, description, &names, 1);
+    if (symbol.isNull())
+        texts.symbol = QString();
+    if (description.isNull())
+        texts.description = QString();
+    if (synonyms.isNull())
+        texts.synonyms = QString();
+    return texts;
 }
 
 UnitTextPacker::UnitTextPacker(qsizetype expectedSize)
@@ -146,27 +105,43 @@ void UnitTextPacker::close()
     m_views = 0;
 }
 
-// ASCII is widened as it is read; the first other byte hands the whole text
-// to the decoder instead, which never makes more code units than it reads bytes.
+// Whether the bytes are all ASCII, in which case they are widened to out.
+static bool widenedAscii(const char *text, qsizetype size, QChar *out)
+{
+    qsizetype i = 0;
+#ifdef __SSE2__
+    // Sixteen bytes at a step: the catalogue's texts are some 80,000 bytes.
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= size; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i));
+        if (_mm_movemask_epi8(bytes) != 0)
+            return false;
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i + 8), _mm_unpackhi_epi8(bytes, zero));
+    }
+#endif
+    unsigned char high = 0;
+    for (; i < size; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        high |= byte;
+        out[i] = QChar(char16_t(byte));
+    }
+    return high < 0x80;
+}
+
+// Other text goes to the decoder, which never makes more code units than it
+// reads bytes.
 void UnitTextPacker::put(const Piece &piece)
 {
     if (piece.utf16) {
         std::copy(piece.utf16, piece.utf16 + piece.size, m_free);
         m_free += piece.size;
-        return;
-    }
-    unsigned char high = 0;
-    for (qsizetype i = 0; i < piece.size; ++i) {
-        const auto byte = static_cast<unsigned char>(piece.utf8[i]);
-        high |= byte;
-        m_free[i] = QChar(char16_t(byte));
-    }
-    if (high < 0x80) {
+    } else if (widenedAscii(piece.utf8, piece.size, m_free)) {
         m_free += piece.size;
-        return;
+    } else {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        m_free = decoder.appendToBuffer(m_free, QByteArrayView(piece.utf8, piece.size));
     }
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    m_free = decoder.appendToBuffer(m_free, QByteArrayView(piece.utf8, piece.size));
 }
 
 QString UnitTextPacker::view(const QChar *begin, qsizetype size)
@@ -196,12 +171,9 @@ UnitPrivate::Texts UnitTextPacker::pack(const Piece &symbol, const Piece &descri
             *m_free++ = QChar(u';');
         put(synonyms[i]);
     }
-    const qsizetype namesSize = m_free - synonymsText;
+    const qsizetype synonymsLength = m_free - synonymsText;
     *m_free++ = QChar(u'\0');
-    for (qsizetype i = 0; i < namesSize; ++i)
-        *m_free++ = synonymsText[i] == u';' ? QChar(u'\0') : synonymsText[i];
-    *m_free++ = QChar(u'\0');
-    return {view(begin, symbolSize), view(descriptionText, descriptionSize), view(synonymsText, namesSize)};
+    return {view(begin, symbolSize), view(descriptionText, descriptionSize), view(synonymsText, synonymsLength)};
 }
 
 UnitFormat::UnitFormat(const Recipe &recipe)
@@ -241,17 +213,6 @@ const LocalizedString &UnitFormat::message() const
         return *fresh;
     delete fresh;
     return *expected;
-}
-
-// A string on a stretch of the text buffer, sharing it.
-QString UnitPrivate::shared(QStringView text) const
-{
-    const QChar *begin = text.data();
-    const qsizetype size = text.size();
-    QString::DataPointer &data = const_cast<QString &>(synonyms).data_ptr();
-    data.d_ptr()->ref();
-    return QString(QString::DataPointer(data.d_ptr(), const_cast<char16_t *>(reinterpret_cast<const char16_t *>(begin)),
-                                        size));
 }
 
 UnitPrivate::~UnitPrivate() = default;

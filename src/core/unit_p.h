@@ -59,9 +59,9 @@ private:
 class UnitPrivate : public QSharedData
 {
 public:
-    // symbol, description, synonyms and the names, each ended by a NUL, in one
-    // allocation that the four share (see unit.cpp); the texts of a whole
-    // category may share one allocation too (UnitTextPacker).
+    // symbol, description and synonyms, each ended by a NUL (as QString::utf16()
+    // expects of a string with its own data), in one allocation that the three
+    // share; the texts of a whole category share one (UnitTextPacker).
     struct Texts {
         QString symbol;
         QString description;
@@ -97,12 +97,9 @@ public:
     static UnitPrivate *get(const Unit &unit) { return unit.d.data(); }
 
     // Calls f with each name of the synonyms (split at ';', empty ones left
-    // out), as views on the unit's text buffer, which ends each with a NUL.
+    // out), as views on the synonyms.
     template<typename F>
     void forEachName(F f) const;
-
-    // A string on a stretch of the unit's text buffer (a name), sharing it.
-    QString shared(QStringView text) const;
 
     const CategoryId categoryId;
     const UnitId id;
@@ -164,7 +161,7 @@ public:
     // The most code units that texts of these sizes (bytes of UTF-8) take.
     static qsizetype room(qsizetype symbolSize, qsizetype descriptionSize, qsizetype synonymsSize)
     {
-        return symbolSize + descriptionSize + 2 * synonymsSize + 4;
+        return symbolSize + descriptionSize + synonymsSize + 3;
     }
 
     // The synonyms are the count pieces joined by ';'.
@@ -186,15 +183,11 @@ private:
 template<typename F>
 void UnitPrivate::forEachName(F f) const
 {
-    if (synonyms.isEmpty())
-        return;
-    // The names follow the synonyms' terminating NUL: the synonyms again, with
-    // a NUL for each ';'.
-    const QChar *p = synonyms.constData() + synonyms.size() + 1;
+    const QChar *p = synonyms.constData();
     const QChar *const end = p + synonyms.size();
     while (p < end) {
         const QChar *name = p;
-        while (p < end && !p->isNull())
+        while (p < end && p->unicode() != u';')
             ++p;
         if (p > name)
             f(QStringView(name, p - name));

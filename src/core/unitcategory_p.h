@@ -175,8 +175,8 @@ template<>
 class UnitIndex<QString>
 {
 public:
-    // The name is a view on the text buffer of a unit that the category keeps
-    // in its list of units, so it costs no count.
+    // The name is a view on the synonyms of a unit that the category keeps in
+    // its list of units, so it costs no count.
     struct Entry {
         QStringView key;
         Unit unit;
@@ -255,7 +255,7 @@ public:
         QStringList result;
         result.reserve(qsizetype(m_order.size()));
         for (const std::uint16_t i : m_order)
-            result.append(UnitPrivate::get(m_entries[i].unit)->shared(m_entries[i].key));
+            result.append(m_entries[i].key.toString());
         return result;
     }
 
