@@ -53,38 +53,48 @@ ConverterPrivate::ConverterPrivate()
     buildIndexes();
 }
 
+// A unit that lookups may answer: a valid one.
+static UnitPrivate *validUnit(const Unit &unit)
+{
+    UnitPrivate *data = UnitPrivate::get(unit);
+    return data && !data->symbol.isEmpty() ? data : nullptr;
+}
+
 void ConverterPrivate::buildIndexes()
 {
-    // Reserved at their final size, the indexes are filled without rehashing.
+    // Reserved at their final size (or a little more, where categories share
+    // names), the indexes are filled without rehashing, from the hashes that
+    // the categories' own indexes keep.
     std::size_t nameCount = 0;
-    qsizetype unitCount = 0;
+    std::size_t unitCount = 0;
     for (const UnitCategory &category : std::as_const(categories)) {
         nameCount += size_t(UnitCategoryPrivate::get(category)->unitsByName.size());
-        unitCount += UnitCategoryPrivate::get(category)->unitsById.size();
+        unitCount += size_t(UnitCategoryPrivate::get(category)->unitsById.size());
     }
     names.reserve(nameCount);
     nameTable.reserve(nameCount);
-    byId.reserve(unitCount);
+    ids.reserve(unitCount);
+    idTable.reserve(unitCount);
     const auto nameAt = [this](std::size_t i) { return names[i].name; };
     for (const UnitCategory &category : std::as_const(categories)) {
         UnitCategoryPrivate *data = UnitCategoryPrivate::get(category);
-        for (auto it = data->unitsByName.cbegin(); it != data->unitsByName.cend(); ++it) {
-            UnitPrivate *unit = it.value().isValid() ? UnitPrivate::get(it.value()) : nullptr;
-            const std::ptrdiff_t known = nameTable.insert(it.key(), names.size(), nameAt);
-            if (known < 0) {
-                names.push_back({it.key(), unit, data});
-                continue;
-            }
-            NameEntry &entry = names[size_t(known)];
-            if (!entry.firstValidUnit)
-                entry.firstValidUnit = unit;
-        }
+        data->unitsByName.forEachEntry([&](QStringView name, std::uint32_t hash, const Unit &unit) {
+            UnitPrivate *valid = validUnit(unit);
+            const std::ptrdiff_t known = nameTable.insert(name, hash, names.size(), nameAt);
+            if (known < 0)
+                names.push_back({name, valid, data});
+            else if (!names[size_t(known)].firstValidUnit)
+                names[size_t(known)].firstValidUnit = valid;
+        });
         for (auto it = data->unitsById.cbegin(); it != data->unitsById.cend(); ++it) {
-            if (it.value().isValid() && !byId.contains(it.key()))
-                byId.insert(it.key(), it.value());
+            UnitPrivate *valid = validUnit(it.value());
+            if (!valid)
+                continue;
+            const UnitId id = it.key();
+            if (idTable.insertKey(NameTable::hash(id), ids.size(), [this, id](std::size_t i) { return ids[i].id == id; }) < 0)
+                ids.push_back({id, valid});
         }
     }
-    names.shrink_to_fit();
 }
 
 // Built once under the runtime's thread-safe static initialisation; the static
@@ -155,7 +165,8 @@ Unit Converter::unit(const QString &name) const
 
 Unit Converter::unit(UnitId id) const
 {
-    return d ? d->byId.value(id) : Unit();
+    const ConverterPrivate::IdEntry *entry = d ? d->byId(id) : nullptr;
+    return entry ? Unit(entry->firstValidUnit) : Unit();
 }
 
 QList<Unit> Converter::unitsForName(const QString &name) const

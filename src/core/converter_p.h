@@ -3,7 +3,6 @@
 
 #include <tesmara/converter.h>
 
-#include <QHash>
 #include <QMap>
 #include <QSharedData>
 
@@ -39,7 +38,19 @@ public:
         const std::ptrdiff_t found = nameTable.find(name, [this](std::size_t i) { return names[i].name; });
         return found < 0 ? nullptr : &names[size_t(found)];
     }
-    QHash<UnitId, Unit> byId;
+    // The same for the ids.
+    struct IdEntry {
+        UnitId id;
+        UnitPrivate *firstValidUnit;
+    };
+    std::vector<IdEntry> ids;
+    NameTable idTable;
+    const IdEntry *byId(UnitId id) const
+    {
+        const std::ptrdiff_t found =
+            idTable.findKey(NameTable::hash(id), [this, id](std::size_t i) { return ids[i].id == id; });
+        return found < 0 ? nullptr : &ids[size_t(found)];
+    }
 
 private:
     void buildIndexes();

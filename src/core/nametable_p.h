@@ -42,6 +42,9 @@ public:
         return std::uint32_t(h ^ (h >> 32));
     }
 
+    // The ids of units, which the registry indexes the same way.
+    static std::uint32_t hash(int id) { return std::uint32_t((std::uint64_t(unsigned(id)) * 0x9e3779b97f4a7c15u) >> 32); }
+
     // The slots of a table for up to count names: a load of at most one half.
     static std::size_t slotCount(std::size_t count)
     {
@@ -49,22 +52,6 @@ public:
         while (size < 2 * count)
             size *= 2;
         return size;
-    }
-
-    // Indexes the names nameAt(0) .. nameAt(count - 1), which must differ.
-    template<typename NameAt>
-    void build(std::size_t count, NameAt nameAt)
-    {
-        Q_ASSERT(count < 0xffff);
-        const std::size_t size = slotCount(count);
-        m_slots.assign(size, 0);
-        m_mask = std::uint32_t(size - 1);
-        for (std::size_t i = 0; i < count; ++i) {
-            std::uint32_t slot = hash(nameAt(i)) & m_mask;
-            while (m_slots[slot] != 0)
-                slot = (slot + 1) & m_mask;
-            m_slots[slot] = std::uint16_t(i + 1);
-        }
     }
 
     // Makes room for up to count names added one by one with insert().
@@ -77,39 +64,59 @@ public:
     }
 
     // The index of the name if it is already there; otherwise records it
-    // under index (below the count given to reserve()) and returns -1.
+    // under index (below the count given to reserve()) and returns -1. The
+    // hash may be given when known, as hash(name).
     template<typename NameAt>
     std::ptrdiff_t insert(QStringView name, std::size_t index, NameAt nameAt)
     {
-        std::uint32_t slot = hash(name) & m_mask;
-        for (; m_slots[slot] != 0; slot = (slot + 1) & m_mask) {
-            const QStringView candidate = nameAt(m_slots[slot] - 1);
-            if (candidate.size() == name.size()
-                && std::memcmp(candidate.data(), name.data(), size_t(name.size()) * sizeof(QChar)) == 0)
-                return std::ptrdiff_t(m_slots[slot] - 1);
-        }
-        m_slots[slot] = std::uint16_t(index + 1);
-        return -1;
+        return insert(name, hash(name), index, nameAt);
+    }
+    template<typename NameAt>
+    std::ptrdiff_t insert(QStringView name, std::uint32_t hash, std::size_t index, NameAt nameAt)
+    {
+        return insertKey(hash, index, [&name, &nameAt](std::size_t i) { return equal(nameAt(i), name); });
     }
 
     // The index of the name, or -1.
     template<typename NameAt>
     std::ptrdiff_t find(QStringView name, NameAt nameAt) const
     {
+        return findKey(hash(name), [&name, &nameAt](std::size_t i) { return equal(nameAt(i), name); });
+    }
+
+    // The same for any key of the given hash: matches(i) tells whether the
+    // key at index i is the one.
+    template<typename Matches>
+    std::ptrdiff_t insertKey(std::uint32_t hash, std::size_t index, Matches matches)
+    {
+        std::uint32_t slot = hash & m_mask;
+        for (; m_slots[slot] != 0; slot = (slot + 1) & m_mask) {
+            if (matches(std::size_t(m_slots[slot] - 1)))
+                return std::ptrdiff_t(m_slots[slot] - 1);
+        }
+        m_slots[slot] = std::uint16_t(index + 1);
+        return -1;
+    }
+    template<typename Matches>
+    std::ptrdiff_t findKey(std::uint32_t hash, Matches matches) const
+    {
         if (m_slots.empty())
             return -1;
-        for (std::uint32_t slot = hash(name) & m_mask;; slot = (slot + 1) & m_mask) {
+        for (std::uint32_t slot = hash & m_mask;; slot = (slot + 1) & m_mask) {
             const std::uint32_t entry = m_slots[slot];
             if (entry == 0)
                 return -1;
-            const QStringView candidate = nameAt(entry - 1);
-            if (candidate.size() == name.size()
-                && std::memcmp(candidate.data(), name.data(), size_t(name.size()) * sizeof(QChar)) == 0)
+            if (matches(std::size_t(entry - 1)))
                 return std::ptrdiff_t(entry - 1);
         }
     }
 
 private:
+    static bool equal(QStringView a, QStringView b)
+    {
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), size_t(a.size()) * sizeof(QChar)) == 0;
+    }
+
     std::vector<std::uint16_t> m_slots;
     std::uint32_t m_mask = 0;
 };

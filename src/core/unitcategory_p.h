@@ -199,11 +199,13 @@ public:
     {
         if (m_entries.size() + 1 > m_tableCapacity)
             rebuildTable(2 * m_entries.size() + 8);
-        const std::ptrdiff_t known = m_table.insert(key, m_entries.size(), nameAt());
+        const std::uint32_t hash = NameTable::hash(key);
+        const std::ptrdiff_t known = m_table.insert(key, hash, m_entries.size(), nameAt());
         if (known >= 0) {
             m_entries[size_t(known)].unit = unit;
         } else {
             m_entries.push_back({key, unit});
+            m_hashes.push_back(hash);
         }
         m_ordered.store(false, std::memory_order_relaxed);
     }
@@ -211,17 +213,29 @@ public:
     void reserve(std::size_t count)
     {
         m_entries.reserve(count);
+        m_hashes.reserve(count);
         if (count > m_tableCapacity)
             rebuildTable(count);
     }
-    // Gives back the spare room; for builders that are done. A builder that
-    // reserved what it needed has none, unless names repeated.
+    // Gives back the spare room, when it is worth a copy; for builders that
+    // are done. A builder that reserved what it needed has little, where
+    // names repeat.
     void finish()
     {
-        if (m_entries.capacity() > m_entries.size())
+        if (m_entries.capacity() > m_entries.size() + m_entries.size() / 4) {
             m_entries.shrink_to_fit();
+            m_hashes.shrink_to_fit();
+        }
         if (NameTable::slotCount(m_entries.size()) < NameTable::slotCount(m_tableCapacity))
             rebuildTable(m_entries.size());
+    }
+    // Calls f(name, hash, unit) for each entry in registration order; the
+    // hash is NameTable::hash(name).
+    template<typename F>
+    void forEachEntry(F f) const
+    {
+        for (std::size_t i = 0; i < m_entries.size(); ++i)
+            f(m_entries[i].key, m_hashes[i], m_entries[i].unit);
     }
 
     // In registration order.
@@ -266,10 +280,11 @@ private:
         m_table.reserve(capacity);
         m_tableCapacity = capacity;
         for (std::size_t i = 0; i < m_entries.size(); ++i)
-            m_table.insert(m_entries[i].key, i, nameAt());
+            m_table.insert(m_entries[i].key, m_hashes[i], i, nameAt());
     }
 
     std::vector<Entry> m_entries;
+    std::vector<std::uint32_t> m_hashes;
     NameTable m_table;
     std::size_t m_tableCapacity = 0;
     mutable std::vector<std::uint16_t> m_order;
