@@ -5,7 +5,6 @@
 
 #include <QVarLengthArray>
 
-#include <algorithm>
 #include <cstring>
 
 namespace Tesmara
@@ -93,8 +92,7 @@ UnitCategory buildCategory(const CategoryTable &table)
                                                           translatedText(DescriptionContext, row.description),
                                                           translatedText(SynonymsContext, row.synonyms)});
         room += UnitTextPacker::room(unitTexts.symbol.size, unitTexts.description.size, unitTexts.synonyms.size);
-        const char *synonyms = unitTexts.synonyms.utf8;
-        names += std::size_t(std::count(synonyms, synonyms + unitTexts.synonyms.size, ';')) + 1;
+        names += UnitTextPacker::nameCount(unitTexts.synonyms);
     }
     category->reserve(qsizetype(table.rowCount), names);
 

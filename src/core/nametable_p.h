@@ -9,7 +9,7 @@
 
 #include <cstdint>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 namespace Tesmara
 {
@@ -59,7 +59,8 @@ public:
     {
         Q_ASSERT(count < 0xffff);
         const std::size_t size = slotCount(count);
-        m_slots.assign(size, 0);
+        // Value-initialised: one memset, which a fill of a vector is not.
+        m_slots.reset(new std::uint16_t[size]());
         m_mask = std::uint32_t(size - 1);
     }
 
@@ -100,7 +101,7 @@ public:
     template<typename Matches>
     std::ptrdiff_t findKey(std::uint32_t hash, Matches matches) const
     {
-        if (m_slots.empty())
+        if (!m_slots)
             return -1;
         for (std::uint32_t slot = hash & m_mask;; slot = (slot + 1) & m_mask) {
             const std::uint32_t entry = m_slots[slot];
@@ -117,7 +118,7 @@ private:
         return a.size() == b.size() && std::memcmp(a.data(), b.data(), size_t(a.size()) * sizeof(QChar)) == 0;
     }
 
-    std::vector<std::uint16_t> m_slots;
+    std::unique_ptr<std::uint16_t[]> m_slots;
     std::uint32_t m_mask = 0;
 };
 

@@ -176,6 +176,15 @@ UnitPrivate::Texts UnitTextPacker::pack(const Piece &symbol, const Piece &descri
     return {view(begin, symbolSize), view(descriptionText, descriptionSize), view(synonymsText, synonymsLength)};
 }
 
+std::size_t UnitTextPacker::nameCount(const Piece &synonyms)
+{
+    std::size_t count = 1;
+    const char *const end = synonyms.utf8 + synonyms.size;
+    for (const char *p = synonyms.utf8; (p = static_cast<const char *>(std::memchr(p, ';', size_t(end - p)))); ++p)
+        ++count;
+    return count;
+}
+
 UnitFormat::UnitFormat(const Recipe &recipe)
     : m_recipe(recipe)
     , m_message(nullptr)
@@ -213,6 +222,22 @@ const LocalizedString &UnitFormat::message() const
         return *fresh;
     delete fresh;
     return *expected;
+}
+
+const QChar *UnitPrivate::nextSeparator(const QChar *p, const QChar *end)
+{
+#ifdef __SSE2__
+    // Eight code units at a step: the catalogue has some 1900 names.
+    const __m128i separator = _mm_set1_epi16(';');
+    for (; end - p >= 8; p += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        if (const int found = _mm_movemask_epi8(_mm_cmpeq_epi16(units, separator)))
+            return p + qCountTrailingZeroBits(unsigned(found)) / 2;
+    }
+#endif
+    while (p < end && p->unicode() != u';')
+        ++p;
+    return p;
 }
 
 UnitPrivate::~UnitPrivate() = default;

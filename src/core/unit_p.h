@@ -100,6 +100,8 @@ public:
     // out), as views on the synonyms.
     template<typename F>
     void forEachName(F f) const;
+    // The first ';' from p on, or end.
+    static const QChar *nextSeparator(const QChar *p, const QChar *end);
 
     const CategoryId categoryId;
     const UnitId id;
@@ -164,6 +166,10 @@ public:
         return symbolSize + descriptionSize + synonymsSize + 3;
     }
 
+    // The most names that a text of synonyms in UTF-8 holds: one more than it
+    // has ';'.
+    static std::size_t nameCount(const Piece &synonyms);
+
     // The synonyms are the count pieces joined by ';'.
     UnitPrivate::Texts pack(const Piece &symbol, const Piece &description, const Piece *synonyms, qsizetype count);
 
@@ -187,8 +193,7 @@ void UnitPrivate::forEachName(F f) const
     const QChar *const end = p + synonyms.size();
     while (p < end) {
         const QChar *name = p;
-        while (p < end && p->unicode() != u';')
-            ++p;
+        p = nextSeparator(p, end);
         if (p > name)
             f(QStringView(name, p - name));
         ++p;

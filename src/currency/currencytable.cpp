@@ -10,7 +10,6 @@
 #include <QStringList>
 #include <QVarLengthArray>
 
-#include <algorithm>
 #include <cstring>
 
 namespace Tesmara
@@ -209,9 +208,7 @@ UnitCategory createCurrencyCategory()
         for (qsizetype n = 0; n < currency.nameCount; ++n)
             namesSize += currency.names[n].size;
         room += UnitTextPacker::room(qsizetype(std::strlen(table.rows[i].code)), currency.name.size, namesSize);
-        const char *synonyms = currency.names[0].utf8;
-        names += std::size_t(std::count(synonyms, synonyms + currency.names[0].size, ';'))
-            + std::size_t(currency.nameCount);
+        names += UnitTextPacker::nameCount(currency.names[0]) + std::size_t(currency.nameCount - 1);
     }
     data->reserve(qsizetype(table.rowCount), names);
 
