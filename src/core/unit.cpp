@@ -105,23 +105,47 @@ void UnitTextPacker::close()
     m_views = 0;
 }
 
+#ifdef __SSE2__
+// Widens the eight or sixteen bytes at text to out unless one is not ASCII.
+static bool widenedBlock8(const char *text, QChar *out)
+{
+    const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(text));
+    if (_mm_movemask_epi8(bytes) != 0)
+        return false;
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_unpacklo_epi8(bytes, _mm_setzero_si128()));
+    return true;
+}
+
+static bool widenedBlock16(const char *text, QChar *out)
+{
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text));
+    if (_mm_movemask_epi8(bytes) != 0)
+        return false;
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_unpacklo_epi8(bytes, _mm_setzero_si128()));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 8), _mm_unpackhi_epi8(bytes, _mm_setzero_si128()));
+    return true;
+}
+#endif
+
 // Whether the bytes are all ASCII, in which case they are widened to out.
 static bool widenedAscii(const char *text, qsizetype size, QChar *out)
 {
-    qsizetype i = 0;
 #ifdef __SSE2__
-    // Sixteen bytes at a step: the catalogue's texts are some 80,000 bytes.
-    const __m128i zero = _mm_setzero_si128();
-    for (; i + 16 <= size; i += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i));
-        if (_mm_movemask_epi8(bytes) != 0)
-            return false;
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_unpacklo_epi8(bytes, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i + 8), _mm_unpackhi_epi8(bytes, zero));
+    // Blocks of sixteen or eight bytes, the last one overlapping the one
+    // before rather than a byte at a time: the catalogue's texts are some
+    // 50,000 bytes, most of them in short texts.
+    if (size >= 16) {
+        for (qsizetype i = 0; i + 16 < size; i += 16) {
+            if (!widenedBlock16(text + i, out + i))
+                return false;
+        }
+        return widenedBlock16(text + size - 16, out + size - 16);
     }
+    if (size >= 8)
+        return widenedBlock8(text, out) && widenedBlock8(text + size - 8, out + size - 8);
 #endif
     unsigned char high = 0;
-    for (; i < size; ++i) {
+    for (qsizetype i = 0; i < size; ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
         high |= byte;
         out[i] = QChar(char16_t(byte));
