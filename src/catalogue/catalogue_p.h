@@ -20,13 +20,16 @@ class UnitPrivate;
 
 enum class Role { Plain, Common, Default };
 
-// Creates the data of one unit; the plain factor unit unless a row names a formula class.
-using UnitFactory = UnitPrivate *(*)(UnitPrivate::Parts &&parts);
+// Creates the data of one unit in the category's block; the plain factor unit
+// unless a row names a formula class.
+using UnitFactory = UnitPrivate *(*)(UnitBlock &block, UnitPrivate::Parts &&parts);
 
 template<typename UnitClass>
-UnitPrivate *makeUnit(UnitPrivate::Parts &&parts)
+UnitPrivate *makeUnit(UnitBlock &block, UnitPrivate::Parts &&parts)
 {
-    return new UnitClass(std::move(parts));
+    // The block aligns its objects as UnitPrivate.
+    static_assert(alignof(UnitClass) <= alignof(UnitPrivate));
+    return new (block) UnitClass(std::move(parts));
 }
 
 // One unit as its table states it. Unless formats are given, the real format is

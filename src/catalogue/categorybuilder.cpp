@@ -97,12 +97,14 @@ UnitCategory buildCategory(const CategoryTable &table)
     category->reserve(qsizetype(table.rowCount), names);
 
     UnitTextPacker packer(room);
+    // Formula units may be a little larger than plain ones.
+    UnitBlock block(table.rowCount * (sizeof(UnitPrivate) + 2 * alignof(UnitPrivate)));
     for (std::size_t i = 0; i < table.rowCount; ++i) {
         const UnitRow &row = table.rows[i];
         const FormatRecipes formats = recipesOf(table, row);
         const UnitFactory make = row.make ? row.make : makeUnit<UnitPrivate>;
         const Texts &unitTexts = texts[qsizetype(i)];
-        const Unit unit(make({table.id, row.id, row.factor,
+        const Unit unit(make(block, {table.id, row.id, row.factor,
                               packer.pack(unitTexts.symbol, unitTexts.description, &unitTexts.synonyms, 1),
                               symbolFormat, formats.real, formats.integer}));
         registerUnit(category, row.role, unit);

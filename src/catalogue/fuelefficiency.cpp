@@ -33,14 +33,14 @@ public:
     const bool reciprocal;
 };
 
-UnitPrivate *makeFuel(UnitPrivate::Parts &&parts)
+UnitPrivate *makeFuel(UnitBlock &block, UnitPrivate::Parts &&parts)
 {
-    return new FuelUnitPrivate(std::move(parts), false);
+    return new (block) FuelUnitPrivate(std::move(parts), false);
 }
 
-UnitPrivate *makeReciprocalFuel(UnitPrivate::Parts &&parts)
+UnitPrivate *makeReciprocalFuel(UnitBlock &block, UnitPrivate::Parts &&parts)
 {
-    return new FuelUnitPrivate(std::move(parts), true);
+    return new (block) FuelUnitPrivate(std::move(parts), true);
 }
 
 // clang-format off

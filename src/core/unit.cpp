@@ -8,6 +8,8 @@
 #endif
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 #include <cstring>
 #include <utility>
 #include <limits>
@@ -65,6 +67,104 @@ UnitPrivate::Texts UnitPrivate::packed(const QString &symbol, const QString &des
     if (synonyms.isNull())
         texts.synonyms = QString();
     return texts;
+}
+
+// A chunk counts the objects in it, plus one while its block fills it. Each
+// object follows a header with the address of its chunk, or nullptr for an
+// object of its own on the heap.
+struct UnitBlock::Chunk {
+    std::atomic<std::size_t> users;
+};
+
+namespace
+{
+using ChunkHeader = UnitBlock::Chunk *;
+constexpr std::size_t HeapHeaderSize = alignof(std::max_align_t);
+constexpr std::size_t Alignment = alignof(UnitPrivate);
+static_assert(Alignment >= sizeof(ChunkHeader) && Alignment % alignof(ChunkHeader) == 0);
+
+ChunkHeader &headerOf(void *object)
+{
+    return *reinterpret_cast<ChunkHeader *>(static_cast<char *>(object) - sizeof(ChunkHeader));
+}
+
+std::size_t roundedUp(std::size_t size)
+{
+    return (size + Alignment - 1) / Alignment * Alignment;
+}
+} // namespace
+
+void *UnitPrivate::operator new(std::size_t size)
+{
+    char *memory = static_cast<char *>(std::malloc(HeapHeaderSize + size));
+    if (!memory)
+        throw std::bad_alloc();
+    void *object = memory + HeapHeaderSize;
+    headerOf(object) = nullptr;
+    return object;
+}
+
+UnitBlock::UnitBlock(std::size_t expectedSize)
+    : m_expectedSize(expectedSize)
+{
+}
+
+UnitBlock::~UnitBlock()
+{
+    close();
+}
+
+void *UnitBlock::allocate(std::size_t size)
+{
+    const std::size_t room = Alignment + roundedUp(size);
+    if (std::size_t(m_end - m_free) < room) {
+        close();
+        const std::size_t capacity = std::max(room, m_expectedSize);
+        char *memory = static_cast<char *>(std::malloc(Alignment + capacity));
+        if (!memory)
+            throw std::bad_alloc();
+        m_chunk = new (memory) Chunk{{1}};
+        m_free = memory + Alignment;
+        m_end = m_free + capacity;
+    }
+    m_expectedSize -= std::min(m_expectedSize, room);
+    void *object = m_free + Alignment;
+    m_free += room;
+    headerOf(object) = m_chunk;
+    ++m_objects;
+    return object;
+}
+
+// The objects are counted once, when the chunk is full or the block goes.
+// None of them can go before: the builder holds each one it makes.
+void UnitBlock::close()
+{
+    if (!m_chunk)
+        return;
+    Chunk *chunk = m_chunk;
+    m_chunk = nullptr;
+    m_free = m_end = nullptr;
+    // The block's own count goes with this: the chunk is freed here if the
+    // objects are already gone.
+    chunk->users.fetch_add(m_objects, std::memory_order_relaxed);
+    m_objects = 0;
+    unref(chunk);
+}
+
+void UnitBlock::unref(Chunk *chunk)
+{
+    if (chunk->users.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        chunk->~Chunk();
+        std::free(chunk);
+    }
+}
+
+void UnitBlock::release(void *object)
+{
+    if (Chunk *chunk = headerOf(object))
+        unref(chunk);
+    else
+        std::free(static_cast<char *>(object) - HeapHeaderSize);
 }
 
 UnitTextPacker::UnitTextPacker(qsizetype expectedSize)

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <atomic>
+#include <cstddef>
 #include <cstring>
 #include <initializer_list>
 
@@ -56,9 +57,46 @@ private:
     mutable std::atomic<const LocalizedString *> m_message;
 };
 
+// Room for the units of a category in one allocation instead of one each
+// (see UnitPrivate's operator new); the allocation goes with the last of its
+// units. Units that do not fit start a new one.
+class UnitBlock
+{
+public:
+    // Room for units of about this many bytes in all.
+    explicit UnitBlock(std::size_t expectedSize);
+    ~UnitBlock();
+    UnitBlock(const UnitBlock &) = delete;
+    UnitBlock &operator=(const UnitBlock &) = delete;
+
+    // Room for an object of this size, after a header that names its chunk.
+    void *allocate(std::size_t size);
+    // Gives the object's room back; the chunk goes with its last object.
+    static void release(void *object);
+
+    struct Chunk;
+
+private:
+    static void unref(Chunk *chunk);
+    void close();
+
+    Chunk *m_chunk = nullptr;
+    char *m_free = nullptr;
+    char *m_end = nullptr;
+    std::size_t m_expectedSize;
+    std::size_t m_objects = 0;
+};
+
 class UnitPrivate : public QSharedData
 {
 public:
+    // A unit lives in a UnitBlock (new (block) UnitClass(...)), as the
+    // catalogue's builders make them, or on its own on the heap.
+    static void *operator new(std::size_t size);
+    static void *operator new(std::size_t size, UnitBlock &block) { return block.allocate(size); }
+    static void operator delete(void *object) { UnitBlock::release(object); }
+    static void operator delete(void *object, UnitBlock &) { UnitBlock::release(object); }
+
     // symbol, description and synonyms, each ended by a NUL (as QString::utf16()
     // expects of a string with its own data), in one allocation that the three
     // share; the texts of a whole category share one (UnitTextPacker).

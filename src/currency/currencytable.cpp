@@ -213,12 +213,13 @@ UnitCategory createCurrencyCategory()
     data->reserve(qsizetype(table.rowCount), names);
 
     UnitTextPacker packer(room);
+    UnitBlock block(table.rowCount * (sizeof(UnitPrivate) + alignof(UnitPrivate)));
     for (std::size_t i = 0; i < table.rowCount; ++i) {
         const CurrencyRow &row = table.rows[i];
         const CurrencyFormatRow &formats = table.formats[i];
         Q_ASSERT(formats.id == row.id);
         const CurrencyTexts &currency = texts[qsizetype(i)];
-        const Unit unit(new UnitPrivate({CurrencyCategory, row.id, row.factor,
+        const Unit unit(new (block) UnitPrivate({CurrencyCategory, row.id, row.factor,
                                          packer.pack(row.code, currency.name, currency.names, currency.nameCount),
                                          symbolFormat,
                                          {RealFormatContext, realFormatOf(formats)},
