@@ -46,6 +46,7 @@ public:
     const LocalizedString &message() const;
     QByteArray context() const { return message().context(); }
     QByteArray text() const { return message().text(); }
+    QByteArray plural() const { return message().plural(); }
     bool isPlural() const { return message().isPlural(); }
     QString toString(std::initializer_list<LocalizedString::Argument> arguments) const
     {
