@@ -33,12 +33,10 @@ public:
             std::memcpy(&word, p, sizeof word);
             mix(word);
         }
-        if (n > 0) {
-            std::uint64_t word = 0;
-            for (qsizetype i = 0; i < n; ++i)
-                word |= std::uint64_t(p[i]) << (16 * i);
-            mix(word);
-        }
+        // One to three code units left: the first, middle and last of them
+        // (some the same) tell them apart, as the length is in the seed.
+        if (n > 0)
+            mix(std::uint64_t(p[0]) | std::uint64_t(p[n / 2]) << 16 | std::uint64_t(p[n - 1]) << 32);
         return std::uint32_t(h ^ (h >> 32));
     }
 

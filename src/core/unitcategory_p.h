@@ -80,6 +80,11 @@ class UnitIndex
 {
 public:
     struct Entry {
+        Entry(const Key &key, const Unit &unit)
+            : key(key)
+            , unit(unit)
+        {
+        }
         Key key;
         Unit unit;
     };
@@ -93,7 +98,7 @@ public:
     {
         if (!m_entries.empty() && !keyLess(m_entries.back().key, key))
             m_sorted.store(false, std::memory_order_relaxed);
-        m_entries.push_back({key, unit});
+        m_entries.emplace_back(key, unit);
     }
     // Room for count entries, for a builder that knows how many come.
     void reserve(std::size_t count) { m_entries.reserve(count); }
@@ -178,6 +183,11 @@ public:
     // The name is a view on the synonyms of a unit that the category keeps in
     // its list of units, so it costs no count.
     struct Entry {
+        Entry(QStringView key, const Unit &unit)
+            : key(key)
+            , unit(unit)
+        {
+        }
         QStringView key;
         Unit unit;
     };
@@ -204,7 +214,7 @@ public:
         if (known >= 0) {
             m_entries[size_t(known)].unit = unit;
         } else {
-            m_entries.push_back({key, unit});
+            m_entries.emplace_back(key, unit);
             m_hashes.push_back(hash);
         }
         m_ordered.store(false, std::memory_order_relaxed);
