@@ -253,19 +253,74 @@ static bool widenedAscii(const char *text, qsizetype size, QChar *out)
     return high < 0x80;
 }
 
-// Other text goes to the decoder, which never makes more code units than it
-// reads bytes.
+// Valid UTF-8 decoded to out, as the decoder would; nullptr for anything else
+// (invalid bytes, a byte order mark at the start, noncharacters), which is
+// then the decoder's to handle.
+static QChar *decodedUtf8(const unsigned char *p, const unsigned char *end, QChar *out)
+{
+    static constexpr char32_t least[] = {0, 0x80, 0x800, 0x10000};
+    QChar *const begin = out;
+    while (p < end) {
+        const unsigned lead = *p;
+        if (lead < 0x80) {
+            *out++ = QChar(char16_t(lead));
+            ++p;
+            continue;
+        }
+        int more;
+        char32_t c;
+        if (lead >= 0xc2 && lead <= 0xdf) {
+            more = 1;
+            c = lead & 0x1f;
+        } else if (lead >= 0xe0 && lead <= 0xef) {
+            more = 2;
+            c = lead & 0x0f;
+        } else if (lead >= 0xf0 && lead <= 0xf4) {
+            more = 3;
+            c = lead & 0x07;
+        } else {
+            return nullptr;
+        }
+        if (end - p <= more)
+            return nullptr;
+        for (int i = 1; i <= more; ++i) {
+            if ((p[i] & 0xc0) != 0x80)
+                return nullptr;
+            c = (c << 6) | (p[i] & 0x3f);
+        }
+        if (c < least[more] || c > 0x10ffff || (c >= 0xd800 && c <= 0xdfff) || (c >= 0xfdd0 && c <= 0xfdef)
+            || (c & 0xfffe) == 0xfffe || (c == 0xfeff && out == begin))
+            return nullptr;
+        if (QChar::requiresSurrogates(c)) {
+            *out++ = QChar(QChar::highSurrogate(c));
+            *out++ = QChar(QChar::lowSurrogate(c));
+        } else {
+            *out++ = QChar(char16_t(c));
+        }
+        p += more + 1;
+    }
+    return out;
+}
+
+// No way of the three makes more code units than there are bytes.
 void UnitTextPacker::put(const Piece &piece)
 {
     if (piece.utf16) {
         std::copy(piece.utf16, piece.utf16 + piece.size, m_free);
         m_free += piece.size;
-    } else if (widenedAscii(piece.utf8, piece.size, m_free)) {
-        m_free += piece.size;
-    } else {
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        m_free = decoder.appendToBuffer(m_free, QByteArrayView(piece.utf8, piece.size));
+        return;
     }
+    if (widenedAscii(piece.utf8, piece.size, m_free)) {
+        m_free += piece.size;
+        return;
+    }
+    const auto *bytes = reinterpret_cast<const unsigned char *>(piece.utf8);
+    if (QChar *end = decodedUtf8(bytes, bytes + piece.size, m_free)) {
+        m_free = end;
+        return;
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    m_free = decoder.appendToBuffer(m_free, QByteArrayView(piece.utf8, piece.size));
 }
 
 QString UnitTextPacker::view(const QChar *begin, qsizetype size)
@@ -300,12 +355,52 @@ UnitPrivate::Texts UnitTextPacker::pack(const Piece &symbol, const Piece &descri
     return {view(begin, symbolSize), view(descriptionText, descriptionSize), view(synonymsText, synonymsLength)};
 }
 
+#ifdef __SSE2__
+// The ';' among the sixteen bytes at text, or among the first eight.
+static unsigned separatorMask16(const char *text)
+{
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text));
+    return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(';'))));
+}
+
+// The bits set in a mask of sixteen, without a call (x86-64 has no popcnt
+// instruction before its later levels).
+static std::size_t bitCount16(unsigned mask)
+{
+    mask = mask - ((mask >> 1) & 0x5555u);
+    mask = (mask & 0x3333u) + ((mask >> 2) & 0x3333u);
+    mask = (mask + (mask >> 4)) & 0x0f0fu;
+    return (mask + (mask >> 8)) & 0x1fu;
+}
+
+static unsigned separatorMask8(const char *text)
+{
+    const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(text));
+    return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(';')))) & 0xffu;
+}
+#endif
+
+// The blocks as widenedAscii() reads them; the bytes of the last block that
+// the one before it already counted are left out.
 std::size_t UnitTextPacker::nameCount(const Piece &synonyms)
 {
+    const char *const text = synonyms.utf8;
+    const qsizetype size = synonyms.size;
     std::size_t count = 1;
-    const char *const end = synonyms.utf8 + synonyms.size;
-    for (const char *p = synonyms.utf8; (p = static_cast<const char *>(std::memchr(p, ';', size_t(end - p)))); ++p)
-        ++count;
+#ifdef __SSE2__
+    if (size >= 16) {
+        qsizetype i = 0;
+        for (; i + 16 < size; i += 16)
+            count += bitCount16(separatorMask16(text + i));
+        return count + bitCount16(separatorMask16(text + size - 16) >> (i - (size - 16)));
+    }
+    if (size >= 8) {
+        return count + bitCount16(separatorMask8(text))
+            + bitCount16(separatorMask8(text + size - 8) >> (16 - size));
+    }
+#endif
+    for (qsizetype i = 0; i < size; ++i)
+        count += text[i] == ';';
     return count;
 }
 

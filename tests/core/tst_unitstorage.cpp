@@ -6,6 +6,7 @@
 #include "core/unit_p.h"
 #include "core/unitcategory_p.h"
 
+#include <QStringDecoder>
 #include <QTest>
 
 #include <atomic>
@@ -114,6 +115,13 @@ void TestUnitStorage::packedTexts_data()
     QTest::newRow("four-byte sequence") << QByteArray("\xf0\x9f\x93\x8f") << QByteArray("ruler")
                                         << QList<QByteArray>{"ruler;\xf0\x9f\x93\x8f"}
                                         << QStringLiteral("ruler;\U0001F4CF");
+    // Bytes that are not UTF-8, or that a fast path could get wrong, read as
+    // the decoder reads them.
+    for (const char *text : {"\xff", "bad \xc0\xaf (overlong)", "\xed\xa0\x80 surrogate", "cut \xe2\x82", "\xe0\x80\xaf overlong",
+                             "\xef\xbb\xbf" "byte order mark", "nonchar \xef\xbf\xbe", "\xf4\x90\x80\x80 too high"}) {
+        const QString decoded = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless)(text);
+        QTest::newRow(text) << QByteArray(text) << QByteArray(text) << QList<QByteArray>{text} << decoded;
+    }
     QTest::newRow("pieces joined") << QByteArray("EUR") << QByteArray("Euro")
                                    << QList<QByteArray>{"euro;euros", "EUR", "u:€", "", "u:Europäische Union", "Euro"}
                                    << QStringLiteral("euro;euros;EUR;€;;Europäische Union;Euro");
@@ -131,8 +139,11 @@ void TestUnitStorage::packedTexts()
         UnitTextPacker packer(expectedSize);
         const UnitPrivate::Texts before = pack(packer, "x", "y", {"z"});
         const UnitPrivate::Texts texts = pack(packer, symbol, description, synonyms);
-        QCOMPARE(texts.symbol, QString::fromUtf8(symbol));
-        QCOMPARE(texts.description, QString::fromUtf8(description));
+        const auto decoded = [](const QByteArray &text) {
+            return QString(QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless)(text));
+        };
+        QCOMPARE(texts.symbol, decoded(symbol));
+        QCOMPARE(texts.description, decoded(description));
         QCOMPARE(texts.synonyms, expectedSynonyms);
         QCOMPARE(before.symbol, QStringLiteral("x"));
         QCOMPARE(before.synonyms, QStringLiteral("z"));
