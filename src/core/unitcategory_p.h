@@ -55,7 +55,13 @@ public:
         : m_entry(entry)
     {
     }
-    KeyRef key() const { return m_entry->key; }
+    KeyRef key() const
+    {
+        if constexpr (std::is_member_function_pointer_v<decltype(&Entry::key)>)
+            return m_entry->key();
+        else
+            return m_entry->key;
+    }
     const Unit &value() const { return m_entry->unit; }
     UnitIndexIterator &operator++()
     {
@@ -180,15 +186,28 @@ template<>
 class UnitIndex<QString>
 {
 public:
-    // The name is a view on the synonyms of a unit that the category keeps in
-    // its list of units, so it costs no count.
+    // The name is a stretch of the unit's synonyms, which stay as long as the
+    // unit: sixteen bytes an entry, its hash included.
     struct Entry {
-        Entry(QStringView key, const Unit &unit)
-            : key(key)
+        Entry(QStringView key, std::uint32_t hash, const Unit &unit)
+            : hash(hash)
             , unit(unit)
         {
+            setKey(key);
         }
-        QStringView key;
+        QStringView key() const
+        {
+            return QStringView(UnitPrivate::get(unit)->synonyms.constData() + offset, size);
+        }
+        void setKey(QStringView key)
+        {
+            offset = std::uint16_t(key.data() - UnitPrivate::get(unit)->synonyms.constData());
+            size = std::uint16_t(key.size());
+            Q_ASSERT(this->key().data() == key.data() && this->key().size() == key.size());
+        }
+        std::uint32_t hash;
+        std::uint16_t offset;
+        std::uint16_t size;
         Unit unit;
     };
     using const_iterator = UnitIndexIterator<Entry, QStringView>;
@@ -196,7 +215,7 @@ public:
 private:
     struct NameAt {
         const std::vector<Entry> *entries;
-        QStringView operator()(std::size_t i) const { return (*entries)[i].key; }
+        QStringView operator()(std::size_t i) const { return (*entries)[i].key(); }
     };
     NameAt nameAt() const { return {&m_entries}; }
 
@@ -205,6 +224,7 @@ public:
     UnitIndex(const UnitIndex &) = delete;
     UnitIndex &operator=(const UnitIndex &) = delete;
 
+    // The key is a name among the unit's synonyms.
     void insert(QStringView key, const Unit &unit)
     {
         if (m_entries.size() + 1 > m_tableCapacity)
@@ -212,10 +232,11 @@ public:
         const std::uint32_t hash = NameTable::hash(key);
         const std::ptrdiff_t known = m_table.insert(key, hash, m_entries.size(), nameAt());
         if (known >= 0) {
-            m_entries[size_t(known)].unit = unit;
+            Entry &entry = m_entries[size_t(known)];
+            entry.unit = unit;
+            entry.setKey(key);
         } else {
-            m_entries.emplace_back(key, unit);
-            m_hashes.push_back(hash);
+            m_entries.emplace_back(key, hash, unit);
         }
         m_ordered.store(false, std::memory_order_relaxed);
     }
@@ -223,7 +244,6 @@ public:
     void reserve(std::size_t count)
     {
         m_entries.reserve(count);
-        m_hashes.reserve(count);
         if (count > m_tableCapacity)
             rebuildTable(count);
     }
@@ -232,10 +252,8 @@ public:
     // names repeat.
     void finish()
     {
-        if (m_entries.capacity() > m_entries.size() + m_entries.size() / 4) {
+        if (m_entries.capacity() > m_entries.size() + m_entries.size() / 4)
             m_entries.shrink_to_fit();
-            m_hashes.shrink_to_fit();
-        }
         if (NameTable::slotCount(m_entries.size()) < NameTable::slotCount(m_tableCapacity))
             rebuildTable(m_entries.size());
     }
@@ -244,8 +262,8 @@ public:
     template<typename F>
     void forEachEntry(F f) const
     {
-        for (std::size_t i = 0; i < m_entries.size(); ++i)
-            f(m_entries[i].key, m_hashes[i], m_entries[i].unit);
+        for (const Entry &entry : m_entries)
+            f(entry.key(), entry.hash, entry.unit);
     }
 
     // In registration order.
@@ -272,14 +290,14 @@ public:
             for (std::size_t i = 0; i < m_order.size(); ++i)
                 m_order[i] = std::uint16_t(i);
             std::sort(m_order.begin(), m_order.end(), [this](std::uint16_t a, std::uint16_t b) {
-                return keyLess(m_entries[a].key, m_entries[b].key);
+                return keyLess(m_entries[a].key(), m_entries[b].key());
             });
             m_ordered.store(true, std::memory_order_relaxed);
         }
         QStringList result;
         result.reserve(qsizetype(m_order.size()));
         for (const std::uint16_t i : m_order)
-            result.append(m_entries[i].key.toString());
+            result.append(m_entries[i].key().toString());
         return result;
     }
 
@@ -290,11 +308,10 @@ private:
         m_table.reserve(capacity);
         m_tableCapacity = capacity;
         for (std::size_t i = 0; i < m_entries.size(); ++i)
-            m_table.insert(m_entries[i].key, m_hashes[i], i, nameAt());
+            m_table.insert(m_entries[i].key(), m_entries[i].hash, i, nameAt());
     }
 
     std::vector<Entry> m_entries;
-    std::vector<std::uint32_t> m_hashes;
     NameTable m_table;
     std::size_t m_tableCapacity = 0;
     mutable std::vector<std::uint16_t> m_order;
