@@ -75,14 +75,17 @@ void ConverterPrivate::buildIndexes()
     nameTable.reserve(nameCount);
     ids.reserve(unitCount);
     idTable.reserve(unitCount);
-    const auto nameAt = [this](std::size_t i) { return names[i].name; };
+    categoryList.reserve(size_t(categories.size()));
+    const auto nameAt = [this](std::size_t i) { return names[i].name(); };
     for (const UnitCategory &category : std::as_const(categories)) {
         UnitCategoryPrivate *data = UnitCategoryPrivate::get(category);
+        const auto position = std::uint32_t(categoryList.size());
+        categoryList.push_back(data);
         data->unitsByName.forEachEntry([&](QStringView name, std::uint32_t hash, const Unit &unit) {
             UnitPrivate *valid = validUnit(unit);
             const std::ptrdiff_t known = nameTable.insert(name, hash, names.size(), nameAt);
             if (known < 0)
-                names.push_back({name, valid, data});
+                names.push_back({name.data(), valid, std::uint32_t(name.size()), position});
             else if (!names[size_t(known)].firstValidUnit)
                 names[size_t(known)].firstValidUnit = valid;
         });
@@ -152,7 +155,7 @@ UnitCategory Converter::categoryForUnit(const QString &unitName) const
     if (!d)
         return UnitCategory();
     const NameEntry *entry = d->byName(unitName);
-    return UnitCategory(entry ? entry->firstCategory : nullptr);
+    return UnitCategory(entry ? d->categoryList[entry->firstCategory] : nullptr);
 }
 
 Unit Converter::unit(const QString &name) const

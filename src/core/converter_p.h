@@ -8,6 +8,7 @@
 
 #include "nametable_p.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace Tesmara
@@ -26,16 +27,20 @@ public:
     // Views and plain pointers: the categories keep the units, their texts
     // and themselves for as long as the index lives.
     struct NameEntry {
-        QStringView name;
+        QStringView name() const { return QStringView(text, size); }
+        const QChar *text;
         UnitPrivate *firstValidUnit;
-        UnitCategoryPrivate *firstCategory;
+        std::uint32_t size;
+        std::uint32_t firstCategory; // its place in categoryList
     };
+    // The categories in id order, for NameEntry::firstCategory.
+    std::vector<UnitCategoryPrivate *> categoryList;
     std::vector<NameEntry> names;
     NameTable nameTable;
     // The entry of the name, or nullptr.
     const NameEntry *byName(QStringView name) const
     {
-        const std::ptrdiff_t found = nameTable.find(name, [this](std::size_t i) { return names[i].name; });
+        const std::ptrdiff_t found = nameTable.find(name, [this](std::size_t i) { return names[i].name(); });
         return found < 0 ? nullptr : &names[size_t(found)];
     }
     // The same for the ids.
