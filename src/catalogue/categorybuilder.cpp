@@ -86,8 +86,11 @@ UnitCategory buildCategory(const CategoryTable &table)
     texts.reserve(qsizetype(table.rowCount));
     qsizetype room = 0;
     std::size_t names = 0;
+    // Formula units may be a little larger than plain ones.
+    std::size_t unitsSize = 0;
     for (std::size_t i = 0; i < table.rowCount; ++i) {
         const UnitRow &row = table.rows[i];
+        unitsSize += sizeof(UnitPrivate) + (row.make ? 3 : 1) * alignof(UnitPrivate);
         const Texts &unitTexts = texts.emplace_back(Texts{translatedText(table.symbolContext, row.symbol),
                                                           translatedText(DescriptionContext, row.description),
                                                           translatedText(SynonymsContext, row.synonyms)});
@@ -97,8 +100,7 @@ UnitCategory buildCategory(const CategoryTable &table)
     category->reserve(qsizetype(table.rowCount), names);
 
     UnitTextPacker packer(room);
-    // Formula units may be a little larger than plain ones.
-    UnitBlock block(table.rowCount * (sizeof(UnitPrivate) + 2 * alignof(UnitPrivate)));
+    UnitBlock block(unitsSize);
     for (std::size_t i = 0; i < table.rowCount; ++i) {
         const UnitRow &row = table.rows[i];
         const FormatRecipes formats = recipesOf(table, row);
