@@ -94,7 +94,8 @@ void ConverterPrivate::buildIndexes()
             if (!valid)
                 continue;
             const UnitId id = it.key();
-            if (idTable.insertKey(NameTable::hash(id), ids.size(), [this, id](std::size_t i) { return ids[i].id == id; }) < 0)
+            const auto known = [this, id](std::size_t i) { return ids[i].id == id; };
+            if (idTable.insertKey(NameTable::hash(id), ids.size(), known) < 0)
                 ids.push_back({id, valid});
         }
     }

@@ -1,7 +1,8 @@
 // Slots of an open-addressing hash table over an array of names kept
 // elsewhere: finding a name costs one hash and, as a rule, one comparison,
 // and the table adds four to eight bytes per name to the array. For up to
-// 65534 names (the catalogue has some 1600).
+// 65534 names (the catalogue has some 1900); the registry indexes the ids of
+// units the same way.
 #pragma once
 
 #include <QStringView>
@@ -40,8 +41,10 @@ public:
         return std::uint32_t(h ^ (h >> 32));
     }
 
-    // The ids of units, which the registry indexes the same way.
-    static std::uint32_t hash(int id) { return std::uint32_t((std::uint64_t(unsigned(id)) * 0x9e3779b97f4a7c15u) >> 32); }
+    static std::uint32_t hash(int id)
+    {
+        return std::uint32_t((std::uint64_t(unsigned(id)) * 0x9e3779b97f4a7c15u) >> 32);
+    }
 
     // The slots of a table for up to count names: a load of at most one half.
     static std::size_t slotCount(std::size_t count)

@@ -74,6 +74,7 @@ UnitPrivate::Texts UnitPrivate::packed(const QString &symbol, const QString &des
 // object of its own on the heap.
 struct UnitBlock::Chunk {
     std::atomic<std::size_t> users;
+    std::size_t capacity;
 };
 
 namespace
@@ -82,6 +83,8 @@ using ChunkHeader = UnitBlock::Chunk *;
 constexpr std::size_t HeapHeaderSize = alignof(std::max_align_t);
 constexpr std::size_t Alignment = alignof(UnitPrivate);
 static_assert(Alignment >= sizeof(ChunkHeader) && Alignment % alignof(ChunkHeader) == 0);
+// The chunk's count and size before its first object.
+constexpr std::size_t ChunkSize = (sizeof(UnitBlock::Chunk) + Alignment - 1) / Alignment * Alignment;
 
 ChunkHeader &headerOf(void *object)
 {
@@ -114,17 +117,21 @@ UnitBlock::~UnitBlock()
     close();
 }
 
+// A chunk takes at once a count for every object that could fit in it, plus
+// its block's, and gives back the unused ones when it is closed: one atomic
+// operation instead of one per object, and no object that goes early can take
+// the chunk with it.
 void *UnitBlock::allocate(std::size_t size)
 {
     const std::size_t room = Alignment + roundedUp(size);
     if (std::size_t(m_end - m_free) < room) {
         close();
         const std::size_t capacity = std::max(room, m_expectedSize);
-        char *memory = static_cast<char *>(std::malloc(Alignment + capacity));
+        char *memory = static_cast<char *>(std::malloc(ChunkSize + capacity));
         if (!memory)
             throw std::bad_alloc();
-        m_chunk = new (memory) Chunk{{1}};
-        m_free = memory + Alignment;
+        m_chunk = new (memory) Chunk{{1 + capacity / Alignment}, capacity};
+        m_free = memory + ChunkSize;
         m_end = m_free + capacity;
     }
     m_expectedSize -= std::min(m_expectedSize, room);
@@ -135,8 +142,6 @@ void *UnitBlock::allocate(std::size_t size)
     return object;
 }
 
-// The objects are counted once, when the chunk is full or the block goes.
-// None of them can go before: the builder holds each one it makes.
 void UnitBlock::close()
 {
     if (!m_chunk)
@@ -144,10 +149,9 @@ void UnitBlock::close()
     Chunk *chunk = m_chunk;
     m_chunk = nullptr;
     m_free = m_end = nullptr;
-    // The block's own count goes with this: the chunk is freed here if the
-    // objects are already gone.
-    chunk->users.fetch_add(m_objects, std::memory_order_relaxed);
+    chunk->users.fetch_sub(chunk->capacity / Alignment - m_objects, std::memory_order_relaxed);
     m_objects = 0;
+    // The block's own count: the chunk goes here if its objects already went.
     unref(chunk);
 }
 

@@ -25,8 +25,8 @@ class UnitCategoryPrivate;
 class UnitFormat
 {
 public:
-    // UTF-8 and NUL-terminated; an amount text stands for "%1 " + text. No
-    // plural: a message with a single form.
+    // UTF-8 and NUL-terminated; an amount text stands for "%1 " + text. A
+    // null plural makes a message of a single form.
     struct Recipe {
         const char *context = nullptr;
         const char *text = nullptr;
@@ -75,6 +75,7 @@ public:
     // Gives the object's room back; the chunk goes with its last object.
     static void release(void *object);
 
+    // One allocation of the block (see unit.cpp).
     struct Chunk;
 
 private:

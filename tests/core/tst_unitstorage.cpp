@@ -117,10 +117,23 @@ void TestUnitStorage::packedTexts_data()
                                         << QStringLiteral("ruler;\U0001F4CF");
     // Bytes that are not UTF-8, or that a fast path could get wrong, read as
     // the decoder reads them.
-    for (const char *text : {"\xff", "bad \xc0\xaf (overlong)", "\xed\xa0\x80 surrogate", "cut \xe2\x82", "\xe0\x80\xaf overlong",
-                             "\xef\xbb\xbf" "byte order mark", "nonchar \xef\xbf\xbe", "\xf4\x90\x80\x80 too high"}) {
-        const QString decoded = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless)(text);
-        QTest::newRow(text) << QByteArray(text) << QByteArray(text) << QList<QByteArray>{text} << decoded;
+    const struct {
+        const char *tag;
+        const char *text;
+    } undecodable[] = {
+        {"a byte that is never UTF-8", "\xff"},
+        {"an overlong pair", "bad \xc0\xaf"},
+        {"an overlong triple", "\xe0\x80\xaf bad"},
+        {"a surrogate", "\xed\xa0\x80 bad"},
+        {"a cut sequence", "cut \xe2\x82"},
+        {"a byte order mark first", "\xef\xbb\xbf" "marked"},
+        {"a noncharacter", "nonchar \xef\xbf\xbe"},
+        {"beyond U+10FFFF", "\xf4\x90\x80\x80 high"},
+    };
+    for (const auto &row : undecodable) {
+        const QString decoded = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless)(row.text);
+        QTest::newRow(row.tag) << QByteArray(row.text) << QByteArray(row.text) << QList<QByteArray>{row.text}
+                               << decoded;
     }
     QTest::newRow("pieces joined") << QByteArray("EUR") << QByteArray("Euro")
                                    << QList<QByteArray>{"euro;euros", "EUR", "u:€", "", "u:Europäische Union", "Euro"}
