@@ -231,36 +231,41 @@ static bool widenedBlock16(const char *text, QChar *out)
 }
 #endif
 
-// Whether the bytes are all ASCII, in which case they are widened to out.
-static bool widenedAscii(const char *text, qsizetype size, QChar *out)
+// Widens the bytes to out as long as they are ASCII; the number widened, all
+// of them unless one is not ASCII.
+static qsizetype widenedAscii(const char *text, qsizetype size, QChar *out)
 {
 #ifdef __SSE2__
     // Blocks of sixteen or eight bytes, the last one overlapping the one
     // before rather than a byte at a time: the catalogue's texts are some
     // 50,000 bytes, most of them in short texts.
     if (size >= 16) {
-        for (qsizetype i = 0; i + 16 < size; i += 16) {
+        qsizetype i = 0;
+        for (; i + 16 < size; i += 16) {
             if (!widenedBlock16(text + i, out + i))
-                return false;
+                return i;
         }
-        return widenedBlock16(text + size - 16, out + size - 16);
+        return widenedBlock16(text + size - 16, out + size - 16) ? size : i;
     }
-    if (size >= 8)
-        return widenedBlock8(text, out) && widenedBlock8(text + size - 8, out + size - 8);
+    if (size >= 8) {
+        if (!widenedBlock8(text, out))
+            return 0;
+        return widenedBlock8(text + size - 8, out + size - 8) ? size : 8;
+    }
 #endif
-    unsigned char high = 0;
     for (qsizetype i = 0; i < size; ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        high |= byte;
+        if (byte >= 0x80)
+            return i;
         out[i] = QChar(char16_t(byte));
     }
-    return high < 0x80;
+    return size;
 }
 
 // Valid UTF-8 decoded to out, as the decoder would; nullptr for anything else
-// (invalid bytes, a byte order mark at the start, noncharacters), which is
-// then the decoder's to handle.
-static QChar *decodedUtf8(const unsigned char *p, const unsigned char *end, QChar *out)
+// (invalid bytes, a byte order mark at the start of the text, noncharacters),
+// which is then the decoder's to handle.
+static QChar *decodedUtf8(const unsigned char *p, const unsigned char *end, QChar *out, bool atStart)
 {
     static constexpr char32_t least[] = {0, 0x80, 0x800, 0x10000};
     QChar *const begin = out;
@@ -293,7 +298,7 @@ static QChar *decodedUtf8(const unsigned char *p, const unsigned char *end, QCha
             c = (c << 6) | (p[i] & 0x3f);
         }
         if (c < least[more] || c > 0x10ffff || (c >= 0xd800 && c <= 0xdfff) || (c >= 0xfdd0 && c <= 0xfdef)
-            || (c & 0xfffe) == 0xfffe || (c == 0xfeff && out == begin))
+            || (c & 0xfffe) == 0xfffe || (c == 0xfeff && atStart && out == begin))
             return nullptr;
         if (QChar::requiresSurrogates(c)) {
             *out++ = QChar(QChar::highSurrogate(c));
@@ -314,12 +319,14 @@ void UnitTextPacker::put(const Piece &piece)
         m_free += piece.size;
         return;
     }
-    if (widenedAscii(piece.utf8, piece.size, m_free)) {
+    const qsizetype ascii = widenedAscii(piece.utf8, piece.size, m_free);
+    if (ascii == piece.size) {
         m_free += piece.size;
         return;
     }
+    // The rest from the first block that is not all ASCII.
     const auto *bytes = reinterpret_cast<const unsigned char *>(piece.utf8);
-    if (QChar *end = decodedUtf8(bytes, bytes + piece.size, m_free)) {
+    if (QChar *end = decodedUtf8(bytes + ascii, bytes + piece.size, m_free + ascii, ascii == 0)) {
         m_free = end;
         return;
     }

@@ -109,6 +109,9 @@ void TestUnitStorage::packedTexts_data()
     QTest::newRow("non-ASCII in the overlapping block")
         << QByteArray("m²") << QByteArray("square meters, m²") << QList<QByteArray>{"square meter;m²;sq m²"}
         << QStringLiteral("square meter;m²;sq m²");
+    QTest::newRow("non-ASCII after eight ASCII bytes")
+        << QByteArray("m³") << QByteArray("abcdefgh³") << QList<QByteArray>{"abcdefghijk³"}
+        << QStringLiteral("abcdefghijk³");
     QTest::newRow("non-ASCII after sixteen ASCII bytes")
         << QByteArray("°") << QByteArray("abcdefghijklmnop°C") << QList<QByteArray>{"abcdefghijklmnop°"}
         << QStringLiteral("abcdefghijklmnop°");
@@ -127,6 +130,7 @@ void TestUnitStorage::packedTexts_data()
         {"a surrogate", "\xed\xa0\x80 bad"},
         {"a cut sequence", "cut \xe2\x82"},
         {"a byte order mark first", "\xef\xbb\xbf" "marked"},
+        {"a byte order mark later", "ab\xef\xbb\xbf"},
         {"a noncharacter", "nonchar \xef\xbf\xbe"},
         {"beyond U+10FFFF", "\xf4\x90\x80\x80 high"},
     };
