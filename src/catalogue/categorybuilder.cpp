@@ -10,9 +10,12 @@
 namespace Tesmara
 {
 
-static QByteArray literal(const char *text)
+// Owned once, the text is shared by the symbol formats of every category
+// rather than copied into each.
+static const QByteArray &symbolFormatText()
 {
-    return QByteArray::fromRawData(text, int(std::strlen(text)));
+    static const QByteArray text(SymbolFormatText);
+    return text;
 }
 
 static const FormatException *exceptionOf(const CategoryTable &table, UnitId id)
@@ -73,7 +76,7 @@ UnitCategory buildCategory(const CategoryTable &table)
     const UnitCategory handle(category);
 
     const LocalizedString symbolFormat =
-        LocalizedString::fromContext(TranslationDomain, literal(table.symbolFormatContext), literal(SymbolFormatText));
+        LocalizedString::fromContext(TranslationDomain, QByteArray(table.symbolFormatContext), symbolFormatText());
 
     // Every row's texts translated first, so that the texts of all units go
     // into one buffer and the indexes are made at their final size.
@@ -85,19 +88,21 @@ UnitCategory buildCategory(const CategoryTable &table)
     QVarLengthArray<Texts, 64> texts;
     texts.reserve(qsizetype(table.rowCount));
     qsizetype room = 0;
+    qsizetype common = 0;
     std::size_t names = 0;
     // Formula units may be a little larger than plain ones.
     std::size_t unitsSize = 0;
     for (std::size_t i = 0; i < table.rowCount; ++i) {
         const UnitRow &row = table.rows[i];
         unitsSize += sizeof(UnitPrivate) + (row.make ? 3 : 1) * alignof(UnitPrivate);
+        common += row.role != Role::Plain;
         const Texts &unitTexts = texts.emplace_back(Texts{translatedText(table.symbolContext, row.symbol),
                                                           translatedText(DescriptionContext, row.description),
                                                           translatedText(SynonymsContext, row.synonyms)});
         room += UnitTextPacker::room(unitTexts.symbol.size, unitTexts.description.size, unitTexts.synonyms.size);
         names += UnitTextPacker::nameCount(unitTexts.synonyms);
     }
-    category->reserve(qsizetype(table.rowCount), names);
+    category->reserve(qsizetype(table.rowCount), common, names);
 
     UnitTextPacker packer(room);
     UnitBlock block(unitsSize);

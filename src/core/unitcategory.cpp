@@ -97,9 +97,10 @@ void UnitCategoryPrivate::addUnit(const Unit &unit)
     units.append(unit);
 }
 
-void UnitCategoryPrivate::reserve(qsizetype unitCount, std::size_t nameCount)
+void UnitCategoryPrivate::reserve(qsizetype unitCount, qsizetype commonCount, std::size_t nameCount)
 {
     units.reserve(units.size() + unitCount);
+    mostCommonUnits.reserve(mostCommonUnits.size() + commonCount);
     unitsById.reserve(std::size_t(unitsById.size() + unitCount));
     unitsByName.reserve(std::size_t(unitsByName.size()) + nameCount);
 }

@@ -341,7 +341,7 @@ public:
     void addCommonUnit(const Unit &unit);
     void addDefaultUnit(const Unit &unit);
     // Room for what a builder is about to register.
-    void reserve(qsizetype unitCount, std::size_t nameCount);
+    void reserve(qsizetype unitCount, qsizetype commonCount, std::size_t nameCount);
     // Called when a builder is done: sorts the indexes and trims the lists.
     void finishRegistration();
 

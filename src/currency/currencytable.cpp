@@ -201,8 +201,10 @@ UnitCategory createCurrencyCategory()
     QVarLengthArray<CurrencyTexts, 64> texts;
     texts.reserve(qsizetype(table.rowCount));
     qsizetype room = 0;
+    qsizetype common = 0;
     std::size_t names = 0;
     for (std::size_t i = 0; i < table.rowCount; ++i) {
+        common += table.rows[i].role != Role::Plain;
         const CurrencyTexts &currency = texts.emplace_back(textsOf(table.rows[i], territories[qsizetype(i)]));
         qsizetype namesSize = currency.nameCount - 1;
         for (qsizetype n = 0; n < currency.nameCount; ++n)
@@ -210,7 +212,7 @@ UnitCategory createCurrencyCategory()
         room += UnitTextPacker::room(qsizetype(std::strlen(table.rows[i].code)), currency.name.size, namesSize);
         names += UnitTextPacker::nameCount(currency.names[0]) + std::size_t(currency.nameCount - 1);
     }
-    data->reserve(qsizetype(table.rowCount), names);
+    data->reserve(qsizetype(table.rowCount), common, names);
 
     UnitTextPacker packer(room);
     UnitBlock block(table.rowCount * (sizeof(UnitPrivate) + alignof(UnitPrivate)));
