@@ -35,6 +35,24 @@ public:
 
     static UnitPrivate *get(const Unit &unit) { return unit.d.data(); }
 
+    // Points the null handle at the data of unit for a holder that keeps the
+    // registry alive by itself (a value, through its converter): a unit that
+    // the registry holds needs no count of its own then; any other unit is
+    // counted. The holder gives the handle up with releaseHeld() while it
+    // still holds the registry.
+    static void hold(Unit &handle, const Unit &unit)
+    {
+        UnitPrivate *data = unit.d.data();
+        if (data && !data->heldByRegistry)
+            data->ref.ref();
+        handle.d = QExplicitlySharedDataPointer<UnitPrivate>(data, QAdoptSharedDataTag());
+    }
+    static void releaseHeld(Unit &handle)
+    {
+        if (handle.d && handle.d->heldByRegistry)
+            handle.d.take();
+    }
+
     // symbol, description, synonyms and the names, each ended by a NUL, in one
     // allocation that the four share (see unit.cpp).
     struct Texts {
@@ -76,6 +94,10 @@ public:
     const LocalizedString integerFormat;
     // Not owning: the registry keeps every category for the life of the process.
     UnitCategoryPrivate *category = nullptr;
+    // Set on each unit of the registry while it is built, before any other
+    // thread can see the unit, and never cleared: the registry keeps these
+    // units for as long as it lives itself.
+    bool heldByRegistry = false;
 };
 
 template<typename F>
