@@ -116,6 +116,29 @@ void ValuePrivate::operator delete(void *block, std::size_t size)
 
 Value::Value() = default;
 
+// Adopted with its count already at one: no other handle can see the data
+// yet, so no atomic increment is needed.
+Value ValuePrivate::adopt(ValuePrivate *data)
+{
+    data->ref.storeRelaxed(1);
+    Value value;
+    value.d = QSharedDataPointer<ValuePrivate>(data, QAdoptSharedDataTag());
+    return value;
+}
+
+Value ValuePrivate::make(double number, const Unit &unit)
+{
+    return adopt(new ValuePrivate(number, unit));
+}
+
+template<typename Key>
+Value ValuePrivate::lookUp(double number, const Key &key)
+{
+    auto *data = new ValuePrivate(number, Unit());
+    UnitPrivate::hold(data->unit, data->converter.unit(key));
+    return adopt(data);
+}
+
 Value::Value(double number, const Unit &unit)
     : Value(ValuePrivate::make(number, unit))
 {

@@ -38,18 +38,12 @@ public:
     static void operator delete(void *block, std::size_t size);
 
     static const ValuePrivate *get(const Value &value) { return value.d.constData(); }
-    // A value on new data, adopted with its count already at one: no other
-    // handle can see the data yet, so no atomic increment is needed.
-    static Value make(double number, const Unit &unit) { return adopt(new ValuePrivate(number, unit)); }
+    // A value on new data, made in one call: conversions make one each.
+    static Value make(double number, const Unit &unit);
     // A value in the unit that its own converter finds under the key (a name
     // or an id); the converter builds the registry if this is its first use.
     template<typename Key>
-    static Value lookUp(double number, const Key &key)
-    {
-        auto *data = new ValuePrivate(number, Unit());
-        UnitPrivate::hold(data->unit, data->converter.unit(key));
-        return adopt(data);
-    }
+    static Value lookUp(double number, const Key &key);
 
     double number;
     // Set only by the constructors, which follow the rule of UnitPrivate::hold.
@@ -57,13 +51,7 @@ public:
     Converter converter;
 
 private:
-    static Value adopt(ValuePrivate *data)
-    {
-        data->ref.storeRelaxed(1);
-        Value value;
-        value.d = QSharedDataPointer<ValuePrivate>(data, QAdoptSharedDataTag());
-        return value;
-    }
+    static Value adopt(ValuePrivate *data);
 };
 
 } // namespace Tesmara
