@@ -118,7 +118,7 @@ Value::Value() = default;
 
 // Adopted with its count already at one: no other handle can see the data
 // yet, so no atomic increment is needed.
-Value ValuePrivate::adopt(ValuePrivate *data)
+inline Value ValuePrivate::adopt(ValuePrivate *data)
 {
     data->ref.storeRelaxed(1);
     Value value;
