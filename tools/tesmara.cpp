@@ -25,8 +25,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include <unistd.h>
@@ -177,6 +179,28 @@ struct Options {
     std::optional<qint64> maxAge;
     QStringList positional;
 };
+
+// The arguments after the program's name, as QCoreApplication::arguments()
+// gave them: Qt's QML debugger option (-qmljsdebugger=..., or with its value
+// as the next argument, with one dash or two) is taken away, as Qt did.
+QStringList commandArguments(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) {
+        const char *argument = argv[i];
+        if (argument[0] == '-') {
+            const char *name = argument[1] == '-' ? argument + 1 : argument;
+            if (std::strncmp(name, "-qmljsdebugger=", 15) == 0)
+                continue;
+            if (std::strcmp(name, "-qmljsdebugger") == 0 && i + 1 < argc) {
+                ++i;
+                continue;
+            }
+        }
+        arguments.append(QString::fromLocal8Bit(argument));
+    }
+    return arguments;
+}
 
 // Options and arguments may come in any order; a negative amount is an argument.
 int parseArguments(const QStringList &arguments, Options &options)
@@ -611,13 +635,14 @@ private:
     unsigned m_frame = 0;
 };
 
-bool loggedSince(qsizetype first, const char *text)
+// The first message since the given one that starts with the text, if any.
+const LibraryMessage *loggedSince(qsizetype first, QLatin1String text)
 {
     for (qsizetype i = first; i < libraryMessages.size(); ++i) {
-        if (libraryMessages.at(i).text.startsWith(QLatin1String(text)))
-            return true;
+        if (libraryMessages.at(i).text.startsWith(text))
+            return &libraryMessages.at(i);
     }
-    return false;
+    return nullptr;
 }
 
 // Why a download that ended brought no new table, from what the library logged.
@@ -652,7 +677,12 @@ int updateRatesCommand(const Options &options)
     UpdateJob *job = currency.syncConversionTable(std::chrono::seconds(maxAge));
     bool downloaded = false;
     if (!job) {
-        if (loggedSince(firstMessage, "currency conversion table update has no network connection") || !freshBefore) {
+        static const QLatin1String noModule("currency conversion table update cannot load its network module:");
+        if (const LibraryMessage *message = loggedSince(firstMessage, noModule))
+            return fail(NoResult, QStringLiteral("cannot update the exchange rates: the network module cannot be loaded: ")
+                                      + message->text.mid(noModule.size()).trimmed());
+        if (loggedSince(firstMessage, QLatin1String("currency conversion table update has no network connection"))
+            || !freshBefore) {
             const QString reason = qEnvironmentVariableIsSet(NoDownloadVariable)
                 ? QStringLiteral("downloads are forbidden by %1").arg(QLatin1String(NoDownloadVariable))
                 : QStringLiteral("no network interface is up");
@@ -706,15 +736,19 @@ int updateRatesCommand(const Options &options)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    // The cache of exchange rates lives under the application's name, which
-    // must not depend on what the binary is called.
+    // Conversions and listings need no application object and no event loop,
+    // and making one is a good part of the command's time: only --update-rates
+    // makes it. What it set up and the command relies on is done here: the C
+    // library's locale from the environment (gettext follows it), and the
+    // application's name, under which the cache of exchange rates lives and
+    // which must not depend on what the binary is called.
+    std::setlocale(LC_ALL, "");
     QCoreApplication::setApplicationName(QStringLiteral("tesmara"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TESMARA_VERSION));
     previousMessageHandler = qInstallMessageHandler(recordLibraryMessages);
 
     Options options;
-    if (const int status = parseArguments(app.arguments().mid(1), options))
+    if (const int status = parseArguments(commandArguments(argc, argv), options))
         return status;
     if (options.help) {
         std::fputs(usageText, stdout);
@@ -743,7 +777,9 @@ int main(int argc, char **argv)
         return categoriesCommand(options);
     if (options.unitsOf)
         return unitsCommand(options);
-    if (options.updateRates)
+    if (options.updateRates) {
+        const QCoreApplication app(argc, argv);
         return updateRatesCommand(options);
+    }
     return convertCommand(options);
 }
