@@ -52,9 +52,14 @@ NetworkBackend *networkBackend()
     const QString &replacement = currencyTestHooks().networkModulePath;
     QLibrary module(replacement.isEmpty() ? networkModulePath() : replacement);
     module.setLoadHints(QLibrary::PreventUnloadHint);
+    if (!module.load()) {
+        qCCritical(logCategory).noquote() << NoModuleMessage << module.errorString();
+        return nullptr;
+    }
     const auto entry = reinterpret_cast<NetworkBackendEntry>(module.resolve(NetworkBackendEntryName));
     if (!entry) {
-        qCCritical(logCategory).noquote() << NoModuleMessage << module.errorString();
+        qCCritical(logCategory).noquote() << NoModuleMessage << module.fileName() << "has no function"
+                                          << NetworkBackendEntryName;
         return nullptr;
     }
     backend = entry();
