@@ -20,7 +20,6 @@
 #include <QLocale>
 #include <QMap>
 #include <QStringList>
-#include <QTextStream>
 #include <QTimer>
 
 #include <algorithm>
@@ -100,23 +99,49 @@ void recordLibraryMessages(QtMsgType type, const QMessageLogContext &context, co
         previousMessageHandler(type, context, text);
 }
 
-QTextStream &out()
+// Text in UTF-8, as QTextStream wrote it, straight to a C stream: a
+// QTextStream sets up a device and a converter on its first use, a part of the
+// command's time worth saving.
+class Output
 {
-    static QTextStream stream(stdout);
-    return stream;
+public:
+    explicit Output(std::FILE *stream)
+        : m_stream(stream)
+    {
+    }
+    Output &operator<<(const QByteArray &utf8)
+    {
+        std::fwrite(utf8.constData(), 1, std::size_t(utf8.size()), m_stream);
+        return *this;
+    }
+    Output &operator<<(const QString &text) { return *this << text.toUtf8(); }
+    Output &operator<<(const char *latin1) { return *this << QString::fromLatin1(latin1); }
+    Output &operator<<(char latin1) { return *this << QString(QLatin1Char(latin1)); }
+    void flush() { std::fflush(m_stream); }
+
+private:
+    std::FILE *m_stream;
+};
+
+Output &out()
+{
+    static Output output(stdout);
+    return output;
 }
 
 int fail(int status, const QString &message)
 {
     out().flush();
-    QTextStream(stderr) << "tesmara: " << message << Qt::endl;
+    // One write, so that the line does not mix with other output.
+    Output(stderr) << QStringLiteral("tesmara: ") + message + QLatin1Char('\n');
     return status;
 }
 
 void printJson(const QJsonValue &json)
 {
     const QJsonDocument document = json.isArray() ? QJsonDocument(json.toArray()) : QJsonDocument(json.toObject());
-    out() << document.toJson(QJsonDocument::Compact) << Qt::endl;
+    out() << document.toJson(QJsonDocument::Compact) << '\n';
+    out().flush();
 }
 
 // Prints rows as columns separated by two spaces; the last column is not padded.
@@ -728,7 +753,9 @@ int updateRatesCommand(const Options &options)
           << "Last update: " << lastUpdate.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) << '\n'
           << "Rates of: " << (ratesDate.isValid() ? ratesDate.toString(Qt::ISODate) : QStringLiteral("unknown"))
           << '\n'
-          << "Currencies with rates: " << withRates << " of " << units.size() << Qt::endl;
+          << "Currencies with rates: " << QString::number(withRates) << " of " << QString::number(units.size())
+          << '\n';
+    out().flush();
     return Done;
 }
 
@@ -755,7 +782,8 @@ int main(int argc, char **argv)
         return Done;
     }
     if (options.version) {
-        out() << "tesmara " << QCoreApplication::applicationVersion() << Qt::endl;
+        out() << "tesmara " << QCoreApplication::applicationVersion() << '\n';
+        out().flush();
         return Done;
     }
 
