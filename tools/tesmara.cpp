@@ -27,6 +27,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -759,6 +760,20 @@ int updateRatesCommand(const Options &options)
     return Done;
 }
 
+// Ends the process once the answer is out, without destroying the registry and
+// Qt's global objects, which the system reclaims at once: that teardown is a
+// good part of a conversion's run. Builds with AddressSanitizer end as usual,
+// so that its leak check runs.
+int endNow(int status)
+{
+#ifdef __SANITIZE_ADDRESS__
+    return status;
+#else
+    std::fflush(stdout);
+    std::_Exit(status);
+#endif
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -801,13 +816,13 @@ int main(int argc, char **argv)
     if (!convert && (options.symbol || options.precision >= 0))
         return fail(UsageError, QStringLiteral("--symbol and --precision go with conversions"));
 
-    if (options.categories)
-        return categoriesCommand(options);
-    if (options.unitsOf)
-        return unitsCommand(options);
     if (options.updateRates) {
         const QCoreApplication app(argc, argv);
         return updateRatesCommand(options);
     }
-    return convertCommand(options);
+    if (options.categories)
+        return endNow(categoriesCommand(options));
+    if (options.unitsOf)
+        return endNow(unitsCommand(options));
+    return endNow(convertCommand(options));
 }
