@@ -76,6 +76,13 @@ if ldd "$(dpkg -L libtesmara6 | grep '/libtesmara6\.so\.6$')" | grep -q libQt6Ne
     exit 1
 fi
 echo "check-package: network module: $module"
+# In a network namespace of its own, where nothing is up and nothing can leave,
+# a download loads the module, finds no usable interface and says so.
+if $sudo unshare -n true 2>/dev/null; then
+    expect "download without a network" "tesmara: cannot update the exchange rates: no network interface is up" \
+        sh -c "$sudo unshare -n env -u FENRO5TESMARA_NO_DOWNLOAD HOME='$work' XDG_DATA_HOME='$work/data' \
+               tesmara --update-rates 2>&1 || true"
+fi
 expect "man page" "/usr/share/man/man1/tesmara.1" man -w tesmara
 if ls po/*.po >/dev/null 2>&1; then
     for catalogue in po/*.po; do
