@@ -73,6 +73,7 @@ private Q_SLOTS:
     void updateRates();
     void withoutApplication_data();
     void withoutApplication();
+    void applicationForDownload();
     void networkModuleMissing_data();
     void networkModuleMissing();
 
@@ -628,12 +629,16 @@ void TestCommand::withoutApplication()
     if (!environment.contains(QLatin1String("LANGUAGE=de"))) // the installed command has no test catalogue
         QCOMPARE(result.out, installed.out);
     QCOMPARE(result.err, installed.err);
+}
 
-    // The hook itself works: a download makes an application object.
-    const Run update = run(QStringLiteral(TESMARA_TESTING_COMMAND), {QStringLiteral("--update-rates")},
+// The check above can fail: a download, which needs an event loop, makes an
+// application object, and the test build then exits with 3.
+void TestCommand::applicationForDownload()
+{
+    const Run result = run(QStringLiteral(TESMARA_TESTING_COMMAND), {QStringLiteral("--update-rates")},
                            {QStringLiteral("TESMARA_TEST_NO_APPLICATION=1")});
-    QCOMPARE(update.err, QStringLiteral("tesmara: made an application object\n"));
-    QCOMPARE(update.status, 3);
+    QCOMPARE(result.err, QStringLiteral("tesmara: made an application object\n"));
+    QCOMPARE(result.status, 3);
 }
 
 void TestCommand::networkModuleMissing_data()
