@@ -146,7 +146,8 @@ BENCHMARK(ToolConvertsFiveKmToMiles)->UseManualTime()->Unit(benchmark::kMicrosec
 #endif
 
 // Programs that do nothing, started the same way: the floors of the above.
-// /bin/true, a QCoreApplication, and a QCoreApplication that loads the library.
+// /bin/true, a QCoreApplication, a QCoreApplication that loads the library,
+// and the library loaded without an application object, as the command runs.
 void EmptyProcess(benchmark::State &state, const char *program)
 {
     const std::vector<std::string> arguments{program};
@@ -168,6 +169,9 @@ BENCHMARK_CAPTURE(EmptyProcess, qt_core_application, TESMARA_BENCH_EMPTYQT)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(EmptyProcess, qt_core_application_with_library, TESMARA_BENCH_EMPTYLIBRARY)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(EmptyProcess, library_without_application, TESMARA_BENCH_EMPTYLIBRARY_NOAPP)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 

@@ -33,7 +33,9 @@ string(CONCAT CPACK_DEBIAN_RUNTIME_DESCRIPTION
     "a built-in catalogue of 26 categories and 500 units, translated names and\n"
     "daily exchange rates downloaded on request.")
 # A shlibs file for packages that link the library, and ldconfig on install
-# and removal; any later 6.x satisfies them.
+# and removal; any later 6.x satisfies them. The network module under
+# <libdir>/tesmara6 has no soname, being the library's own: CPack's warning
+# that it stays out of the shlibs file is expected.
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
 

@@ -63,6 +63,26 @@ c++ -std=c++17 -o "$work/client-pkgconfig" examples/client.cpp $(pkg-config --cf
 expect "pkg-config tesmara6 client" "3.10686 miles" "$work/client-pkgconfig"
 
 expect "installed command" "3.10686 miles" tesmara 5 km mi
+# The download lives in a module that the library loads on demand; the library
+# itself must not need Qt Network.
+module=$(dpkg -L libtesmara6 | grep '/tesmara6/tesmara6-network\.so$') \
+    || { echo "check-package: libtesmara6 lacks the network module" >&2; exit 1; }
+if ldd "$module" | grep -q "not found"; then
+    echo "check-package: the network module misses libraries: $(ldd "$module" | grep "not found")" >&2
+    exit 1
+fi
+if ldd "$(dpkg -L libtesmara6 | grep '/libtesmara6\.so\.6$')" | grep -q libQt6Network; then
+    echo "check-package: libtesmara6 links Qt Network" >&2
+    exit 1
+fi
+echo "check-package: network module: $module"
+# In a network namespace of its own, where nothing is up and nothing can leave,
+# a download loads the module, finds no usable interface and says so.
+if $sudo unshare -n true 2>/dev/null; then
+    expect "download without a network" "tesmara: cannot update the exchange rates: no network interface is up" \
+        sh -c "$sudo unshare -n env -u FENRO5TESMARA_NO_DOWNLOAD HOME='$work' XDG_DATA_HOME='$work/data' \
+               tesmara --update-rates 2>&1 || true"
+fi
 expect "man page" "/usr/share/man/man1/tesmara.1" man -w tesmara
 if ls po/*.po >/dev/null 2>&1; then
     for catalogue in po/*.po; do

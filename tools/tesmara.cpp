@@ -20,13 +20,15 @@
 #include <QLocale>
 #include <QMap>
 #include <QStringList>
-#include <QTextStream>
 #include <QTimer>
 
 #include <algorithm>
 #include <chrono>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 
 #include <unistd.h>
@@ -98,23 +100,48 @@ void recordLibraryMessages(QtMsgType type, const QMessageLogContext &context, co
         previousMessageHandler(type, context, text);
 }
 
-QTextStream &out()
+// Text in UTF-8, as QTextStream wrote it, straight to a C stream: a
+// QTextStream sets up a device and a converter on its first use, some 70 µs.
+class Output
 {
-    static QTextStream stream(stdout);
-    return stream;
+public:
+    explicit Output(std::FILE *stream)
+        : m_stream(stream)
+    {
+    }
+    Output &operator<<(const QByteArray &utf8)
+    {
+        std::fwrite(utf8.constData(), 1, std::size_t(utf8.size()), m_stream);
+        return *this;
+    }
+    Output &operator<<(const QString &text) { return *this << text.toUtf8(); }
+    Output &operator<<(const char *latin1) { return *this << QString::fromLatin1(latin1); }
+    Output &operator<<(char latin1) { return *this << QString(QLatin1Char(latin1)); }
+    void flush() { std::fflush(m_stream); }
+
+private:
+    std::FILE *m_stream;
+};
+
+Output &out()
+{
+    static Output output(stdout);
+    return output;
 }
 
 int fail(int status, const QString &message)
 {
     out().flush();
-    QTextStream(stderr) << "tesmara: " << message << Qt::endl;
+    // One write, so that the line does not mix with other output.
+    Output(stderr) << QStringLiteral("tesmara: ") + message + QLatin1Char('\n');
     return status;
 }
 
 void printJson(const QJsonValue &json)
 {
     const QJsonDocument document = json.isArray() ? QJsonDocument(json.toArray()) : QJsonDocument(json.toObject());
-    out() << document.toJson(QJsonDocument::Compact) << Qt::endl;
+    out() << document.toJson(QJsonDocument::Compact) << '\n';
+    out().flush();
 }
 
 // Prints rows as columns separated by two spaces; the last column is not padded.
@@ -177,6 +204,28 @@ struct Options {
     std::optional<qint64> maxAge;
     QStringList positional;
 };
+
+// The arguments after the program's name, as QCoreApplication::arguments()
+// gave them: Qt's QML debugger option (-qmljsdebugger=..., or with its value
+// as the next argument, with one dash or two) is taken away, as Qt did.
+QStringList commandArguments(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) {
+        const char *argument = argv[i];
+        if (argument[0] == '-') {
+            const char *name = argument[1] == '-' ? argument + 1 : argument;
+            if (std::strncmp(name, "-qmljsdebugger=", 15) == 0)
+                continue;
+            if (std::strcmp(name, "-qmljsdebugger") == 0 && i + 1 < argc) {
+                ++i;
+                continue;
+            }
+        }
+        arguments.append(QString::fromLocal8Bit(argument));
+    }
+    return arguments;
+}
 
 // Options and arguments may come in any order; a negative amount is an argument.
 int parseArguments(const QStringList &arguments, Options &options)
@@ -611,13 +660,14 @@ private:
     unsigned m_frame = 0;
 };
 
-bool loggedSince(qsizetype first, const char *text)
+// The first message since the given one that starts with the text, if any.
+const LibraryMessage *loggedSince(qsizetype first, QLatin1String text)
 {
     for (qsizetype i = first; i < libraryMessages.size(); ++i) {
-        if (libraryMessages.at(i).text.startsWith(QLatin1String(text)))
-            return true;
+        if (libraryMessages.at(i).text.startsWith(text))
+            return &libraryMessages.at(i);
     }
-    return false;
+    return nullptr;
 }
 
 // Why a download that ended brought no new table, from what the library logged.
@@ -652,7 +702,12 @@ int updateRatesCommand(const Options &options)
     UpdateJob *job = currency.syncConversionTable(std::chrono::seconds(maxAge));
     bool downloaded = false;
     if (!job) {
-        if (loggedSince(firstMessage, "currency conversion table update has no network connection") || !freshBefore) {
+        static const QLatin1String noModule("currency conversion table update cannot load its network module:");
+        if (const LibraryMessage *message = loggedSince(firstMessage, noModule))
+            return fail(NoResult, QStringLiteral("cannot update the exchange rates: the network module cannot be loaded: ")
+                                      + message->text.mid(noModule.size()).trimmed());
+        if (loggedSince(firstMessage, QLatin1String("currency conversion table update has no network connection"))
+            || !freshBefore) {
             const QString reason = qEnvironmentVariableIsSet(NoDownloadVariable)
                 ? QStringLiteral("downloads are forbidden by %1").arg(QLatin1String(NoDownloadVariable))
                 : QStringLiteral("no network interface is up");
@@ -698,30 +753,50 @@ int updateRatesCommand(const Options &options)
           << "Last update: " << lastUpdate.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) << '\n'
           << "Rates of: " << (ratesDate.isValid() ? ratesDate.toString(Qt::ISODate) : QStringLiteral("unknown"))
           << '\n'
-          << "Currencies with rates: " << withRates << " of " << units.size() << Qt::endl;
+          << "Currencies with rates: " << QString::number(withRates) << " of " << QString::number(units.size())
+          << '\n';
+    out().flush();
     return Done;
+}
+
+// Ends the process once the answer is out, without destroying the registry and
+// Qt's global objects, which the system reclaims at once: the teardown took
+// some 0.1 ms of a conversion. Builds with AddressSanitizer end as usual, so
+// that its leak check runs.
+int endNow(int status)
+{
+#ifdef __SANITIZE_ADDRESS__
+    return status;
+#else
+    std::fflush(stdout);
+    std::_Exit(status);
+#endif
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    // The cache of exchange rates lives under the application's name, which
-    // must not depend on what the binary is called.
+    // Conversions and listings need no application object and no event loop,
+    // and making one costs some 0.5 ms: only --update-rates makes it. What it set up and the command relies on is done here: the C
+    // library's locale from the environment (gettext follows it), and the
+    // application's name, under which the cache of exchange rates lives and
+    // which must not depend on what the binary is called.
+    std::setlocale(LC_ALL, "");
     QCoreApplication::setApplicationName(QStringLiteral("tesmara"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TESMARA_VERSION));
     previousMessageHandler = qInstallMessageHandler(recordLibraryMessages);
 
     Options options;
-    if (const int status = parseArguments(app.arguments().mid(1), options))
+    if (const int status = parseArguments(commandArguments(argc, argv), options))
         return status;
     if (options.help) {
         std::fputs(usageText, stdout);
         return Done;
     }
     if (options.version) {
-        out() << "tesmara " << QCoreApplication::applicationVersion() << Qt::endl;
+        out() << "tesmara " << QCoreApplication::applicationVersion() << '\n';
+        out().flush();
         return Done;
     }
 
@@ -739,11 +814,13 @@ int main(int argc, char **argv)
     if (!convert && (options.symbol || options.precision >= 0))
         return fail(UsageError, QStringLiteral("--symbol and --precision go with conversions"));
 
-    if (options.categories)
-        return categoriesCommand(options);
-    if (options.unitsOf)
-        return unitsCommand(options);
-    if (options.updateRates)
+    if (options.updateRates) {
+        const QCoreApplication app(argc, argv);
         return updateRatesCommand(options);
-    return convertCommand(options);
+    }
+    if (options.categories)
+        return endNow(categoriesCommand(options));
+    if (options.unitsOf)
+        return endNow(unitsCommand(options));
+    return endNow(convertCommand(options));
 }

@@ -11,6 +11,15 @@ namespace Tesmara
 
 using NameEntry = ConverterPrivate::NameEntry;
 
+// Values on the registry's units need not count them (UnitPrivate::hold).
+static void markUnitsHeld(const QMap<CategoryId, UnitCategory> &categories)
+{
+    for (const UnitCategory &category : categories) {
+        for (const Unit &unit : std::as_const(UnitCategoryPrivate::get(category)->units))
+            UnitPrivate::get(unit)->heldByRegistry = true;
+    }
+}
+
 // The builders are called in this order; the map orders the categories by id
 // whatever the order of the calls.
 ConverterPrivate::ConverterPrivate()
@@ -51,6 +60,7 @@ ConverterPrivate::ConverterPrivate()
         categories.insert(category.id(), category);
     }
     buildIndexes();
+    markUnitsHeld(categories);
 }
 
 // A unit that lookups may answer: a valid one.

@@ -136,6 +136,24 @@ public:
 
     static UnitPrivate *get(const Unit &unit) { return unit.d.data(); }
 
+    // Points the null handle at the data of unit for a holder that keeps the
+    // registry alive by itself (a value, through its converter): a unit that
+    // the registry holds needs no count of its own then; any other unit is
+    // counted. The holder gives the handle up with releaseHeld() while it
+    // still holds the registry.
+    static void hold(Unit &handle, const Unit &unit)
+    {
+        UnitPrivate *data = unit.d.data();
+        if (data && !data->heldByRegistry)
+            data->ref.ref();
+        handle.d = QExplicitlySharedDataPointer<UnitPrivate>(data, QAdoptSharedDataTag());
+    }
+    static void releaseHeld(Unit &handle)
+    {
+        if (handle.d && handle.d->heldByRegistry)
+            handle.d.take();
+    }
+
     // Calls f with each name of the synonyms (split at ';', empty ones left
     // out), as views on the synonyms.
     template<typename F>
@@ -145,6 +163,11 @@ public:
 
     const CategoryId categoryId;
     const UnitId id;
+    // Set on each unit of the registry while it is built, before any other
+    // thread can see the unit, and never cleared: the registry keeps these
+    // units for as long as it lives itself. (Beside the ids, where the
+    // padding has room for it.)
+    bool heldByRegistry = false;
 
 private:
     UnitPrivate(CategoryId categoryId, UnitId id, double multiplier, Texts &&texts,

@@ -8,22 +8,22 @@
 namespace Tesmara
 {
 
-ValuePrivate::~ValuePrivate() = default;
+// Runs before the members go, while the converter still holds the registry.
+ValuePrivate::~ValuePrivate()
+{
+    UnitPrivate::releaseHeld(unit);
+}
 
 namespace
 {
-// A thread's freed ValuePrivate blocks, given back to the heap at thread exit.
+// A thread's freed ValuePrivate blocks. The list itself is trivial to make
+// and to destroy, so its thread-local needs no guard, which the compiler would
+// reach through __tls_get_addr on every use. The first block given arms a
+// second thread-local whose destructor gives the blocks back to the heap at
+// thread exit and closes the list: blocks freed after that go to the heap.
 class FreeBlocks
 {
 public:
-    ~FreeBlocks()
-    {
-        while (m_head) {
-            Block *next = m_head->next;
-            ::operator delete(m_head);
-            m_head = next;
-        }
-    }
     void *take()
     {
         Block *block = m_head;
@@ -35,7 +35,7 @@ public:
     }
     bool give(void *memory)
     {
-        if (m_count == Capacity)
+        if (m_count == Capacity || (m_state != Open && !open()))
             return false;
         auto *block = static_cast<Block *>(memory);
         block->next = m_head;
@@ -43,19 +43,47 @@ public:
         ++m_count;
         return true;
     }
+    void close()
+    {
+        m_state = Closed;
+        while (m_head) {
+            Block *next = m_head->next;
+            ::operator delete(m_head);
+            m_head = next;
+        }
+        m_count = 0;
+    }
 
 private:
     struct Block {
         Block *next;
     };
+    enum State : unsigned char { Unarmed, Open, Closed };
+    bool open();
+
     static constexpr int Capacity = 64;
-    Block *m_head = nullptr;
-    int m_count = 0;
+    Block *m_head;
+    int m_count;
+    State m_state;
 };
 
 // Initial-exec TLS: one instruction to reach, where a library's default model
-// calls __tls_get_addr on every use.
+// calls __tls_get_addr on every use. Zero-initialised: no list, unarmed.
 thread_local FreeBlocks freeBlocks __attribute__((tls_model("initial-exec")));
+
+struct CloseAtThreadExit {
+    ~CloseAtThreadExit() { freeBlocks.close(); }
+};
+
+// Once per thread, off the common path.
+__attribute__((noinline)) bool FreeBlocks::open()
+{
+    if (m_state == Closed)
+        return false;
+    static thread_local CloseAtThreadExit closer;
+    m_state = Open;
+    return true;
+}
 } // namespace
 
 // AddressSanitizer can only catch a use of a freed value when every block goes
@@ -88,23 +116,42 @@ void ValuePrivate::operator delete(void *block, std::size_t size)
 
 Value::Value() = default;
 
+// Adopted with its count already at one: no other handle can see the data
+// yet, so no atomic increment is needed.
+inline Value ValuePrivate::adopt(ValuePrivate *data)
+{
+    data->ref.storeRelaxed(1);
+    Value value;
+    value.d = QSharedDataPointer<ValuePrivate>(data, QAdoptSharedDataTag());
+    return value;
+}
+
+Value ValuePrivate::make(double number, const Unit &unit)
+{
+    return adopt(new ValuePrivate(number, unit));
+}
+
+template<typename Key>
+Value ValuePrivate::lookUp(double number, const Key &key)
+{
+    auto *data = new ValuePrivate(number, Unit());
+    UnitPrivate::hold(data->unit, data->converter.unit(key));
+    return adopt(data);
+}
+
 Value::Value(double number, const Unit &unit)
     : Value(ValuePrivate::make(number, unit))
 {
 }
 
-// The unit is looked up by the value's own converter, which builds the
-// registry if this is the first use in the process.
 Value::Value(double number, const QString &unitName)
-    : Value(ValuePrivate::make(number, Unit()))
+    : Value(ValuePrivate::lookUp(number, unitName))
 {
-    d->unit = d->converter.unit(unitName);
 }
 
 Value::Value(double number, UnitId unitId)
-    : Value(ValuePrivate::make(number, Unit()))
+    : Value(ValuePrivate::lookUp(number, unitId))
 {
-    d->unit = d->converter.unit(unitId);
 }
 
 Value::Value(const QVariant &number, const QString &unitName)
@@ -120,9 +167,12 @@ Value::Value(Value &&other) noexcept = default;
 // The last handle on its data (the usual case: a temporary result) deletes it
 // without the atomic decrement; no other handle exists that could still take
 // a reference, and the acquiring load sees every write of former owners.
+// (Only const access: the handle's non-const conversion would detach a shared
+// value on its way out.)
 Value::~Value()
 {
-    if (d && d.constData()->ref.loadAcquire() == 1)
+    const ValuePrivate *data = d.constData();
+    if (data && data->ref.loadAcquire() == 1)
         delete d.take();
 }
 Value &Value::operator=(const Value &other) = default;

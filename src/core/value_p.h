@@ -4,6 +4,8 @@
 #include <tesmara/converter.h>
 #include <tesmara/value.h>
 
+#include "unit_p.h"
+
 #include <QSharedData>
 
 #include <cstddef>
@@ -14,17 +16,19 @@ namespace Tesmara
 class ValuePrivate : public QSharedData
 {
 public:
+    // The converter keeps the registry alive, so a unit of the registry is not
+    // counted by the value (see UnitPrivate::hold); every other unit is.
     ValuePrivate(double number, const Unit &unit)
         : number(number)
-        , unit(unit)
     {
+        UnitPrivate::hold(this->unit, unit);
     }
     // A detached copy takes its own handle on the registry, which shares the same data.
     ValuePrivate(const ValuePrivate &other)
         : QSharedData(other)
         , number(other.number)
-        , unit(other.unit)
     {
+        UnitPrivate::hold(unit, other.unit);
     }
     virtual ~ValuePrivate();
 
@@ -34,20 +38,20 @@ public:
     static void operator delete(void *block, std::size_t size);
 
     static const ValuePrivate *get(const Value &value) { return value.d.constData(); }
-    // A value on new data, adopted with its count already at one: no other
-    // handle can see the data yet, so no atomic increment is needed.
-    static Value make(double number, const Unit &unit)
-    {
-        auto *data = new ValuePrivate(number, unit);
-        data->ref.storeRelaxed(1);
-        Value value;
-        value.d = QSharedDataPointer<ValuePrivate>(data, QAdoptSharedDataTag());
-        return value;
-    }
+    // A value on new data, made in one call: conversions make one each.
+    static Value make(double number, const Unit &unit);
+    // A value in the unit that its own converter finds under the key (a name
+    // or an id); the converter builds the registry if this is its first use.
+    template<typename Key>
+    static Value lookUp(double number, const Key &key);
 
     double number;
+    // Set only by the constructors, which follow the rule of UnitPrivate::hold.
     Unit unit;
     Converter converter;
+
+private:
+    static Value adopt(ValuePrivate *data);
 };
 
 } // namespace Tesmara

@@ -2,6 +2,7 @@
 // document, read lazily before the first currency conversion and after every
 // download.
 #include "currencycategory_p.h"
+#include "plainratedocument_p.h"
 
 #include "../core/logging_p.h"
 #include "../core/unit_p.h"
@@ -11,6 +12,7 @@
 #include <QStandardPaths>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <mutex>
@@ -20,12 +22,49 @@ namespace Tesmara
 
 namespace
 {
+// ASCII text as UTF-16, in a buffer of its own when it fits.
+class WideText
+{
+public:
+    explicit WideText(QByteArrayView ascii)
+    {
+        if (ascii.size() > Capacity) {
+            m_long = QString::fromLatin1(ascii);
+            m_view = m_long;
+            return;
+        }
+        std::copy(ascii.begin(), ascii.end(), m_buffer);
+        m_view = QStringView(m_buffer, ascii.size());
+    }
+    QStringView view() const { return m_view; }
+
+private:
+    static constexpr qsizetype Capacity = 64;
+    char16_t m_buffer[Capacity];
+    QString m_long;
+    QStringView m_view;
+};
+
 // Walks the rate entries ("Cube" elements in any namespace) that name a unit of
 // the category and hands each unit with its "rate" attribute to apply. True
-// when the reader reached the end without an XML error.
+// when the document is well-formed; a document with an XML error has had the
+// entries before the error handed on. The bank's plain documents take the
+// plain reader, which hands nothing on unless the whole document is good;
+// everything else takes QXmlStreamReader from the start.
 template<typename Apply>
-bool forEachRateEntry(QXmlStreamReader &reader, const UnitIndex<QString> &unitsByName, Apply apply)
+bool forEachRateEntry(const QByteArray &document, const UnitIndex<QString> &unitsByName, Apply apply)
 {
+    PlainRateEntries entries;
+    if (readPlainRateDocument(document, entries)) {
+        for (const PlainRateEntry &entry : entries) {
+            const Unit unit = unitsByName.value(WideText(entry.currency).view());
+            if (unit.isValid())
+                apply(unit, WideText(entry.rate).view());
+        }
+        return true;
+    }
+
+    QXmlStreamReader reader(document);
     while (!reader.atEnd()) {
         if (reader.readNext() != QXmlStreamReader::StartElement || reader.name() != u"Cube")
             continue;
@@ -150,9 +189,8 @@ bool CurrencyCategoryPrivate::applyRateTable(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return false;
 
-    // One read of the (small) document; the reader then streams over it.
-    QXmlStreamReader reader(file.readAll());
-    const bool complete = forEachRateEntry(reader, unitsByName, [](Unit unit, QStringView rateText) {
+    // One read of the (small) document; the readers then go over it.
+    const bool complete = forEachRateEntry(file.readAll(), unitsByName, [](Unit unit, QStringView rateText) {
         const double rate = rateOf(rateText);
         if (!isUsableRate(rate))
             return;
@@ -166,10 +204,9 @@ bool CurrencyCategoryPrivate::applyRateTable(const QString &path)
 
 bool CurrencyCategoryPrivate::holdsRateEntries(const QByteArray &document) const
 {
-    QXmlStreamReader reader(document);
     bool namesCurrency = false;
     const bool complete =
-        forEachRateEntry(reader, unitsByName, [&namesCurrency](const Unit &, QStringView) { namesCurrency = true; });
+        forEachRateEntry(document, unitsByName, [&namesCurrency](const Unit &, QStringView) { namesCurrency = true; });
     return complete && namesCurrency;
 }
 

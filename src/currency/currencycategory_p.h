@@ -50,7 +50,7 @@ public:
 
 private:
     bool applyRateTable(const QString &path);
-    void onRatesDownloaded();
+    void onRatesDownloaded(QNetworkReply *reply, bool failed);
 
     // Writers: the reads of the table. Readers: the conversions, so that one
     // conversion never mixes the rates of two documents. A standard lock, as

@@ -1,7 +1,8 @@
 // The online update of the exchange-rate table: one download at a time through
-// a process-wide access manager, saved over the cache file only when the body
-// is a usable rate document, then applied at once.
+// the network module, saved over the cache file only when the body is a usable
+// rate document, then applied at once.
 #include "currencycategory_p.h"
+#include "networkbackend_p.h"
 #include "onlineupdate_p.h"
 
 #include "../core/logging_p.h"
@@ -9,18 +10,12 @@
 #include <tesmara/currency.h>
 #include <tesmara/updatejob.h>
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
+#include <QLibrary>
 #include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QSaveFile>
-#include <QStandardPaths>
-
-#include <algorithm>
-#include <memory>
 
 namespace Tesmara
 {
@@ -28,6 +23,7 @@ namespace Tesmara
 namespace
 {
 const char NoNetworkMessage[] = "currency conversion table update has no network connection, abort update";
+const char NoModuleMessage[] = "currency conversion table update cannot load its network module:";
 } // namespace
 
 CurrencyTestHooks &currencyTestHooks()
@@ -44,50 +40,32 @@ QUrl rateTableUrl()
     return QUrl(QStringLiteral("https://www.ecb.europa.eu/stats/eurofxref/eurofxref-daily.xml"), QUrl::TolerantMode);
 }
 
-bool hasUsableNetworkInterface()
-{
-    const CurrencyTestHooks &hooks = currencyTestHooks();
-    if (hooks.skipInterfaceWalk)
-        return true;
-    const QList<QNetworkInterface> interfaces =
-        hooks.networkInterfaces ? hooks.networkInterfaces() : QNetworkInterface::allInterfaces();
-    return std::any_of(interfaces.cbegin(), interfaces.cend(), [](const QNetworkInterface &interface) {
-        return interface.flags().testFlag(QNetworkInterface::IsUp)
-            && !interface.flags().testFlag(QNetworkInterface::IsLoopBack);
-    });
-}
-
 namespace
 {
-std::unique_ptr<QNetworkAccessManager> &managerOwner()
+// The network module, loaded on first use and never unloaded; nullptr, after a
+// critical message, while it cannot be loaded (a later call tries again).
+NetworkBackend *networkBackend()
 {
-    static std::unique_ptr<QNetworkAccessManager> owner;
-    return owner;
-}
-
-// Runs while the application object is still alive: a manager released by
-// static destruction would close its TLS connections when Qt can no longer
-// find its TLS backend.
-void releaseNetworkAccessManager()
-{
-    managerOwner().reset();
+    static NetworkBackend *backend = nullptr;
+    if (backend)
+        return backend;
+    const QString &replacement = currencyTestHooks().networkModulePath;
+    QLibrary module(replacement.isEmpty() ? networkModulePath() : replacement);
+    module.setLoadHints(QLibrary::PreventUnloadHint);
+    if (!module.load()) {
+        qCCritical(logCategory).noquote() << NoModuleMessage << module.errorString();
+        return nullptr;
+    }
+    const auto entry = reinterpret_cast<NetworkBackendEntry>(module.resolve(NetworkBackendEntryName));
+    if (!entry) {
+        qCCritical(logCategory).noquote() << NoModuleMessage << module.fileName() << "has no function"
+                                          << NetworkBackendEntryName;
+        return nullptr;
+    }
+    backend = entry();
+    return backend;
 }
 } // namespace
-
-QNetworkAccessManager *sharedNetworkAccessManager()
-{
-    std::unique_ptr<QNetworkAccessManager> &owner = managerOwner();
-    if (!owner) {
-        owner = std::make_unique<QNetworkAccessManager>();
-        owner->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-        owner->setStrictTransportSecurityEnabled(true);
-        owner->enableStrictTransportSecurityStore(
-            true, QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
-                + QLatin1String("/org.tesmara.libtesmara/hsts/"));
-        qAddPostRoutine(releaseNetworkAccessManager);
-    }
-    return owner.get();
-}
 
 UpdateJob *CurrencyCategoryPrivate::syncConversionTable(std::chrono::seconds updateSkipPeriod)
 {
@@ -99,33 +77,36 @@ UpdateJob *CurrencyCategoryPrivate::syncConversionTable(std::chrono::seconds upd
             return nullptr;
     }
 
-    if (qEnvironmentVariableIsSet("FENRO5TESMARA_NO_DOWNLOAD") || !hasUsableNetworkInterface()) {
+    NetworkBackend *backend = nullptr;
+    if (!qEnvironmentVariableIsSet("FENRO5TESMARA_NO_DOWNLOAD")) {
+        backend = networkBackend();
+        if (!backend)
+            return nullptr;
+    }
+    if (!backend || !backend->hasUsableInterface(currencyTestHooks())) {
         qCInfo(logCategory, "%s", NoNetworkMessage);
         return nullptr;
     }
 
     if (!pendingReply) {
         qCDebug(logCategory, "currency conversion table sync started");
-        QNetworkRequest request(rateTableUrl());
-        // A server that accepts and then stops sending would otherwise keep
-        // pendingReply set for ever, and no later synchronisation could start.
-        request.setTransferTimeout(int(currencyTestHooks().transferTimeout.count()));
-        pendingReply = sharedNetworkAccessManager()->get(request);
         // Connected before any job and directly, so that the rates are applied
         // before any job reports the end of the download.
-        m_downloadConnection = QObject::connect(pendingReply, &QNetworkReply::finished, pendingReply,
-                                                [this] { onRatesDownloaded(); }, Qt::DirectConnection);
+        const NetworkBackend::Download download =
+            backend->get(rateTableUrl(), currencyTestHooks().transferTimeout,
+                         [this](QNetworkReply *reply, bool failed) { onRatesDownloaded(reply, failed); });
+        pendingReply = download.reply;
+        m_downloadConnection = download.finishedConnection;
     }
     return new UpdateJob(pendingReply);
 }
 
-void CurrencyCategoryPrivate::onRatesDownloaded()
+void CurrencyCategoryPrivate::onRatesDownloaded(QNetworkReply *reply, bool failed)
 {
-    QNetworkReply *reply = pendingReply;
     pendingReply = nullptr;
     reply->deleteLater();
 
-    if (reply->error() != QNetworkReply::NoError) {
+    if (failed) {
         qCWarning(logCategory).noquote() << "currency conversion table network error" << reply->errorString();
         return;
     }
@@ -170,11 +151,13 @@ void CurrencyCategoryPrivate::onRatesDownloaded()
     reloadRateTable(path);
 }
 
+// By the signal's name: the library does not link Qt Network, where the
+// reply's signal is defined.
 UpdateJob::UpdateJob(QNetworkReply *reply)
     : m_reply(reply)
 {
-    connect(reply, &QNetworkReply::finished, this, &UpdateJob::finished);
-    connect(reply, &QNetworkReply::finished, this, &QObject::deleteLater);
+    connect(reply, SIGNAL(finished()), this, SIGNAL(finished()));
+    connect(reply, SIGNAL(finished()), this, SLOT(deleteLater()));
 }
 
 UpdateJob::~UpdateJob() = default;

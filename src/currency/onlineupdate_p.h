@@ -1,21 +1,18 @@
-// The network side of the currency update: the process-wide access manager and
-// the hooks through which tests point the download at a local server.
+// The network side of the currency update: the rate document's address, the
+// network module's path, and the hooks through which tests point the download
+// at a local server.
 #pragma once
 
 #include <QList>
 #include <QNetworkInterface>
+#include <QString>
 #include <QUrl>
 
 #include <chrono>
 #include <functional>
 
-class QNetworkAccessManager;
-
 namespace Tesmara
 {
-
-// Created on first use in the calling thread; released at exit.
-QNetworkAccessManager *sharedNetworkAccessManager();
 
 // The daily reference-rate document, unless a test hook replaces it.
 QUrl rateTableUrl();
@@ -30,10 +27,13 @@ struct CurrencyTestHooks {
     bool skipInterfaceWalk = false;
     // How long a download may go without receiving anything before it fails.
     std::chrono::milliseconds transferTimeout = std::chrono::seconds(60);
+    // Replaces networkModulePath() when not empty.
+    QString networkModulePath;
 };
 CurrencyTestHooks &currencyTestHooks();
 
-// True when an interface is up and not a loopback (or the walk is skipped).
-bool hasUsableNetworkInterface();
+// Where the library looks for its network module: the installed one for the
+// shared library, the build tree's for the internal one that tests link.
+QString networkModulePath();
 
 } // namespace Tesmara

@@ -1,6 +1,8 @@
 // Linked only into the test build of the command, never into the installed one:
 // lets the tests point the download at a local server, trust that server's
-// certificate and read a test catalogue, each through an environment variable.
+// certificate, read a test catalogue, load another network module, and check
+// that the command makes no application object where it needs none, each
+// through an environment variable.
 #include "core/localizedstring_p.h"
 #include "currency/onlineupdate_p.h"
 
@@ -12,12 +14,15 @@
 #include <QSslConfiguration>
 #include <QUrl>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace
 {
 
-// Runs when the application object is made, before the command builds the
-// registry, whose names are translated once.
-void installTestHooks()
+// Runs before main(), as the command makes an application object only to
+// download, after it has read its arguments.
+bool installTestHooks()
 {
     using namespace Tesmara;
     if (qEnvironmentVariableIsSet("TESMARA_TEST_LOCALEDIR"))
@@ -31,7 +36,18 @@ void installTestHooks()
         hooks.networkInterfaces = [] { return QList<QNetworkInterface>(); };
     else if (interfaces == QLatin1String("any"))
         hooks.skipInterfaceWalk = true; // the sandbox may have nothing up but loopback
+    hooks.networkModulePath = qEnvironmentVariable("TESMARA_TEST_NETWORK_MODULE");
+    return true;
+}
+const bool testHooksInstalled = installTestHooks();
 
+// Runs when the application object is made.
+void configureApplication()
+{
+    if (qEnvironmentVariableIsSet("TESMARA_TEST_NO_APPLICATION")) {
+        std::fputs("tesmara: made an application object\n", stderr);
+        std::_Exit(3);
+    }
     if (qEnvironmentVariableIsSet("TESMARA_TEST_CA_FILE")) {
         QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
         configuration.addCaCertificates(qEnvironmentVariable("TESMARA_TEST_CA_FILE"));
@@ -43,4 +59,4 @@ void installTestHooks()
 
 } // namespace
 
-Q_COREAPP_STARTUP_FUNCTION(installTestHooks)
+Q_COREAPP_STARTUP_FUNCTION(configureApplication)

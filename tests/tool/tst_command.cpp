@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSslSocket>
@@ -70,6 +71,11 @@ private Q_SLOTS:
     void currencyConversions();
     void updateRates_data();
     void updateRates();
+    void withoutApplication_data();
+    void withoutApplication();
+    void applicationForDownload();
+    void networkModuleMissing_data();
+    void networkModuleMissing();
 
 private:
     Run run(const QString &program, const QStringList &arguments, const QStringList &environment = {});
@@ -574,6 +580,100 @@ void TestCommand::updateRates()
             QFile file(cacheFile());
             return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         }());
+}
+
+void TestCommand::withoutApplication_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<QString>("cache");
+    QTest::addColumn<QString>("expectedOut");
+    QTest::addColumn<int>("expectedStatus");
+
+    const QStringList german{"-LC_ALL", "-LC_MESSAGES", "LANG=C.UTF-8", "LANGUAGE=de"};
+    QTest::newRow("conversion") << QStringList{"5", "km", "mi"} << QStringList() << "" << "3.10686 miles\n" << 0;
+    QTest::newRow("translated conversion") << QStringList{"5", "km", "mi"} << german << "" << "3.10686 Meilen\n" << 0;
+    QTest::newRow("amount in the locale's form")
+        << QStringList{"1,5", "km", "mi"} << QStringList{"LC_ALL=de_DE.UTF-8"} << "" << "0,932059 miles\n" << 0;
+    QTest::newRow("currency from the application's cache")
+        << QStringList{"100", "USD", "EUR"} << QStringList() << "eurofxref-daily.xml"
+        << "91.8527 euros\nExchange rates of 2024-03-15\n" << 0;
+    QTest::newRow("categories") << QStringList{"--json", "--categories"} << QStringList() << "" << "" << 0;
+    QTest::newRow("units") << QStringList{"--units", "Temperature"} << QStringList() << "" << "" << 0;
+    QTest::newRow("version") << QStringList{"--version"} << QStringList() << "" << "tesmara 6.0.0\n" << 0;
+    QTest::newRow("usage error") << QStringList{"5", "km", "kg"} << QStringList() << "" << "" << 2;
+    // Qt's QML debugger option, which QCoreApplication took away from the arguments.
+    QTest::newRow("QML debugger option")
+        << QStringList{"--qmljsdebugger=port:1", "5", "km", "-qmljsdebugger", "block", "mi"} << QStringList() << ""
+        << "3.10686 miles\n" << 0;
+}
+
+// The command makes an application object only to download; without one it
+// gives what it gives with one. The test build exits with 3 when one is made.
+void TestCommand::withoutApplication()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, environment);
+    QFETCH(QString, cache);
+    QFETCH(QString, expectedOut);
+    QFETCH(int, expectedStatus);
+
+    QVERIFY(installCache(cache, 60));
+    const Run result = run(QStringLiteral(TESMARA_TESTING_COMMAND), arguments,
+                           environment + QStringList{"TESMARA_TEST_NO_APPLICATION=1",
+                                                     "TESMARA_TEST_LOCALEDIR=" TESMARA_TEST_LOCALEDIR});
+    QCOMPARE(result.status, expectedStatus);
+    if (!expectedOut.isEmpty())
+        QCOMPARE(result.out, expectedOut);
+    const Run installed = run(QStringLiteral(TESMARA_COMMAND), arguments, environment);
+    if (!environment.contains(QLatin1String("LANGUAGE=de"))) // the installed command has no test catalogue
+        QCOMPARE(result.out, installed.out);
+    QCOMPARE(result.err, installed.err);
+}
+
+// The check above can fail: a download, which needs an event loop, makes an
+// application object, and the test build then exits with 3.
+void TestCommand::applicationForDownload()
+{
+    const Run result = run(QStringLiteral(TESMARA_TESTING_COMMAND), {QStringLiteral("--update-rates")},
+                           {QStringLiteral("TESMARA_TEST_NO_APPLICATION=1")});
+    QCOMPARE(result.err, QStringLiteral("tesmara: made an application object\n"));
+    QCOMPARE(result.status, 3);
+}
+
+void TestCommand::networkModuleMissing_data()
+{
+    QTest::addColumn<QString>("module");
+    QTest::addColumn<QString>("expectedReason");
+
+    QTest::newRow("no such file") << QStringLiteral("/nonexistent/tesmara6-network.so")
+                                  << QStringLiteral("/nonexistent/tesmara6-network.so");
+    QTest::newRow("not a library") << QFINDTESTDATA("de.po") << QStringLiteral("de.po");
+    QTest::newRow("another library")
+        << QLibraryInfo::path(QLibraryInfo::LibrariesPath) + QStringLiteral("/libQt6Core.so.6")
+        << QStringLiteral("tesmara6NetworkBackend");
+}
+
+// A download that cannot load the network module ends with a reason, as any
+// failed download, and leaves the cache file alone.
+void TestCommand::networkModuleMissing()
+{
+    QFETCH(QString, module);
+    QFETCH(QString, expectedReason);
+
+    QVERIFY(installCache(QStringLiteral("eurofxref-daily.xml"), 2 * 24 * 3600));
+    const QDateTime before = modificationTime(cacheFile());
+    const Run result = run(QStringLiteral(TESMARA_TESTING_COMMAND), {QStringLiteral("--update-rates")},
+                           {QStringLiteral("-FENRO5TESMARA_NO_DOWNLOAD"), QStringLiteral("TESMARA_TEST_INTERFACES=any"),
+                            QStringLiteral("TESMARA_TEST_RATE_URL=https://127.0.0.1:1/rates.xml"),
+                            QStringLiteral("TESMARA_TEST_NETWORK_MODULE=") + module});
+    const QString prefix = QStringLiteral("tesmara: cannot update the exchange rates: the network module cannot be loaded: ");
+    QVERIFY2(result.err.startsWith(prefix) && result.err.endsWith(QLatin1Char('\n')), qPrintable(result.err));
+    QVERIFY2(result.err.contains(expectedReason), qPrintable(result.err));
+    QCOMPARE(result.err.count(QLatin1Char('\n')), 1);
+    QCOMPARE(result.out, QString());
+    QCOMPARE(result.status, 1);
+    QCOMPARE(modificationTime(cacheFile()), before);
 }
 
 QTEST_GUILESS_MAIN(TestCommand)
