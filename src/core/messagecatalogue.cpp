@@ -1,0 +1,412 @@
+#include "messagecatalogue_p.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace Tesmara
+{
+
+namespace
+{
+
+constexpr std::uint32_t Magic = 0x950412de;
+constexpr std::uint32_t SwappedMagic = 0xde120495;
+// glibc refuses a file shorter than its header structure, which has room for
+// the fields of the later revisions.
+constexpr std::size_t HeaderSize = 48;
+
+std::uint32_t swapped(std::uint32_t value)
+{
+    return (value >> 24) | ((value >> 8) & 0xff00) | ((value << 8) & 0xff0000) | (value << 24);
+}
+
+bool isAsciiLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool isAsciiDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+char asciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+std::string lowered(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), asciiLower);
+    return text;
+}
+
+// The names that glibc's locale.alias turns into others, in lower case (glibc
+// compares them ignoring case). `complete` is false when the file has a line
+// too long for glibc's line buffer, which glibc would read in pieces.
+struct Aliases
+{
+    std::vector<std::string> names;
+    bool complete = true;
+};
+
+// The whole of a small file; empty when it cannot be read.
+std::string contentsOf(const char *path)
+{
+    std::string contents;
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return contents;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
+        contents.append(buffer, std::size_t(n));
+    close(fd);
+    return contents;
+}
+
+const Aliases &localeAliases()
+{
+    static const Aliases aliases = [] {
+        Aliases found;
+        // The one file that glibc reads on this system, as it does: the first
+        // word of every line that is not a comment.
+        const std::string contents = contentsOf("/usr/share/locale/locale.alias");
+        constexpr char spaces[] = " \t\n\v\f\r";
+        for (std::size_t line = 0; line < contents.size();) {
+            const std::size_t lineEnd = std::min(contents.find('\n', line), contents.size());
+            if (lineEnd - line >= 398)
+                found.complete = false;
+            const std::size_t start = contents.find_first_not_of(spaces, line);
+            if (start < lineEnd && contents[start] != '#') {
+                const std::size_t end = std::min(contents.find_first_of(spaces, start), lineEnd);
+                found.names.push_back(lowered(contents.substr(start, end - start)));
+            }
+            line = lineEnd + 1;
+        }
+        std::sort(found.names.begin(), found.names.end());
+        return found;
+    }();
+    return aliases;
+}
+
+bool mightBeAlias(const std::string &name)
+{
+    const Aliases &aliases = localeAliases();
+    return !aliases.complete || std::binary_search(aliases.names.begin(), aliases.names.end(), lowered(name));
+}
+
+// glibc's normalized codeset: letters in lower case and digits, the rest
+// dropped, "iso" before a codeset of digits only.
+std::string normalizedCodeset(const std::string &codeset)
+{
+    std::string normalized;
+    bool onlyDigits = true;
+    for (const char c : codeset) {
+        if (isAsciiLetter(c)) {
+            normalized += asciiLower(c);
+            onlyDigits = false;
+        } else if (isAsciiDigit(c)) {
+            normalized += c;
+        }
+    }
+    return onlyDigits ? "iso" + normalized : normalized;
+}
+
+// The parts of a name language[_territory][.codeset][@modifier] that glibc
+// drops, one combination after the other, to find a catalogue.
+constexpr unsigned NormalizedCodeset = 1, Codeset = 2, Territory = 4, Modifier = 8;
+
+// The folder names glibc tries, in its order, for one entry of the language
+// list; false when the entry is one whose search this reader does not
+// reproduce (an alias, a part left empty, a character other than printable
+// ASCII, a '/').
+bool folderNamesOf(const std::string &entry, std::vector<std::string> *names)
+{
+    for (const char c : entry) {
+        if (c <= ' ' || c > '~' || c == '/')
+            return false;
+    }
+    if (mightBeAlias(entry))
+        return false;
+    const std::size_t languageEnd = entry.find_first_of("_.@");
+    const std::size_t codesetStart = entry.find('.', languageEnd);
+    const std::size_t modifierStart = entry.find('@', languageEnd);
+    const std::size_t codesetEnd = std::min(modifierStart, entry.size());
+    const std::size_t territoryEnd = std::min(codesetStart < modifierStart ? codesetStart : modifierStart, entry.size());
+    const std::string language = entry.substr(0, languageEnd);
+    const bool hasTerritory = languageEnd < entry.size() && entry[languageEnd] == '_';
+    const bool hasCodeset = codesetStart < modifierStart;
+    const bool hasModifier = modifierStart != std::string::npos;
+    const std::string territory = hasTerritory ? entry.substr(languageEnd + 1, territoryEnd - languageEnd - 1) : "";
+    const std::string codeset = hasCodeset ? entry.substr(codesetStart + 1, codesetEnd - codesetStart - 1) : "";
+    const std::string modifier = hasModifier ? entry.substr(modifierStart + 1) : "";
+    if (language.empty() || (hasTerritory && territory.empty()) || (hasCodeset && codeset.empty())
+        || (hasModifier && modifier.empty()))
+        return false;
+    const std::string normalized = hasCodeset ? normalizedCodeset(codeset) : "";
+
+    unsigned parts = 0;
+    parts |= hasTerritory ? Territory : 0;
+    parts |= hasCodeset ? Codeset : 0;
+    parts |= hasCodeset && normalized != codeset ? NormalizedCodeset : 0;
+    parts |= hasModifier ? Modifier : 0;
+    // Every combination of the parts the name has, from all of them down to
+    // the language alone; never both codesets at once.
+    for (unsigned kept = parts + 1; kept-- > 0;) {
+        if ((kept & ~parts) != 0 || ((kept & Codeset) && (kept & NormalizedCodeset)))
+            continue;
+        std::string name = language;
+        if (kept & Territory)
+            name += '_' + territory;
+        if (kept & Codeset)
+            name += '.' + codeset;
+        if (kept & NormalizedCodeset)
+            name += '.' + normalized;
+        if (kept & Modifier)
+            name += '@' + modifier;
+        names->push_back(std::move(name));
+    }
+    return true;
+}
+
+// The catalogues opened so far, by path, each mapped once and for good (as
+// glibc keeps every catalogue it loaded): the translations handed out point
+// into them. A file this reader does not answer for is kept as nullptr.
+std::mutex catalogueLock;
+std::map<std::string, std::unique_ptr<const MessageCatalogue>> &openedCatalogues()
+{
+    static std::map<std::string, std::unique_ptr<const MessageCatalogue>> catalogues;
+    return catalogues;
+}
+
+// Opens the file at path as glibc would (false when it cannot) and reads it.
+bool catalogueAt(const std::string &path, const MessageCatalogue **catalogue)
+{
+    const std::lock_guard<std::mutex> lock(catalogueLock);
+    auto known = openedCatalogues().find(path);
+    if (known != openedCatalogues().end()) {
+        *catalogue = known->second.get();
+        return true;
+    }
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    std::unique_ptr<const MessageCatalogue> read;
+    struct stat status;
+    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && std::size_t(status.st_size) >= HeaderSize) {
+        const std::size_t size = std::size_t(status.st_size);
+        // The registry reads entries all over the file, so its pages are
+        // mapped in one go rather than fault by fault.
+        void *data = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+        if (data != MAP_FAILED) {
+            read = std::make_unique<const MessageCatalogue>(static_cast<const char *>(data), size);
+            if (!read->isUsable()) {
+                read.reset();
+                munmap(data, size);
+            }
+        }
+    }
+    close(fd);
+    *catalogue = read.get();
+    openedCatalogues().emplace(path, std::move(read));
+    return true;
+}
+
+} // namespace
+
+MessageCatalogue::MessageCatalogue(const char *data, std::size_t size)
+    : m_data(data)
+    , m_size(size)
+{
+    std::uint32_t magic = 0;
+    if (size < HeaderSize || !word(0, &magic) || (magic != Magic && magic != SwappedMagic))
+        return;
+    m_swapped = magic == SwappedMagic;
+    std::uint32_t revision = 0;
+    word(4, &revision);
+    word(8, &m_count);
+    word(12, &m_originals);
+    word(16, &m_translations);
+    word(20, &m_hashSize);
+    word(24, &m_hashTable);
+    // Later revisions may hold texts that glibc assembles at load time.
+    m_usable = revision == 0 && readsAsUtf8();
+}
+
+bool MessageCatalogue::word(std::uint64_t offset, std::uint32_t *value) const
+{
+    if (offset + 4 > m_size)
+        return false;
+    std::memcpy(value, m_data + offset, 4);
+    if (m_swapped)
+        *value = swapped(*value);
+    return true;
+}
+
+bool MessageCatalogue::text(std::uint32_t table, std::uint32_t index, Text *found) const
+{
+    const std::uint64_t entry = std::uint64_t(table) + 8 * std::uint64_t(index);
+    return index < m_count && word(entry, &found->length) && word(entry + 4, &found->offset)
+        && std::uint64_t(found->offset) + found->length < m_size && m_data[found->offset + found->length] == '\0';
+}
+
+const char *MessageCatalogue::translation(std::uint32_t index) const
+{
+    Text found;
+    return text(m_translations, index, &found) ? m_data + found.offset : nullptr;
+}
+
+MessageCatalogue::Key MessageCatalogue::key(std::string_view context, std::string_view text)
+{
+    return {context, text, hash(text, context.empty() ? 0 : contextHash(context))};
+}
+
+std::uint32_t MessageCatalogue::hash(std::string_view piece, std::uint32_t start)
+{
+    std::uint32_t value = start;
+    for (const char c : piece) {
+        value = (value << 4) + static_cast<unsigned char>(c);
+        const std::uint32_t high = value & 0xf0000000u;
+        value ^= high >> 24;
+        value ^= high;
+    }
+    return value;
+}
+
+const char *MessageCatalogue::find(const Key &key) const
+{
+    // glibc uses the table only when it has more than two slots.
+    return m_hashSize > 2 ? findHashed(key) : findSorted(key);
+}
+
+// What glibc's test of an original against a key comes to: the original is at
+// least as long as the key and, up to its first NUL, equal to it (the
+// singular of a plural message is followed by a NUL and its plural).
+bool MessageCatalogue::holds(const Text &original, const Key &key) const
+{
+    const std::size_t contextSize = key.context.size();
+    const std::size_t length = contextSize == 0 ? key.text.size() : contextSize + 1 + key.text.size();
+    if (original.length < length)
+        return false;
+    const char *text = m_data + original.offset;
+    if (contextSize != 0) {
+        if (std::memcmp(text, key.context.data(), contextSize) != 0 || text[contextSize] != '\004')
+            return false;
+        text += contextSize + 1;
+    }
+    return std::memcmp(text, key.text.data(), key.text.size()) == 0 && text[key.text.size()] == '\0';
+}
+
+// strcmp of the assembled key with an original.
+int MessageCatalogue::compare(const Key &key, const Text &original) const
+{
+    const unsigned char *text = reinterpret_cast<const unsigned char *>(m_data + original.offset);
+    // Stops at the original's NUL, where a byte of the key always differs.
+    const auto comparePiece = [&text](std::string_view piece) {
+        for (const char c : piece) {
+            const unsigned char byte = static_cast<unsigned char>(c);
+            if (byte != *text)
+                return byte < *text ? -1 : 1;
+            ++text;
+        }
+        return 0;
+    };
+    int order = key.context.empty() ? 0 : comparePiece(key.context);
+    if (order == 0 && !key.context.empty())
+        order = comparePiece("\004");
+    if (order == 0)
+        order = comparePiece(key.text);
+    return order != 0 ? order : (*text == 0 ? 0 : -1);
+}
+
+// glibc's search: open addressing with a second hash as the step; the first
+// original that holds the key answers.
+const char *MessageCatalogue::findHashed(const Key &key) const
+{
+    std::uint32_t slot = key.hash % m_hashSize;
+    const std::uint32_t step = 1 + key.hash % (m_hashSize - 2);
+    // A table without a free slot would make the search go round for ever.
+    for (std::uint32_t probes = 0; probes < m_hashSize; ++probes) {
+        std::uint32_t entry = 0;
+        if (!word(std::uint64_t(m_hashTable) + 4 * std::uint64_t(slot), &entry) || entry == 0)
+            return nullptr;
+        Text original;
+        if (!text(m_originals, entry - 1, &original))
+            return nullptr;
+        if (holds(original, key))
+            return translation(entry - 1);
+        slot = slot >= m_hashSize - step ? slot - (m_hashSize - step) : slot + step;
+    }
+    return nullptr;
+}
+
+// Without a table glibc halves the sorted originals.
+const char *MessageCatalogue::findSorted(const Key &key) const
+{
+    std::uint32_t bottom = 0;
+    std::uint32_t top = m_count;
+    while (bottom < top) {
+        const std::uint32_t middle = bottom + (top - bottom) / 2;
+        Text original;
+        if (!text(m_originals, middle, &original))
+            return nullptr;
+        const int order = compare(key, original);
+        if (order == 0)
+            return translation(middle);
+        if (order < 0)
+            top = middle;
+        else
+            bottom = middle + 1;
+    }
+    return nullptr;
+}
+
+// The charset named in the header, read as glibc reads it.
+bool MessageCatalogue::readsAsUtf8() const
+{
+    const char *head = header();
+    const char *charset = head ? std::strstr(head, "charset=") : nullptr;
+    if (!charset)
+        return false;
+    charset += std::strlen("charset=");
+    return std::strcspn(charset, " \t\n") == 5 && std::strncmp(charset, "UTF-8", 5) == 0;
+}
+
+const MessageCatalogue *MessageCatalogue::firstOf(const char *folder, const char *domain, const char *languages)
+{
+    if (folder[0] != '/')
+        return nullptr;
+    const std::string list(languages);
+    std::vector<std::string> names;
+    for (std::size_t start = 0; start < list.size();) {
+        const std::size_t end = std::min(list.find(':', start), list.size());
+        const std::string entry = list.substr(start, end - start);
+        start = end + 1;
+        if (entry.empty())
+            continue;
+        // These end the search untranslated.
+        if (entry == "C" || entry == "POSIX")
+            return nullptr;
+        names.clear();
+        if (!folderNamesOf(entry, &names))
+            return nullptr;
+        for (const std::string &name : names) {
+            const MessageCatalogue *catalogue = nullptr;
+            if (catalogueAt(std::string(folder) + '/' + name + "/LC_MESSAGES/" + domain + ".mo", &catalogue))
+                return catalogue;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace Tesmara
