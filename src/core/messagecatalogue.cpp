@@ -228,36 +228,44 @@ MessageCatalogue::MessageCatalogue(const char *data, std::size_t size)
     : m_data(data)
     , m_size(size)
 {
-    std::uint32_t magic = 0;
-    if (size < HeaderSize || !word(0, &magic) || (magic != Magic && magic != SwappedMagic))
+    if (size < HeaderSize)
+        return;
+    const std::uint32_t magic = word(0);
+    if (magic != Magic && magic != SwappedMagic)
         return;
     m_swapped = magic == SwappedMagic;
-    std::uint32_t revision = 0;
-    word(4, &revision);
-    word(8, &m_count);
-    word(12, &m_originals);
-    word(16, &m_translations);
-    word(20, &m_hashSize);
-    word(24, &m_hashTable);
+    const std::uint32_t revision = word(4);
+    m_count = word(8);
+    m_originals = word(12);
+    m_translations = word(16);
+    m_hashSize = word(20);
+    m_hashTable = word(24);
+    // Tables reaching past the end would not be read the same way by glibc.
     // Later revisions may hold texts that glibc assembles at load time.
-    m_usable = revision == 0 && readsAsUtf8();
+    m_usable = fits(m_originals, 8 * std::uint64_t(m_count)) && fits(m_translations, 8 * std::uint64_t(m_count))
+        && (m_hashSize <= 2 || fits(m_hashTable, 4 * std::uint64_t(m_hashSize))) && revision == 0 && readsAsUtf8();
 }
 
-bool MessageCatalogue::word(std::uint64_t offset, std::uint32_t *value) const
+bool MessageCatalogue::fits(std::uint64_t offset, std::uint64_t length) const
 {
-    if (offset + 4 > m_size)
-        return false;
-    std::memcpy(value, m_data + offset, 4);
-    if (m_swapped)
-        *value = swapped(*value);
-    return true;
+    return offset + length <= m_size;
+}
+
+std::uint32_t MessageCatalogue::word(std::uint64_t offset) const
+{
+    std::uint32_t value;
+    std::memcpy(&value, m_data + offset, sizeof value);
+    return m_swapped ? swapped(value) : value;
 }
 
 bool MessageCatalogue::text(std::uint32_t table, std::uint32_t index, Text *found) const
 {
+    if (index >= m_count)
+        return false;
     const std::uint64_t entry = std::uint64_t(table) + 8 * std::uint64_t(index);
-    return index < m_count && word(entry, &found->length) && word(entry + 4, &found->offset)
-        && std::uint64_t(found->offset) + found->length < m_size && m_data[found->offset + found->length] == '\0';
+    found->length = word(entry);
+    found->offset = word(entry + 4);
+    return std::uint64_t(found->offset) + found->length < m_size && m_data[found->offset + found->length] == '\0';
 }
 
 const char *MessageCatalogue::translation(std::uint32_t index) const
@@ -298,13 +306,12 @@ bool MessageCatalogue::holds(const Text &original, const Key &key) const
     const std::size_t length = contextSize == 0 ? key.text.size() : contextSize + 1 + key.text.size();
     if (original.length < length)
         return false;
-    const char *text = m_data + original.offset;
-    if (contextSize != 0) {
-        if (std::memcmp(text, key.context.data(), contextSize) != 0 || text[contextSize] != '\004')
-            return false;
-        text += contextSize + 1;
-    }
-    return std::memcmp(text, key.text.data(), key.text.size()) == 0 && text[key.text.size()] == '\0';
+    // The text first: a registry's keys mostly share their context.
+    const char *text = m_data + original.offset + (contextSize == 0 ? 0 : contextSize + 1);
+    return std::memcmp(text, key.text.data(), key.text.size()) == 0 && text[key.text.size()] == '\0'
+        && (contextSize == 0
+            || (std::memcmp(m_data + original.offset, key.context.data(), contextSize) == 0
+                && m_data[original.offset + contextSize] == '\004'));
 }
 
 // strcmp of the assembled key with an original.
@@ -337,8 +344,8 @@ const char *MessageCatalogue::findHashed(const Key &key) const
     const std::uint32_t step = 1 + key.hash % (m_hashSize - 2);
     // A table without a free slot would make the search go round for ever.
     for (std::uint32_t probes = 0; probes < m_hashSize; ++probes) {
-        std::uint32_t entry = 0;
-        if (!word(std::uint64_t(m_hashTable) + 4 * std::uint64_t(slot), &entry) || entry == 0)
+        const std::uint32_t entry = word(std::uint64_t(m_hashTable) + 4 * std::uint64_t(slot));
+        if (entry == 0)
             return nullptr;
         Text original;
         if (!text(m_originals, entry - 1, &original))
@@ -384,8 +391,14 @@ bool MessageCatalogue::readsAsUtf8() const
 
 const MessageCatalogue *MessageCatalogue::firstOf(const char *folder, const char *domain, const char *languages)
 {
-    if (folder[0] != '/')
-        return nullptr;
+    // glibc puts a relative folder below the working directory.
+    std::string base(folder);
+    if (folder[0] != '/') {
+        char workingDirectory[4096];
+        if (!getcwd(workingDirectory, sizeof workingDirectory))
+            return nullptr;
+        base = std::string(workingDirectory) + '/' + base;
+    }
     const std::string list(languages);
     std::vector<std::string> names;
     for (std::size_t start = 0; start < list.size();) {
@@ -402,7 +415,7 @@ const MessageCatalogue *MessageCatalogue::firstOf(const char *folder, const char
             return nullptr;
         for (const std::string &name : names) {
             const MessageCatalogue *catalogue = nullptr;
-            if (catalogueAt(std::string(folder) + '/' + name + "/LC_MESSAGES/" + domain + ".mo", &catalogue))
+            if (catalogueAt(base + '/' + name + "/LC_MESSAGES/" + domain + ".mo", &catalogue))
                 return catalogue;
         }
     }

@@ -23,7 +23,7 @@ public:
     MessageCatalogue(const char *data, std::size_t size);
 
     // The catalogue that glibc's gettext consults first for `domain` in
-    // `folder` (an absolute path) with this language list (the value of
+    // `folder` with this language list (the value of
     // LANGUAGE, or the LC_MESSAGES locale name), mapped once for the life of
     // the process. nullptr when no catalogue would be found, or when the search
     // might differ from glibc's, or when glibc might read the file otherwise.
@@ -62,7 +62,9 @@ private:
         std::uint32_t offset = 0;
     };
 
-    bool word(std::uint64_t offset, std::uint32_t *value) const;
+    bool fits(std::uint64_t offset, std::uint64_t length) const;
+    // The number at `offset`, which must lie inside the file.
+    std::uint32_t word(std::uint64_t offset) const;
     // The text at `index` of the table at `table`, checked to end with a NUL
     // inside the file.
     bool text(std::uint32_t table, std::uint32_t index, Text *found) const;
