@@ -189,6 +189,17 @@ std::map<std::string, std::unique_ptr<const MessageCatalogue>> &openedCatalogues
     return catalogues;
 }
 
+// The registry's lookups jump all over the file; one pass in order brings it
+// into the processor's cache faster than their misses one by one would.
+void touchEveryCacheLine(const char *data, std::size_t size)
+{
+    const volatile char *bytes = data;
+    char sum = 0;
+    for (std::size_t i = 0; i < size; i += 64)
+        sum = char(sum ^ bytes[i]);
+    static_cast<void>(sum);
+}
+
 // Opens the file at path as glibc would (false when it cannot) and reads it.
 bool catalogueAt(const std::string &path, const MessageCatalogue **catalogue)
 {
@@ -209,6 +220,7 @@ bool catalogueAt(const std::string &path, const MessageCatalogue **catalogue)
         // mapped in one go rather than fault by fault.
         void *data = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
         if (data != MAP_FAILED) {
+            touchEveryCacheLine(static_cast<const char *>(data), size);
             read = std::make_unique<const MessageCatalogue>(static_cast<const char *>(data), size);
             if (!read->isUsable()) {
                 read.reset();
