@@ -124,12 +124,14 @@ std::string normalizedCodeset(const std::string &codeset)
 
 // The parts of a name language[_territory][.codeset][@modifier] that glibc
 // drops, one combination after the other, to find a catalogue.
-constexpr unsigned NormalizedCodeset = 1, Codeset = 2, Territory = 4, Modifier = 8;
+constexpr unsigned Codeset = 1, Territory = 2, Modifier = 4;
 
 // The folder names glibc tries, in its order, for one entry of the language
 // list; false when the entry is one whose search this reader does not
-// reproduce (an alias, a part left empty, a character other than printable
-// ASCII, a '/').
+// reproduce: an alias, a part left empty, a character other than printable
+// ASCII, a '/', or a codeset that glibc's normalizing changes (such as
+// "UTF-8", tried as "utf8" too): glibc then searches another set of folders
+// on its first lookup of the name than on the later ones.
 bool folderNamesOf(const std::string &entry, std::vector<std::string> *names)
 {
     for (const char c : entry) {
@@ -142,7 +144,7 @@ bool folderNamesOf(const std::string &entry, std::vector<std::string> *names)
     const std::size_t codesetStart = entry.find('.', languageEnd);
     const std::size_t modifierStart = entry.find('@', languageEnd);
     const std::size_t codesetEnd = std::min(modifierStart, entry.size());
-    const std::size_t territoryEnd = std::min(codesetStart < modifierStart ? codesetStart : modifierStart, entry.size());
+    const std::size_t territoryEnd = std::min(std::min(codesetStart, modifierStart), entry.size());
     const std::string language = entry.substr(0, languageEnd);
     const bool hasTerritory = languageEnd < entry.size() && entry[languageEnd] == '_';
     const bool hasCodeset = codesetStart < modifierStart;
@@ -151,27 +153,20 @@ bool folderNamesOf(const std::string &entry, std::vector<std::string> *names)
     const std::string codeset = hasCodeset ? entry.substr(codesetStart + 1, codesetEnd - codesetStart - 1) : "";
     const std::string modifier = hasModifier ? entry.substr(modifierStart + 1) : "";
     if (language.empty() || (hasTerritory && territory.empty()) || (hasCodeset && codeset.empty())
-        || (hasModifier && modifier.empty()))
+        || (hasModifier && modifier.empty()) || (hasCodeset && normalizedCodeset(codeset) != codeset))
         return false;
-    const std::string normalized = hasCodeset ? normalizedCodeset(codeset) : "";
 
-    unsigned parts = 0;
-    parts |= hasTerritory ? Territory : 0;
-    parts |= hasCodeset ? Codeset : 0;
-    parts |= hasCodeset && normalized != codeset ? NormalizedCodeset : 0;
-    parts |= hasModifier ? Modifier : 0;
+    const unsigned parts = (hasTerritory ? Territory : 0) | (hasCodeset ? Codeset : 0) | (hasModifier ? Modifier : 0);
     // Every combination of the parts the name has, from all of them down to
-    // the language alone; never both codesets at once.
+    // the language alone: the modifier is dropped last, the codeset first.
     for (unsigned kept = parts + 1; kept-- > 0;) {
-        if ((kept & ~parts) != 0 || ((kept & Codeset) && (kept & NormalizedCodeset)))
+        if ((kept & ~parts) != 0)
             continue;
         std::string name = language;
         if (kept & Territory)
             name += '_' + territory;
         if (kept & Codeset)
             name += '.' + codeset;
-        if (kept & NormalizedCodeset)
-            name += '.' + normalized;
         if (kept & Modifier)
             name += '@' + modifier;
         names->push_back(std::move(name));
@@ -253,9 +248,10 @@ MessageCatalogue::MessageCatalogue(const char *data, std::size_t size)
     m_hashSize = word(20);
     m_hashTable = word(24);
     // Tables reaching past the end would not be read the same way by glibc.
+    m_readable = fits(m_originals, 8 * std::uint64_t(m_count)) && fits(m_translations, 8 * std::uint64_t(m_count))
+        && (m_hashSize <= 2 || fits(m_hashTable, 4 * std::uint64_t(m_hashSize)));
     // Later revisions may hold texts that glibc assembles at load time.
-    m_usable = fits(m_originals, 8 * std::uint64_t(m_count)) && fits(m_translations, 8 * std::uint64_t(m_count))
-        && (m_hashSize <= 2 || fits(m_hashTable, 4 * std::uint64_t(m_hashSize))) && revision == 0 && readsAsUtf8();
+    m_usable = m_readable && revision == 0 && readsAsUtf8();
 }
 
 bool MessageCatalogue::fits(std::uint64_t offset, std::uint64_t length) const
@@ -305,6 +301,8 @@ std::uint32_t MessageCatalogue::hash(std::string_view piece, std::uint32_t start
 
 const char *MessageCatalogue::find(const Key &key) const
 {
+    if (!m_readable)
+        return nullptr;
     // glibc uses the table only when it has more than two slots.
     return m_hashSize > 2 ? findHashed(key) : findSorted(key);
 }

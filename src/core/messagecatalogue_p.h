@@ -78,6 +78,8 @@ private:
     const char *m_data;
     std::size_t m_size;
     bool m_swapped = false;
+    // Whether the header and the tables lie inside the file.
+    bool m_readable = false;
     bool m_usable = false;
     std::uint32_t m_count = 0;
     std::uint32_t m_originals = 0;

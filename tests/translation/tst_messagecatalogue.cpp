@@ -1,0 +1,385 @@
+// The registry's own reading of compiled catalogues against glibc's gettext:
+// inside a TranslationBatch every fixed text must read exactly as gettext
+// gives it outside one, whatever the language list, the layout of the
+// catalogue folders, the byte order, the charset or the state of the files.
+//
+// The catalogues are compiled here with msgfmt from the shipped po/de.po and
+// po/fr.po, from the test catalogue de.po and from small ones written by the
+// test. Which of the two readers answered shows in the pointer: gettext hands
+// out its own copy of a file, the batch's reader its copy.
+#include "core/localizedstring_p.h"
+#include "core/messagecatalogue_p.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include <clocale>
+#include <cstring>
+#include <memory>
+
+using namespace Tesmara;
+
+namespace
+{
+
+// A partial German catalogue with a header of its own.
+const char partialGerman[] = R"po(msgid ""
+msgstr ""
+"Project-Id-Version: tesmara6 partial\n"
+"Language: de\n"
+"MIME-Version: 1.0\n"
+"Content-Type: text/plain; charset=UTF-8\n"
+"Content-Transfer-Encoding: 8bit\n"
+
+msgid "Length"
+msgstr "Länge (teilweise)"
+
+msgctxt "length unit symbol"
+msgid "km"
+msgstr "km (teilweise)"
+
+msgctxt "unit description in lists"
+msgid "kilometers"
+msgstr "Kilometer (teilweise)"
+)po";
+
+QString storePath(const QString &store, const QString &variant)
+{
+    return store + u'/' + variant + u".mo"_qs;
+}
+
+bool run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool write(const QString &path, const QByteArray &contents)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(contents) == contents.size();
+}
+
+// The keys of a compiled catalogue, read plainly from its table of originals
+// in either byte order: every entry whose original and translation lie inside
+// the file, the header left out, a plural by its singular.
+QList<QByteArray> keysOf(const QByteArray &file)
+{
+    QList<QByteArray> keys;
+    if (file.size() < 28)
+        return keys;
+    const uchar *bytes = reinterpret_cast<const uchar *>(file.constData());
+    const bool big = qFromBigEndian<quint32>(bytes) == 0x950412de;
+    if (!big && qFromLittleEndian<quint32>(bytes) != 0x950412de)
+        return keys;
+    const auto word = [&](quint64 at) -> quint64 {
+        if (at + 4 > quint64(file.size()))
+            return ~quint64(0) >> 1;
+        return big ? qFromBigEndian<quint32>(bytes + at) : qFromLittleEndian<quint32>(bytes + at);
+    };
+    const auto fits = [&](quint64 table, quint64 index) {
+        const quint64 length = word(table + 8 * index), offset = word(table + 8 * index + 4);
+        return offset + length < quint64(file.size());
+    };
+    const quint64 count = word(8), originals = word(12), translations = word(16);
+    for (quint64 i = 0; i < count && i < quint64(file.size()); ++i) {
+        if (!fits(originals, i) || !fits(translations, i))
+            continue;
+        const QByteArray key(file.constData() + word(originals + 8 * i + 4));
+        if (!key.isEmpty())
+            keys.append(key);
+    }
+    return keys;
+}
+
+struct Answers
+{
+    QList<const char *> texts;
+    QStringList strings;
+};
+
+// translatedText() and translated() of every key, split at the context
+// separator as the builders hand them over.
+Answers translations(const QList<QByteArray> &keys)
+{
+    Answers answers;
+    for (const QByteArray &key : keys) {
+        const qsizetype separator = key.indexOf('\004');
+        const QByteArray context = separator < 0 ? QByteArray() : key.left(separator);
+        const QByteArray text = separator < 0 ? key : key.mid(separator + 1);
+        const char *contextText = separator < 0 ? nullptr : context.constData();
+        const char *found = translatedText(contextText, text.constData());
+        // An untranslated text is the caller's own array, gone with it.
+        answers.texts.append(found == text.constData() ? nullptr : found);
+        answers.strings.append(translated(contextText, text.constData()));
+    }
+    return answers;
+}
+
+enum class Direct { None, Some, All };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Direct)
+
+class MessageCatalogueTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void batchReadsAsGettext_data();
+    void batchReadsAsGettext();
+    void headerOfAnotherFileFallsBack();
+    void damagedFilesNeverMisread_data();
+    void damagedFilesNeverMisread();
+
+private:
+    QString variant(const QString &name) const { return storePath(m_store.path(), name); }
+    // A fresh folder holding each "folder=variant" catalogue as <folder>/LC_MESSAGES/tesmara6.mo.
+    QString layOut(const QStringList &layout);
+
+    QTemporaryDir m_store;
+    std::unique_ptr<QTemporaryDir> m_folder;
+};
+
+void MessageCatalogueTest::initTestCase()
+{
+    QVERIFY(m_store.isValid());
+    const QString po = QStringLiteral(TESMARA_PO_DIR);
+    const QString msgfmt = QStringLiteral(TESMARA_MSGFMT);
+    const struct {
+        const char *name;
+        QString source;
+        QStringList options;
+    } compiled[] = {
+        {"de", po + u"/de.po"_qs, {}},
+        {"de-no-hash", po + u"/de.po"_qs, {u"--no-hash"_qs}},
+        {"de-big-endian", po + u"/de.po"_qs, {u"--endianness=big"_qs}},
+        {"fr", po + u"/fr.po"_qs, {}},
+        {"fr-big-endian-no-hash", po + u"/fr.po"_qs, {u"--endianness=big"_qs, u"--no-hash"_qs}},
+    };
+    for (const auto &catalogue : compiled) {
+        QVERIFY2(run(msgfmt, catalogue.options + QStringList{u"-o"_qs, variant(QLatin1String(catalogue.name)),
+                                                             catalogue.source}),
+                 catalogue.name);
+    }
+
+    QVERIFY(write(m_store.path() + u"/partial.po"_qs, partialGerman));
+    QVERIFY(run(msgfmt, {u"-o"_qs, variant(u"partial"_qs), m_store.path() + u"/partial.po"_qs}));
+    // The test catalogue in Latin-1, which gettext converts for its UTF-8 callers.
+    QVERIFY(run(QStringLiteral(TESMARA_MSGCONV), {u"-t"_qs, u"ISO-8859-1"_qs, u"-o"_qs,
+                                                   m_store.path() + u"/latin1.po"_qs, QFINDTESTDATA("de.po")}));
+    QVERIFY(run(msgfmt, {u"-o"_qs, variant(u"latin1"_qs), m_store.path() + u"/latin1.po"_qs}));
+
+    // Damaged copies that gettext reads without harm: too short for a
+    // header, not a catalogue, the last tenth of its translations cut off.
+    const QByteArray german = contentsOf(variant(u"de"_qs));
+    QByteArray notCatalogue = german;
+    notCatalogue[0] = 'X';
+    QVERIFY(write(variant(u"short"_qs), german.left(20)));
+    QVERIFY(write(variant(u"not-a-catalogue"_qs), notCatalogue));
+    QVERIFY(write(variant(u"truncated"_qs), german.left(german.size() * 9 / 10)));
+}
+
+void MessageCatalogueTest::cleanup()
+{
+    std::setlocale(LC_ALL, "C");
+    qputenv("LANGUAGE", QByteArray());
+}
+
+QString MessageCatalogueTest::layOut(const QStringList &layout)
+{
+    m_folder = std::make_unique<QTemporaryDir>();
+    for (const QString &entry : layout) {
+        const QStringList parts = entry.split(u'=');
+        const QString messages = m_folder->path() + u'/' + parts.at(0) + u"/LC_MESSAGES"_qs;
+        if (!QDir().mkpath(messages) || !QFile::copy(variant(parts.at(1)), messages + u"/tesmara6.mo"_qs))
+            return QString();
+    }
+    return m_folder->path();
+}
+
+void MessageCatalogueTest::batchReadsAsGettext_data()
+{
+    QTest::addColumn<QStringList>("layout");
+    QTest::addColumn<QByteArray>("languages");
+    // Which of the translations found the batch reads itself.
+    QTest::addColumn<Direct>("direct");
+
+    const QByteArray german("de"), french("fr");
+    QTest::newRow("German") << QStringList{u"de=de"_qs} << german << Direct::All;
+    QTest::newRow("French") << QStringList{u"fr=fr"_qs} << french << Direct::All;
+    QTest::newRow("German without hash table") << QStringList{u"de=de-no-hash"_qs} << german << Direct::All;
+    QTest::newRow("German big-endian") << QStringList{u"de=de-big-endian"_qs} << german << Direct::All;
+    QTest::newRow("French big-endian without hash table")
+        << QStringList{u"fr=fr-big-endian-no-hash"_qs} << french << Direct::All;
+    QTest::newRow("de:fr") << QStringList{u"de=de"_qs, u"fr=fr"_qs} << QByteArray("de:fr") << Direct::All;
+    QTest::newRow("fr_FR.utf8 falls back to fr") << QStringList{u"fr=fr"_qs} << QByteArray("fr_FR.utf8")
+                                                 << Direct::All;
+    QTest::newRow("fr_FR.utf8 takes fr_FR.utf8 before fr_FR and fr")
+        << QStringList{u"fr=partial"_qs, u"fr_FR=partial"_qs, u"fr_FR.utf8=fr"_qs} << QByteArray("fr_FR.utf8")
+        << Direct::All;
+    QTest::newRow("fr_FR.utf8 takes fr_FR before fr.utf8")
+        << QStringList{u"fr.utf8=partial"_qs, u"fr_FR=fr"_qs} << QByteArray("fr_FR.utf8") << Direct::All;
+    // glibc's first lookup of such a name tries fr_FR.utf8, its later ones not.
+    QTest::newRow("fr_FR.UTF-8 left to gettext")
+        << QStringList{u"fr_FR=partial"_qs, u"fr_FR.utf8=fr"_qs} << QByteArray("fr_FR.UTF-8") << Direct::None;
+    QTest::newRow("de_AT falls back to de") << QStringList{u"de=de"_qs} << QByteArray("de_AT") << Direct::All;
+    QTest::newRow("de_AT@euro takes de@euro before de_AT")
+        << QStringList{u"de_AT=partial"_qs, u"de@euro=de"_qs} << QByteArray("de_AT@euro") << Direct::All;
+    QTest::newRow("xx:de") << QStringList{u"de=de"_qs} << QByteArray("xx:de") << Direct::All;
+    QTest::newRow("empty entries skipped") << QStringList{u"fr=fr"_qs} << QByteArray("::fr:") << Direct::All;
+    QTest::newRow("C ends the list") << QStringList{u"de=de"_qs} << QByteArray("C:de") << Direct::None;
+    QTest::newRow("alias left to gettext")
+        << QStringList{u"de=de"_qs} << QByteArray("german") << Direct::None;
+    QTest::newRow("partial German, then French")
+        << QStringList{u"de=partial"_qs, u"fr=fr"_qs} << QByteArray("de:fr") << Direct::Some;
+    QTest::newRow("Latin-1 catalogue left to gettext") << QStringList{u"de=latin1"_qs} << german << Direct::None;
+    QTest::newRow("too short for a header, then French")
+        << QStringList{u"de=short"_qs, u"fr=fr"_qs} << QByteArray("de:fr") << Direct::None;
+    QTest::newRow("not a catalogue, then French")
+        << QStringList{u"de=not-a-catalogue"_qs, u"fr=fr"_qs} << QByteArray("de:fr") << Direct::None;
+    QTest::newRow("truncated") << QStringList{u"de=truncated"_qs} << german << Direct::All;
+}
+
+void MessageCatalogueTest::batchReadsAsGettext()
+{
+    QFETCH(QStringList, layout);
+    QFETCH(QByteArray, languages);
+    QFETCH(Direct, direct);
+
+    const QString folder = layOut(layout);
+    QVERIFY(!folder.isEmpty());
+    QList<QByteArray> keys{"no such text", QByteArray("length unit symbol\004no such symbol")};
+    for (const QString &entry : layout)
+        keys += keysOf(contentsOf(variant(entry.section(u'=', 1))));
+
+    std::setlocale(LC_ALL, "C.UTF-8");
+    qputenv("LANGUAGE", languages);
+    bindTranslationDirectory(QFile::encodeName(folder));
+    const Answers gettext = translations(keys);
+    Answers batch;
+    {
+        const TranslationBatch translations;
+        batch = ::translations(keys);
+    }
+
+    qsizetype found = 0, read = 0;
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        QCOMPARE(batch.strings.at(i), gettext.strings.at(i));
+        QCOMPARE(QByteArray(batch.texts.at(i)), QByteArray(gettext.texts.at(i)));
+        found += gettext.texts.at(i) ? 1 : 0;
+        read += batch.texts.at(i) != gettext.texts.at(i) ? 1 : 0;
+    }
+    QVERIFY(found > 0 || direct == Direct::None);
+    switch (direct) {
+    case Direct::None:
+        QCOMPARE(read, 0);
+        break;
+    case Direct::Some:
+        QVERIFY(read > 0 && read < found);
+        break;
+    case Direct::All:
+        QCOMPARE(read, found);
+        break;
+    }
+}
+
+void MessageCatalogueTest::headerOfAnotherFileFallsBack()
+{
+    // gettext has settled that de_AT has no catalogue and reads de's...
+    const QString folder = layOut({u"de=de"_qs});
+    QVERIFY(!folder.isEmpty());
+    std::setlocale(LC_ALL, "C.UTF-8");
+    qputenv("LANGUAGE", "de_AT");
+    bindTranslationDirectory(QFile::encodeName(folder));
+    QCOMPARE(translated("Length"), u"L\u00e4nge"_qs);
+    // ... and keeps to that when a de_AT catalogue turns up later, which the
+    // batch would consult first: its header tells them apart.
+    const QString austrian = folder + u"/de_AT/LC_MESSAGES"_qs;
+    QVERIFY(QDir().mkpath(austrian) && QFile::copy(variant(u"partial"_qs), austrian + u"/tesmara6.mo"_qs));
+    const QList<QByteArray> keys = keysOf(contentsOf(variant(u"de"_qs)));
+    const Answers gettext = translations(keys);
+    Answers batch;
+    {
+        const TranslationBatch translations;
+        batch = ::translations(keys);
+    }
+    QCOMPARE(batch.texts, gettext.texts);
+    QCOMPARE(batch.strings, gettext.strings);
+    QCOMPARE(batch.strings.at(keys.indexOf("Length")), u"L\u00e4nge"_qs);
+}
+
+void MessageCatalogueTest::damagedFilesNeverMisread_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<bool>("cut");
+
+    for (const char *name : {"de", "de-no-hash", "fr-big-endian-no-hash"}) {
+        QTest::addRow("%s cut short", name) << QString::fromLatin1(name) << true;
+        QTest::addRow("%s with bytes changed", name) << QString::fromLatin1(name) << false;
+    }
+}
+
+// Cut at many lengths or with single bytes changed all over, a catalogue
+// must never be read outside its bytes (the sanitizers see to that). A cut
+// one answers either as the whole file or not at all.
+void MessageCatalogueTest::damagedFilesNeverMisread()
+{
+    QFETCH(QString, source);
+    QFETCH(bool, cut);
+
+    const QByteArray whole = contentsOf(variant(source));
+    QVERIFY(whole.size() > 1000);
+    const MessageCatalogue intact(whole.constData(), std::size_t(whole.size()));
+    QVERIFY(intact.isUsable());
+    QList<MessageCatalogue::Key> keys;
+    const QList<QByteArray> texts = keysOf(whole);
+    for (const QByteArray &text : texts) {
+        const qsizetype separator = text.indexOf('\004');
+        keys.append(separator < 0
+                        ? MessageCatalogue::key({}, std::string_view(text.constData(), size_t(text.size())))
+                        : MessageCatalogue::key(std::string_view(text.constData(), size_t(separator)),
+                                                std::string_view(text.constData() + separator + 1,
+                                                                 size_t(text.size() - separator - 1))));
+        QVERIFY2(intact.find(keys.last()), text.constData());
+    }
+
+    // Every byte of the header, then every 211th.
+    for (qsizetype at = 0; at < whole.size(); at += at < 64 ? 1 : 211) {
+        // Exactly the bytes of the damaged file, so that any read past them is caught.
+        const qsizetype size = cut ? at : whole.size();
+        const auto bytes = std::make_unique<char[]>(size_t(size));
+        std::memcpy(bytes.get(), whole.constData(), size_t(size));
+        if (!cut)
+            bytes[size_t(at)] = char(bytes[size_t(at)] ^ 0x5a);
+        const MessageCatalogue damaged(bytes.get(), size_t(size));
+        for (qsizetype i = 0; i < keys.size(); i += 7) {
+            const char *found = damaged.find(keys.at(i));
+            if (!found)
+                continue;
+            QVERIFY(found >= bytes.get() && found < bytes.get() + size);
+            QVERIFY(std::memchr(found, '\0', size_t(bytes.get() + size - found)));
+            if (cut)
+                QCOMPARE(QByteArray(found), QByteArray(intact.find(keys.at(i))));
+        }
+    }
+}
+
+QTEST_GUILESS_MAIN(MessageCatalogueTest)
+
+#include "tst_messagecatalogue.moc"
