@@ -318,7 +318,9 @@ bool MessageCatalogue::holds(const Text &original, const Key &key) const
         return false;
     // The text first: a registry's keys mostly share their context.
     const char *text = m_data + original.offset + (contextSize == 0 ? 0 : contextSize + 1);
-    return std::memcmp(text, key.text.data(), key.text.size()) == 0 && text[key.text.size()] == '\0'
+    // An empty piece may come without an array at all.
+    return (key.text.empty() || std::memcmp(text, key.text.data(), key.text.size()) == 0)
+        && text[key.text.size()] == '\0'
         && (contextSize == 0
             || (std::memcmp(m_data + original.offset, key.context.data(), contextSize) == 0
                 && m_data[original.offset + contextSize] == '\004'));
