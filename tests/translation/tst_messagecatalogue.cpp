@@ -3,16 +3,15 @@
 // gives it outside one, whatever the language list, the layout of the
 // catalogue folders, the byte order, the charset or the state of the files.
 //
-// The catalogues are compiled here with msgfmt from the shipped po/de.po and
-// po/fr.po, from the test catalogue de.po and from small ones written by the
-// test. Which of the two readers answered shows in the pointer: gettext hands
+// The catalogues are compiled by the build with msgfmt from the shipped
+// po/de.po and po/fr.po and from the test's own de.po and partial-de.po;
+// the damaged ones are made here. Which of the two readers answered shows in the pointer: gettext hands
 // out its own copy of a file, the batch's reader its copy.
 #include "core/localizedstring_p.h"
 #include "core/messagecatalogue_p.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -20,43 +19,17 @@
 #include <clocale>
 #include <cstring>
 #include <memory>
+#include <thread>
+#include <vector>
 
 using namespace Tesmara;
 
 namespace
 {
 
-// A partial German catalogue with a header of its own.
-const char partialGerman[] = R"po(msgid ""
-msgstr ""
-"Project-Id-Version: tesmara6 partial\n"
-"Language: de\n"
-"MIME-Version: 1.0\n"
-"Content-Type: text/plain; charset=UTF-8\n"
-"Content-Transfer-Encoding: 8bit\n"
-
-msgid "Length"
-msgstr "Länge (teilweise)"
-
-msgctxt "length unit symbol"
-msgid "km"
-msgstr "km (teilweise)"
-
-msgctxt "unit description in lists"
-msgid "kilometers"
-msgstr "Kilometer (teilweise)"
-)po";
-
 QString storePath(const QString &store, const QString &variant)
 {
     return store + u'/' + variant + u".mo"_qs;
-}
-
-bool run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
 QByteArray contentsOf(const QString &path)
@@ -144,6 +117,7 @@ private slots:
     void batchReadsAsGettext_data();
     void batchReadsAsGettext();
     void headerOfAnotherFileFallsBack();
+    void batchesInThreads();
     void damagedFilesNeverMisread_data();
     void damagedFilesNeverMisread();
 
@@ -159,31 +133,16 @@ private:
 void MessageCatalogueTest::initTestCase()
 {
     QVERIFY(m_store.isValid());
-    const QString po = QStringLiteral(TESMARA_PO_DIR);
-    const QString msgfmt = QStringLiteral(TESMARA_MSGFMT);
-    const struct {
-        const char *name;
-        QString source;
-        QStringList options;
-    } compiled[] = {
-        {"de", po + u"/de.po"_qs, {}},
-        {"de-no-hash", po + u"/de.po"_qs, {u"--no-hash"_qs}},
-        {"de-big-endian", po + u"/de.po"_qs, {u"--endianness=big"_qs}},
-        {"fr", po + u"/fr.po"_qs, {}},
-        {"fr-big-endian-no-hash", po + u"/fr.po"_qs, {u"--endianness=big"_qs, u"--no-hash"_qs}},
-    };
-    for (const auto &catalogue : compiled) {
-        QVERIFY2(run(msgfmt, catalogue.options + QStringList{u"-o"_qs, variant(QLatin1String(catalogue.name)),
-                                                             catalogue.source}),
-                 catalogue.name);
+    // Compiled by the build: the shipped catalogues as they are, without a
+    // hash table, big-endian; partial-de.po; de.po converted to Latin-1,
+    // which gettext converts back for its UTF-8 callers; de.po as it is and
+    // big-endian without a hash table, small enough to damage at every byte.
+    const QDir compiled(QStringLiteral(TESMARA_TEST_CATALOGUES));
+    for (const char *name : {"de", "de-no-hash", "de-big-endian", "fr", "fr-big-endian-no-hash", "partial", "latin1",
+                             "small", "small-big-endian-no-hash"}) {
+        const QString file = QLatin1String(name) + u".mo"_qs;
+        QVERIFY2(QFile::copy(compiled.filePath(file), variant(QLatin1String(name))), name);
     }
-
-    QVERIFY(write(m_store.path() + u"/partial.po"_qs, partialGerman));
-    QVERIFY(run(msgfmt, {u"-o"_qs, variant(u"partial"_qs), m_store.path() + u"/partial.po"_qs}));
-    // The test catalogue in Latin-1, which gettext converts for its UTF-8 callers.
-    QVERIFY(run(QStringLiteral(TESMARA_MSGCONV), {u"-t"_qs, u"ISO-8859-1"_qs, u"-o"_qs,
-                                                   m_store.path() + u"/latin1.po"_qs, QFINDTESTDATA("de.po")}));
-    QVERIFY(run(msgfmt, {u"-o"_qs, variant(u"latin1"_qs), m_store.path() + u"/latin1.po"_qs}));
 
     // Damaged copies that gettext reads without harm: too short for a
     // header, not a catalogue, the last tenth of its translations cut off.
@@ -324,31 +283,59 @@ void MessageCatalogueTest::headerOfAnotherFileFallsBack()
     QCOMPARE(batch.strings.at(keys.indexOf("Length")), u"L\u00e4nge"_qs);
 }
 
+// Threads that build at once share the one mapping of the catalogue.
+void MessageCatalogueTest::batchesInThreads()
+{
+    const QString folder = layOut({u"de=de"_qs});
+    QVERIFY(!folder.isEmpty());
+    std::setlocale(LC_ALL, "C.UTF-8");
+    qputenv("LANGUAGE", "de");
+    bindTranslationDirectory(QFile::encodeName(folder));
+    const QList<QByteArray> keys = keysOf(contentsOf(variant(u"de"_qs)));
+    const Answers gettext = translations(keys);
+
+    std::vector<Answers> answers(4);
+    std::vector<std::thread> threads;
+    for (Answers &answer : answers) {
+        threads.emplace_back([&keys, &answer] {
+            const TranslationBatch translations;
+            answer = ::translations(keys);
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    for (const Answers &answer : answers) {
+        QCOMPARE(answer.strings, gettext.strings);
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            QVERIFY(answer.texts.at(i) != gettext.texts.at(i));
+    }
+}
+
 void MessageCatalogueTest::damagedFilesNeverMisread_data()
 {
     QTest::addColumn<QString>("source");
     QTest::addColumn<bool>("cut");
 
-    for (const char *name : {"de", "de-no-hash", "fr-big-endian-no-hash"}) {
+    for (const char *name : {"small", "small-big-endian-no-hash"}) {
         QTest::addRow("%s cut short", name) << QString::fromLatin1(name) << true;
         QTest::addRow("%s with bytes changed", name) << QString::fromLatin1(name) << false;
     }
 }
 
-// Cut at many lengths or with single bytes changed all over, a catalogue
-// must never be read outside its bytes (the sanitizers see to that). A cut
-// one answers either as the whole file or not at all.
+// Cut at every length or with each byte changed in turn, a catalogue must
+// never be read outside its bytes (the sanitizers see to that). A cut one
+// answers either as the whole file or not at all.
 void MessageCatalogueTest::damagedFilesNeverMisread()
 {
     QFETCH(QString, source);
     QFETCH(bool, cut);
 
     const QByteArray whole = contentsOf(variant(source));
-    QVERIFY(whole.size() > 1000);
     const MessageCatalogue intact(whole.constData(), std::size_t(whole.size()));
     QVERIFY(intact.isUsable());
     QList<MessageCatalogue::Key> keys;
     const QList<QByteArray> texts = keysOf(whole);
+    QVERIFY(texts.size() > 5);
     for (const QByteArray &text : texts) {
         const qsizetype separator = text.indexOf('\004');
         keys.append(separator < 0
@@ -359,23 +346,26 @@ void MessageCatalogueTest::damagedFilesNeverMisread()
         QVERIFY2(intact.find(keys.last()), text.constData());
     }
 
-    // Every byte of the header, then every 211th.
-    for (qsizetype at = 0; at < whole.size(); at += at < 64 ? 1 : 211) {
-        // Exactly the bytes of the damaged file, so that any read past them is caught.
-        const qsizetype size = cut ? at : whole.size();
-        const auto bytes = std::make_unique<char[]>(size_t(size));
-        std::memcpy(bytes.get(), whole.constData(), size_t(size));
-        if (!cut)
-            bytes[size_t(at)] = char(bytes[size_t(at)] ^ 0x5a);
-        const MessageCatalogue damaged(bytes.get(), size_t(size));
-        for (qsizetype i = 0; i < keys.size(); i += 7) {
-            const char *found = damaged.find(keys.at(i));
-            if (!found)
-                continue;
-            QVERIFY(found >= bytes.get() && found < bytes.get() + size);
-            QVERIFY(std::memchr(found, '\0', size_t(bytes.get() + size - found)));
+    for (qsizetype at = 0; at < whole.size(); ++at) {
+        for (const char change : {'\x01', '\x80', '\xff'}) {
+            // Exactly the bytes of the damaged file, so that any read past them is caught.
+            const qsizetype size = cut ? at : whole.size();
+            const auto bytes = std::make_unique<char[]>(size_t(size));
+            std::memcpy(bytes.get(), whole.constData(), size_t(size));
+            if (!cut)
+                bytes[size_t(at)] = char(bytes[size_t(at)] ^ change);
+            const MessageCatalogue damaged(bytes.get(), size_t(size));
+            for (const MessageCatalogue::Key &key : keys) {
+                const char *found = damaged.find(key);
+                if (!found)
+                    continue;
+                QVERIFY(found >= bytes.get() && found < bytes.get() + size);
+                QVERIFY(std::memchr(found, '\0', size_t(bytes.get() + size - found)));
+                if (cut)
+                    QCOMPARE(QByteArray(found), QByteArray(intact.find(key)));
+            }
             if (cut)
-                QCOMPARE(QByteArray(found), QByteArray(intact.find(keys.at(i))));
+                break;
         }
     }
 }
