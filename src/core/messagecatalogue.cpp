@@ -45,64 +45,73 @@ char asciiLower(char c)
     return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
 }
 
-std::string lowered(std::string text)
+bool isSpace(char c)
 {
-    std::transform(text.begin(), text.end(), text.begin(), asciiLower);
-    return text;
+    return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-// The names that glibc's locale.alias turns into others, in lower case (glibc
-// compares them ignoring case). `complete` is false when the file has a line
-// too long for glibc's line buffer, which glibc would read in pieces.
-struct Aliases
+// glibc's locale.alias on this system, read once, as glibc reads it once.
+// `complete` is false when it could not be read whole or has a line too long
+// for glibc's line buffer, which glibc would read in pieces.
+struct AliasFile
 {
-    std::vector<std::string> names;
+    char text[16384];
+    std::size_t size = 0;
     bool complete = true;
 };
 
-// The whole of a small file; empty when it cannot be read.
-std::string contentsOf(const char *path)
+std::size_t lineEnd(const AliasFile &file, std::size_t line)
 {
-    std::string contents;
-    const int fd = open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return contents;
-    char buffer[4096];
-    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
-        contents.append(buffer, std::size_t(n));
-    close(fd);
-    return contents;
+    const void *end = std::memchr(file.text + line, '\n', file.size - line);
+    return end ? std::size_t(static_cast<const char *>(end) - file.text) : file.size;
 }
 
-const Aliases &localeAliases()
+const AliasFile &aliasFile()
 {
-    static const Aliases aliases = [] {
-        Aliases found;
-        // The one file that glibc reads on this system, as it does: the first
-        // word of every line that is not a comment.
-        const std::string contents = contentsOf("/usr/share/locale/locale.alias");
-        constexpr char spaces[] = " \t\n\v\f\r";
-        for (std::size_t line = 0; line < contents.size();) {
-            const std::size_t lineEnd = std::min(contents.find('\n', line), contents.size());
-            if (lineEnd - line >= 398)
-                found.complete = false;
-            const std::size_t start = contents.find_first_not_of(spaces, line);
-            if (start < lineEnd && contents[start] != '#') {
-                const std::size_t end = std::min(contents.find_first_of(spaces, start), lineEnd);
-                found.names.push_back(lowered(contents.substr(start, end - start)));
-            }
-            line = lineEnd + 1;
+    static const AliasFile file = [] {
+        AliasFile read;
+        const int fd = open("/usr/share/locale/locale.alias", O_RDONLY | O_CLOEXEC);
+        // Without the file glibc knows no aliases.
+        if (fd < 0)
+            return read;
+        ssize_t count = 0;
+        while (read.size < sizeof read.text && (count = ::read(fd, read.text + read.size, sizeof read.text - read.size)) > 0)
+            read.size += std::size_t(count);
+        close(fd);
+        read.complete = count == 0 && read.size < sizeof read.text && !std::memchr(read.text, '\0', read.size);
+        for (std::size_t line = 0, end = 0; line < read.size; line = end + 1) {
+            end = lineEnd(read, line);
+            read.complete = read.complete && end - line < 398;
         }
-        std::sort(found.names.begin(), found.names.end());
-        return found;
+        return read;
     }();
-    return aliases;
+    return file;
 }
 
+// Whether glibc would take the name for an alias: the first word of a line
+// that is not a comment, compared ignoring case.
 bool mightBeAlias(const std::string &name)
 {
-    const Aliases &aliases = localeAliases();
-    return !aliases.complete || std::binary_search(aliases.names.begin(), aliases.names.end(), lowered(name));
+    const AliasFile &file = aliasFile();
+    if (!file.complete)
+        return true;
+    const char *const text = file.text;
+    for (std::size_t line = 0, end = 0; line < file.size; line = end + 1) {
+        end = lineEnd(file, line);
+        std::size_t word = line;
+        while (word < end && isSpace(text[word]))
+            ++word;
+        if (word == end || text[word] == '#')
+            continue;
+        std::size_t wordEnd = word;
+        while (wordEnd < end && !isSpace(text[wordEnd]))
+            ++wordEnd;
+        if (wordEnd - word == name.size()
+            && std::equal(text + word, text + wordEnd, name.begin(),
+                          [](char a, char b) { return asciiLower(a) == asciiLower(b); }))
+            return true;
+    }
+    return false;
 }
 
 // glibc's normalized codeset: letters in lower case and digits, the rest
