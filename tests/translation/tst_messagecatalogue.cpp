@@ -203,8 +203,10 @@ void MessageCatalogueTest::batchReadsAsGettext_data()
     QTest::newRow("xx:de") << QStringList{u"de=de"_qs} << QByteArray("xx:de") << Direct::All;
     QTest::newRow("empty entries skipped") << QStringList{u"fr=fr"_qs} << QByteArray("::fr:") << Direct::All;
     QTest::newRow("C ends the list") << QStringList{u"de=de"_qs} << QByteArray("C:de") << Direct::None;
-    QTest::newRow("alias left to gettext")
-        << QStringList{u"de=de"_qs} << QByteArray("german") << Direct::None;
+    QTest::newRow("alias left to gettext") << QStringList{u"de=de"_qs} << QByteArray("german") << Direct::None;
+    // Read as a language of its own, the name would find the partial catalogue.
+    QTest::newRow("alias in capitals left to gettext")
+        << QStringList{u"de=de"_qs, u"GERMAN=partial"_qs} << QByteArray("fr:GERMAN") << Direct::None;
     QTest::newRow("partial German, then French")
         << QStringList{u"de=partial"_qs, u"fr=fr"_qs} << QByteArray("de:fr") << Direct::Some;
     QTest::newRow("Latin-1 catalogue left to gettext") << QStringList{u"de=latin1"_qs} << german << Direct::None;
