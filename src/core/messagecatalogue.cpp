@@ -412,7 +412,8 @@ bool MessageCatalogue::readsAsUtf8() const
 
 const MessageCatalogue *MessageCatalogue::firstOf(const char *folder, const char *domain, const char *languages)
 {
-    // glibc puts a relative folder below the working directory.
+    // glibc puts a relative folder below the working directory of each
+    // lookup, and so does the key of the opened files.
     std::string base(folder);
     if (folder[0] != '/') {
         char workingDirectory[4096];

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -116,6 +117,7 @@ private slots:
 
     void batchReadsAsGettext_data();
     void batchReadsAsGettext();
+    void relativeFolder();
     void headerOfAnotherFileFallsBack();
     void batchesInThreads();
     void damagedFilesNeverMisread_data();
@@ -125,6 +127,9 @@ private:
     QString variant(const QString &name) const { return storePath(m_store.path(), name); }
     // A fresh folder holding each "folder=variant" catalogue as <folder>/LC_MESSAGES/tesmara6.mo.
     QString layOut(const QStringList &layout);
+    // Every text of the layout's catalogues through a batch and through gettext
+    // alone, with the folder bound by its absolute or its relative path.
+    void compareBatch(const QStringList &layout, const QByteArray &languages, Direct direct, bool relative);
 
     QTemporaryDir m_store;
     std::unique_ptr<QTemporaryDir> m_folder;
@@ -223,8 +228,26 @@ void MessageCatalogueTest::batchReadsAsGettext()
     QFETCH(QByteArray, languages);
     QFETCH(Direct, direct);
 
-    const QString folder = layOut(layout);
+    compareBatch(layout, languages, direct, false);
+}
+
+// glibc finds a relative folder below the working directory, at each lookup.
+void MessageCatalogueTest::relativeFolder()
+{
+    const QString start = QDir::currentPath();
+    compareBatch({u"de=de"_qs}, "de", Direct::All, true);
+    QVERIFY(QDir::setCurrent(start));
+}
+
+void MessageCatalogueTest::compareBatch(const QStringList &layout, const QByteArray &languages, Direct direct,
+                                        bool relative)
+{
+    QString folder = layOut(layout);
     QVERIFY(!folder.isEmpty());
+    if (relative) {
+        QVERIFY(QDir::setCurrent(folder + u"/.."_qs));
+        folder = QFileInfo(folder).fileName();
+    }
     QList<QByteArray> keys{"no such text", QByteArray("length unit symbol\004no such symbol")};
     for (const QString &entry : layout)
         keys += keysOf(contentsOf(variant(entry.section(u'=', 1))));
