@@ -362,7 +362,8 @@ int MessageCatalogue::compare(const Key &key, const Text &original) const
 const char *MessageCatalogue::findHashed(const Key &key) const
 {
     std::uint32_t slot = key.hash % m_hashSize;
-    const std::uint32_t step = 1 + key.hash % (m_hashSize - 2);
+    // Most keys sit in their first slot, so the step (a division) waits.
+    std::uint32_t step = 0;
     // A table without a free slot would make the search go round for ever.
     for (std::uint32_t probes = 0; probes < m_hashSize; ++probes) {
         const std::uint32_t entry = word(std::uint64_t(m_hashTable) + 4 * std::uint64_t(slot));
@@ -373,6 +374,8 @@ const char *MessageCatalogue::findHashed(const Key &key) const
             return nullptr;
         if (holds(original, key))
             return translation(entry - 1);
+        if (step == 0)
+            step = 1 + key.hash % (m_hashSize - 2);
         slot = slot >= m_hashSize - step ? slot - (m_hashSize - step) : slot + step;
     }
     return nullptr;
