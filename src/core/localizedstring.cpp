@@ -1,5 +1,7 @@
 #include "localizedstring_p.h"
 
+#include "messagecatalogue_p.h"
+
 #include <QLocale>
 
 #include <dirent.h>
@@ -14,7 +16,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <mutex>
+#include <string_view>
 
 // glibc caches each translation it finds under the domain, the LC_MESSAGES
 // locale name and the text, but not under LANGUAGE; raising this counter is the
@@ -71,6 +75,9 @@ thread_local bool noCatalogue = false;
 // with what glibc's cache holds when the batch began, not at each text.
 thread_local bool languageSettled = false;
 thread_local int batchDepth = 0;
+// While a TranslationBatch of this thread lives: the catalogue that glibc
+// would consult first, when this thread may read it itself.
+thread_local const MessageCatalogue *batchCatalogue = nullptr;
 
 // Whether glibc could find any catalogue of the domain now. It only ever opens
 // <folder>/<name>/LC_MESSAGES/<domain>.mo, with the bound folder and a name
@@ -104,6 +111,25 @@ bool anyCatalogueInstalled()
     }
     closedir(entries);
     return found;
+}
+
+// The catalogue the texts of a batch may be looked up in directly: the one
+// glibc reads first now, when it is certainly the one whose header glibc
+// gives (and so the file glibc has loaded for the first language).
+const MessageCatalogue *catalogueForBatch()
+{
+    const char *folder = bindtextdomain(TranslationDomain, nullptr);
+    const char *codeset = bind_textdomain_codeset(TranslationDomain, nullptr);
+    if (!folder || !codeset || std::strcmp(codeset, "UTF-8") != 0)
+        return nullptr;
+    // glibc's language list: LANGUAGE, unless empty, outside the "C" locale.
+    const char *languages = std::getenv("LANGUAGE");
+    if (!languages || !languages[0])
+        languages = nl_langinfo(_NL_LOCALE_NAME(LC_MESSAGES));
+    const MessageCatalogue *catalogue = MessageCatalogue::firstOf(folder, TranslationDomain, languages);
+    if (!catalogue || std::strcmp(dcgettext(TranslationDomain, "", LC_MESSAGES), catalogue->header()) != 0)
+        return nullptr;
+    return catalogue;
 }
 
 const char *lookUp(const char *domain, const char *key, const char *pluralKey, unsigned long number)
@@ -298,6 +324,7 @@ TranslationBatch::TranslationBatch()
     if (!noCatalogue) {
         languageChanged();
         languageSettled = true;
+        batchCatalogue = catalogueForBatch();
     }
 }
 
@@ -307,6 +334,7 @@ TranslationBatch::~TranslationBatch()
     if (m_outer) {
         noCatalogue = false;
         languageSettled = false;
+        batchCatalogue = nullptr;
     }
 }
 
@@ -353,12 +381,67 @@ LocalizedString LocalizedString::create(const QByteArray &domain, const QByteArr
     return result;
 }
 
+namespace
+{
+
+// The hashes of the last few contexts met: a registry has a handful of
+// contexts for its 1500 texts, so each is hashed once rather than per text.
+class ContextHashes
+{
+public:
+    std::uint32_t of(std::string_view context)
+    {
+        for (const Entry &entry : m_entries) {
+            if (entry.size == context.size() && std::memcmp(entry.context, context.data(), context.size()) == 0)
+                return entry.hash;
+        }
+        const std::uint32_t hash = MessageCatalogue::contextHash(context);
+        if (context.size() <= sizeof m_entries[0].context) {
+            Entry &entry = m_entries[m_next++ % std::size(m_entries)];
+            std::memcpy(entry.context, context.data(), context.size());
+            entry.size = context.size();
+            entry.hash = hash;
+        }
+        return hash;
+    }
+
+private:
+    struct Entry
+    {
+        char context[64];
+        std::size_t size = 0;
+        std::uint32_t hash = 0;
+    };
+    Entry m_entries[4];
+    unsigned m_next = 0;
+};
+
+// A text fixed when the registry is built: the batch's own catalogue answers
+// when it holds the text, glibc otherwise (and always outside a batch).
+const char *fixedTextTranslation(const char *context, const char *text, qsizetype textSize)
+{
+    const qsizetype contextSize = context ? qsizetype(std::strlen(context)) : 0;
+    if (batchCatalogue) {
+        thread_local ContextHashes contextHashes;
+        const std::string_view contextPiece(context, size_t(contextSize));
+        const std::string_view textPiece(text, size_t(textSize));
+        const MessageCatalogue::Key key{
+            contextPiece, textPiece,
+            MessageCatalogue::hash(textPiece, contextSize == 0 ? 0 : contextHashes.of(contextPiece))};
+        if (const char *found = batchCatalogue->find(key))
+            return found;
+    }
+    const CatalogueKey key(context, contextSize, text, textSize);
+    return translationOf(TranslationDomain, key.get(), nullptr, 0);
+}
+
+} // namespace
+
 const char *translatedText(const char *context, const char *text)
 {
     if (text[0] == '\0' || noCatalogue || untranslatedLocale())
         return text;
-    const CatalogueKey key(context, context ? qsizetype(std::strlen(context)) : 0, text, qsizetype(std::strlen(text)));
-    const char *found = translationOf(TranslationDomain, key.get(), nullptr, 0);
+    const char *found = fixedTextTranslation(context, text, qsizetype(std::strlen(text)));
     return found ? found : text;
 }
 
@@ -366,10 +449,8 @@ QString translated(const char *context, const char *text)
 {
     const qsizetype textSize = qsizetype(std::strlen(text));
     const char *found = nullptr;
-    if (textSize > 0 && !noCatalogue && !untranslatedLocale()) {
-        const CatalogueKey key(context, context ? qsizetype(std::strlen(context)) : 0, text, textSize);
-        found = translationOf(TranslationDomain, key.get(), nullptr, 0);
-    }
+    if (textSize > 0 && !noCatalogue && !untranslatedLocale())
+        found = fixedTextTranslation(context, text, textSize);
     return found ? QString::fromUtf8(found) : QString::fromUtf8(text, textSize);
 }
 

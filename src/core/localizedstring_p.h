@@ -146,7 +146,10 @@ private:
 
 // While one lives in a thread, the translations made there skip the lookup
 // when no catalogue of the domain is installed in the bound folder: every
-// lookup would give the source text. The registry build holds one, since it
+// lookup would give the source text. Otherwise translated() and
+// translatedText() read the catalogue that gettext consults first themselves
+// (see MessageCatalogue) when they can be sure of giving gettext's answer,
+// and ask gettext for the rest. The registry build holds one, since it
 // translates some 1500 texts at once.
 class TranslationBatch
 {

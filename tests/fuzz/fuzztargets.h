@@ -20,6 +20,8 @@ QByteArray rateTable(const std::uint8_t *data, std::size_t size);
 // The input as a unit name and as the amount, field width, format, precision,
 // fill character and decimals of a value in one of the catalogue's units.
 QByteArray lookups(const std::uint8_t *data, std::size_t size);
+// The input as a compiled message catalogue, looked up by the registry's reader.
+QByteArray catalogue(const std::uint8_t *data, std::size_t size);
 
 } // namespace Fuzz
 

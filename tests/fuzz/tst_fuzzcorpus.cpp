@@ -29,7 +29,7 @@ void TestFuzzCorpus::replay_data()
     const struct {
         const char *corpus;
         Target target;
-    } targets[] = {{"ratetable", &Fuzz::rateTable}, {"lookups", &Fuzz::lookups}};
+    } targets[] = {{"ratetable", &Fuzz::rateTable}, {"lookups", &Fuzz::lookups}, {"catalogue", &Fuzz::catalogue}};
     for (const auto &target : targets) {
         const QDir corpus(QFINDTESTDATA(QStringLiteral("corpus/") + QLatin1String(target.corpus)));
         const QStringList files = corpus.entryList(QDir::Files, QDir::Name);

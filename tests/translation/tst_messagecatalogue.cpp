@@ -1,0 +1,400 @@
+// The registry's own reading of compiled catalogues against glibc's gettext:
+// inside a TranslationBatch every fixed text must read exactly as gettext
+// gives it outside one, whatever the language list, the layout of the
+// catalogue folders, the byte order, the charset or the state of the files.
+//
+// The catalogues are compiled by the build with msgfmt from the shipped
+// po/de.po and po/fr.po and from the test's own de.po and partial-de.po;
+// the damaged ones are made here. Which of the two readers answered shows in the pointer: gettext hands
+// out its own copy of a file, the batch's reader its copy.
+#include "core/localizedstring_p.h"
+#include "core/messagecatalogue_p.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include <clocale>
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
+
+using namespace Tesmara;
+
+namespace
+{
+
+QString storePath(const QString &store, const QString &variant)
+{
+    return store + u'/' + variant + u".mo"_qs;
+}
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool write(const QString &path, const QByteArray &contents)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(contents) == contents.size();
+}
+
+// The keys of a compiled catalogue, read plainly from its table of originals
+// in either byte order: every entry whose original and translation lie inside
+// the file, the header left out, a plural by its singular.
+QList<QByteArray> keysOf(const QByteArray &file)
+{
+    QList<QByteArray> keys;
+    if (file.size() < 28)
+        return keys;
+    const uchar *bytes = reinterpret_cast<const uchar *>(file.constData());
+    const bool big = qFromBigEndian<quint32>(bytes) == 0x950412de;
+    if (!big && qFromLittleEndian<quint32>(bytes) != 0x950412de)
+        return keys;
+    const auto word = [&](quint64 at) -> quint64 {
+        if (at + 4 > quint64(file.size()))
+            return ~quint64(0) >> 1;
+        return big ? qFromBigEndian<quint32>(bytes + at) : qFromLittleEndian<quint32>(bytes + at);
+    };
+    const auto fits = [&](quint64 table, quint64 index) {
+        const quint64 length = word(table + 8 * index), offset = word(table + 8 * index + 4);
+        return offset + length < quint64(file.size());
+    };
+    const quint64 count = word(8), originals = word(12), translations = word(16);
+    for (quint64 i = 0; i < count && i < quint64(file.size()); ++i) {
+        if (!fits(originals, i) || !fits(translations, i))
+            continue;
+        const QByteArray key(file.constData() + word(originals + 8 * i + 4));
+        if (!key.isEmpty())
+            keys.append(key);
+    }
+    return keys;
+}
+
+struct Answers
+{
+    QList<const char *> texts;
+    QStringList strings;
+};
+
+// translatedText() and translated() of every key, split at the context
+// separator as the builders hand them over.
+Answers translations(const QList<QByteArray> &keys)
+{
+    Answers answers;
+    for (const QByteArray &key : keys) {
+        const qsizetype separator = key.indexOf('\004');
+        const QByteArray context = separator < 0 ? QByteArray() : key.left(separator);
+        const QByteArray text = separator < 0 ? key : key.mid(separator + 1);
+        const char *contextText = separator < 0 ? nullptr : context.constData();
+        const char *found = translatedText(contextText, text.constData());
+        // An untranslated text is the caller's own array, gone with it.
+        answers.texts.append(found == text.constData() ? nullptr : found);
+        answers.strings.append(translated(contextText, text.constData()));
+    }
+    return answers;
+}
+
+enum class Direct { None, Some, All };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Direct)
+
+class MessageCatalogueTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void batchReadsAsGettext_data();
+    void batchReadsAsGettext();
+    void relativeFolder();
+    void headerOfAnotherFileFallsBack();
+    void batchesInThreads();
+    void damagedFilesNeverMisread_data();
+    void damagedFilesNeverMisread();
+
+private:
+    QString variant(const QString &name) const { return storePath(m_store.path(), name); }
+    // A fresh folder holding each "folder=variant" catalogue as <folder>/LC_MESSAGES/tesmara6.mo.
+    QString layOut(const QStringList &layout);
+    // Every text of the layout's catalogues through a batch and through gettext
+    // alone, with the folder bound by its absolute or its relative path.
+    void compareBatch(const QStringList &layout, const QByteArray &languages, Direct direct, bool relative);
+
+    QTemporaryDir m_store;
+    std::unique_ptr<QTemporaryDir> m_folder;
+};
+
+void MessageCatalogueTest::initTestCase()
+{
+    QVERIFY(m_store.isValid());
+    // Compiled by the build: the shipped catalogues as they are, without a
+    // hash table, big-endian; partial-de.po; de.po converted to Latin-1,
+    // which gettext converts back for its UTF-8 callers; de.po as it is and
+    // big-endian without a hash table, small enough to damage at every byte.
+    const QDir compiled(QStringLiteral(TESMARA_TEST_CATALOGUES));
+    for (const char *name : {"de", "de-no-hash", "de-big-endian", "fr", "fr-big-endian-no-hash", "partial", "latin1",
+                             "small", "small-big-endian-no-hash"}) {
+        const QString file = QLatin1String(name) + u".mo"_qs;
+        QVERIFY2(QFile::copy(compiled.filePath(file), variant(QLatin1String(name))), name);
+    }
+
+    // Damaged copies that gettext reads without harm: too short for a
+    // header, not a catalogue, the last tenth of its translations cut off.
+    const QByteArray german = contentsOf(variant(u"de"_qs));
+    QByteArray notCatalogue = german;
+    notCatalogue[0] = 'X';
+    QVERIFY(write(variant(u"short"_qs), german.left(20)));
+    QVERIFY(write(variant(u"not-a-catalogue"_qs), notCatalogue));
+    QVERIFY(write(variant(u"truncated"_qs), german.left(german.size() * 9 / 10)));
+}
+
+void MessageCatalogueTest::cleanup()
+{
+    std::setlocale(LC_ALL, "C");
+    qputenv("LANGUAGE", QByteArray());
+}
+
+QString MessageCatalogueTest::layOut(const QStringList &layout)
+{
+    m_folder = std::make_unique<QTemporaryDir>();
+    for (const QString &entry : layout) {
+        const QStringList parts = entry.split(u'=');
+        const QString messages = m_folder->path() + u'/' + parts.at(0) + u"/LC_MESSAGES"_qs;
+        if (!QDir().mkpath(messages) || !QFile::copy(variant(parts.at(1)), messages + u"/tesmara6.mo"_qs))
+            return QString();
+    }
+    return m_folder->path();
+}
+
+void MessageCatalogueTest::batchReadsAsGettext_data()
+{
+    QTest::addColumn<QStringList>("layout");
+    QTest::addColumn<QByteArray>("languages");
+    // Which of the translations found the batch reads itself.
+    QTest::addColumn<Direct>("direct");
+
+    const QByteArray german("de"), french("fr");
+    QTest::newRow("German") << QStringList{u"de=de"_qs} << german << Direct::All;
+    QTest::newRow("French") << QStringList{u"fr=fr"_qs} << french << Direct::All;
+    QTest::newRow("German without hash table") << QStringList{u"de=de-no-hash"_qs} << german << Direct::All;
+    QTest::newRow("German big-endian") << QStringList{u"de=de-big-endian"_qs} << german << Direct::All;
+    QTest::newRow("French big-endian without hash table")
+        << QStringList{u"fr=fr-big-endian-no-hash"_qs} << french << Direct::All;
+    QTest::newRow("de:fr") << QStringList{u"de=de"_qs, u"fr=fr"_qs} << QByteArray("de:fr") << Direct::All;
+    QTest::newRow("fr_FR.utf8 falls back to fr") << QStringList{u"fr=fr"_qs} << QByteArray("fr_FR.utf8")
+                                                 << Direct::All;
+    QTest::newRow("fr_FR.utf8 takes fr_FR.utf8 before fr_FR and fr")
+        << QStringList{u"fr=partial"_qs, u"fr_FR=partial"_qs, u"fr_FR.utf8=fr"_qs} << QByteArray("fr_FR.utf8")
+        << Direct::All;
+    QTest::newRow("fr_FR.utf8 takes fr_FR before fr.utf8")
+        << QStringList{u"fr.utf8=partial"_qs, u"fr_FR=fr"_qs} << QByteArray("fr_FR.utf8") << Direct::All;
+    // glibc's first lookup of such a name tries fr_FR.utf8, its later ones not.
+    QTest::newRow("fr_FR.UTF-8 left to gettext")
+        << QStringList{u"fr_FR=partial"_qs, u"fr_FR.utf8=fr"_qs} << QByteArray("fr_FR.UTF-8") << Direct::None;
+    QTest::newRow("de_AT falls back to de") << QStringList{u"de=de"_qs} << QByteArray("de_AT") << Direct::All;
+    QTest::newRow("de_AT@euro takes de@euro before de_AT")
+        << QStringList{u"de_AT=partial"_qs, u"de@euro=de"_qs} << QByteArray("de_AT@euro") << Direct::All;
+    QTest::newRow("xx:de") << QStringList{u"de=de"_qs} << QByteArray("xx:de") << Direct::All;
+    QTest::newRow("empty entries skipped") << QStringList{u"fr=fr"_qs} << QByteArray("::fr:") << Direct::All;
+    QTest::newRow("C ends the list") << QStringList{u"de=de"_qs} << QByteArray("C:de") << Direct::None;
+    QTest::newRow("alias left to gettext") << QStringList{u"de=de"_qs} << QByteArray("german") << Direct::None;
+    // Read as a language of its own, the name would find the partial catalogue.
+    QTest::newRow("alias in capitals left to gettext")
+        << QStringList{u"de=de"_qs, u"GERMAN=partial"_qs} << QByteArray("fr:GERMAN") << Direct::None;
+    QTest::newRow("partial German, then French")
+        << QStringList{u"de=partial"_qs, u"fr=fr"_qs} << QByteArray("de:fr") << Direct::Some;
+    QTest::newRow("Latin-1 catalogue left to gettext") << QStringList{u"de=latin1"_qs} << german << Direct::None;
+    QTest::newRow("too short for a header, then French")
+        << QStringList{u"de=short"_qs, u"fr=fr"_qs} << QByteArray("de:fr") << Direct::None;
+    QTest::newRow("not a catalogue, then French")
+        << QStringList{u"de=not-a-catalogue"_qs, u"fr=fr"_qs} << QByteArray("de:fr") << Direct::None;
+    QTest::newRow("truncated") << QStringList{u"de=truncated"_qs} << german << Direct::All;
+}
+
+void MessageCatalogueTest::batchReadsAsGettext()
+{
+    QFETCH(QStringList, layout);
+    QFETCH(QByteArray, languages);
+    QFETCH(Direct, direct);
+
+    compareBatch(layout, languages, direct, false);
+}
+
+// glibc finds a relative folder below the working directory, at each lookup.
+void MessageCatalogueTest::relativeFolder()
+{
+    const QString start = QDir::currentPath();
+    compareBatch({u"de=de"_qs}, "de", Direct::All, true);
+    QVERIFY(QDir::setCurrent(start));
+}
+
+void MessageCatalogueTest::compareBatch(const QStringList &layout, const QByteArray &languages, Direct direct,
+                                        bool relative)
+{
+    QString folder = layOut(layout);
+    QVERIFY(!folder.isEmpty());
+    if (relative) {
+        QVERIFY(QDir::setCurrent(folder + u"/.."_qs));
+        folder = QFileInfo(folder).fileName();
+    }
+    QList<QByteArray> keys{"no such text", QByteArray("length unit symbol\004no such symbol")};
+    for (const QString &entry : layout)
+        keys += keysOf(contentsOf(variant(entry.section(u'=', 1))));
+
+    std::setlocale(LC_ALL, "C.UTF-8");
+    qputenv("LANGUAGE", languages);
+    bindTranslationDirectory(QFile::encodeName(folder));
+    const Answers gettext = translations(keys);
+    Answers batch;
+    {
+        const TranslationBatch translations;
+        batch = ::translations(keys);
+    }
+
+    qsizetype found = 0, read = 0;
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        QCOMPARE(batch.strings.at(i), gettext.strings.at(i));
+        QCOMPARE(QByteArray(batch.texts.at(i)), QByteArray(gettext.texts.at(i)));
+        found += gettext.texts.at(i) ? 1 : 0;
+        read += batch.texts.at(i) != gettext.texts.at(i) ? 1 : 0;
+    }
+    QVERIFY(found > 0 || direct == Direct::None);
+    switch (direct) {
+    case Direct::None:
+        QCOMPARE(read, 0);
+        break;
+    case Direct::Some:
+        QVERIFY(read > 0 && read < found);
+        break;
+    case Direct::All:
+        QCOMPARE(read, found);
+        break;
+    }
+}
+
+void MessageCatalogueTest::headerOfAnotherFileFallsBack()
+{
+    // gettext has settled that de_AT has no catalogue and reads de's...
+    const QString folder = layOut({u"de=de"_qs});
+    QVERIFY(!folder.isEmpty());
+    std::setlocale(LC_ALL, "C.UTF-8");
+    qputenv("LANGUAGE", "de_AT");
+    bindTranslationDirectory(QFile::encodeName(folder));
+    QCOMPARE(translated("Length"), u"L\u00e4nge"_qs);
+    // ... and keeps to that when a de_AT catalogue turns up later, which the
+    // batch would consult first: its header tells them apart.
+    const QString austrian = folder + u"/de_AT/LC_MESSAGES"_qs;
+    QVERIFY(QDir().mkpath(austrian) && QFile::copy(variant(u"partial"_qs), austrian + u"/tesmara6.mo"_qs));
+    const QList<QByteArray> keys = keysOf(contentsOf(variant(u"de"_qs)));
+    const Answers gettext = translations(keys);
+    Answers batch;
+    {
+        const TranslationBatch translations;
+        batch = ::translations(keys);
+    }
+    QCOMPARE(batch.texts, gettext.texts);
+    QCOMPARE(batch.strings, gettext.strings);
+    QCOMPARE(batch.strings.at(keys.indexOf("Length")), u"L\u00e4nge"_qs);
+}
+
+// Threads that build at once share the one mapping of the catalogue.
+void MessageCatalogueTest::batchesInThreads()
+{
+    const QString folder = layOut({u"de=de"_qs});
+    QVERIFY(!folder.isEmpty());
+    std::setlocale(LC_ALL, "C.UTF-8");
+    qputenv("LANGUAGE", "de");
+    bindTranslationDirectory(QFile::encodeName(folder));
+    const QList<QByteArray> keys = keysOf(contentsOf(variant(u"de"_qs)));
+    const Answers gettext = translations(keys);
+
+    std::vector<Answers> answers(4);
+    std::vector<std::thread> threads;
+    for (Answers &answer : answers) {
+        threads.emplace_back([&keys, &answer] {
+            const TranslationBatch translations;
+            answer = ::translations(keys);
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    for (const Answers &answer : answers) {
+        QCOMPARE(answer.strings, gettext.strings);
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            QVERIFY(answer.texts.at(i) != gettext.texts.at(i));
+    }
+}
+
+void MessageCatalogueTest::damagedFilesNeverMisread_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<bool>("cut");
+
+    for (const char *name : {"small", "small-big-endian-no-hash"}) {
+        QTest::addRow("%s cut short", name) << QString::fromLatin1(name) << true;
+        QTest::addRow("%s with bytes changed", name) << QString::fromLatin1(name) << false;
+    }
+}
+
+// Cut at every length or with each byte changed in turn, a catalogue must
+// never be read outside its bytes (the sanitizers see to that). A cut one
+// answers either as the whole file or not at all.
+void MessageCatalogueTest::damagedFilesNeverMisread()
+{
+    QFETCH(QString, source);
+    QFETCH(bool, cut);
+
+    const QByteArray whole = contentsOf(variant(source));
+    const MessageCatalogue intact(whole.constData(), std::size_t(whole.size()));
+    QVERIFY(intact.isUsable());
+    QList<MessageCatalogue::Key> keys;
+    const QList<QByteArray> texts = keysOf(whole);
+    QVERIFY(texts.size() > 5);
+    for (const QByteArray &text : texts) {
+        const qsizetype separator = text.indexOf('\004');
+        keys.append(separator < 0
+                        ? MessageCatalogue::key({}, std::string_view(text.constData(), size_t(text.size())))
+                        : MessageCatalogue::key(std::string_view(text.constData(), size_t(separator)),
+                                                std::string_view(text.constData() + separator + 1,
+                                                                 size_t(text.size() - separator - 1))));
+        QVERIFY2(intact.find(keys.last()), text.constData());
+    }
+
+    for (qsizetype at = 0; at < whole.size(); ++at) {
+        for (const char change : {'\x01', '\x80', '\xff'}) {
+            // Exactly the bytes of the damaged file, so that any read past them is caught.
+            const qsizetype size = cut ? at : whole.size();
+            const auto bytes = std::make_unique<char[]>(size_t(size));
+            std::memcpy(bytes.get(), whole.constData(), size_t(size));
+            if (!cut)
+                bytes[size_t(at)] = char(bytes[size_t(at)] ^ change);
+            const MessageCatalogue damaged(bytes.get(), size_t(size));
+            for (const MessageCatalogue::Key &key : keys) {
+                const char *found = damaged.find(key);
+                if (!found)
+                    continue;
+                QVERIFY(found >= bytes.get() && found < bytes.get() + size);
+                QVERIFY(std::memchr(found, '\0', size_t(bytes.get() + size - found)));
+                if (cut)
+                    QCOMPARE(QByteArray(found), QByteArray(intact.find(key)));
+            }
+            if (cut)
+                break;
+        }
+    }
+}
+
+QTEST_GUILESS_MAIN(MessageCatalogueTest)
+
+#include "tst_messagecatalogue.moc"
