@@ -75,7 +75,7 @@ bool run(std::vector<std::string> arguments, std::vector<std::string> environmen
     return spawned == 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-enum class Language { CLocale, NoCatalogue, GermanCatalogue };
+enum class Language { CLocale, NoCatalogue, GermanCatalogue, GermanByLocaleName };
 
 // The time the child reports for its first Converter; the heap it reports is
 // averaged into the counter heap_bytes.
@@ -96,6 +96,11 @@ void FirstConverter(benchmark::State &state, Language language)
         settings = {"LC_ALL=C.UTF-8", "LANGUAGE=de"};
         arguments.emplace_back(TESMARA_BENCH_LOCALEDIR);
         break;
+    case Language::GermanByLocaleName:
+        // As a desktop's "de_DE.UTF-8" asks for it, found in the "de" folder.
+        settings = {"LC_ALL=C.UTF-8", "LANGUAGE=de_DE.UTF-8"};
+        arguments.emplace_back(TESMARA_BENCH_LOCALEDIR);
+        break;
     }
     const std::vector<std::string> environment = environmentWith(settings);
     double heapBytes = 0;
@@ -109,7 +114,7 @@ void FirstConverter(benchmark::State &state, Language language)
         unsigned long long heap = 0;
         int translated = -1;
         std::sscanf(output.c_str(), "%lld %llu %d", &nanoseconds, &heap, &translated);
-        if (translated != (language == Language::GermanCatalogue ? 1 : 0)) {
+        if (translated != (language == Language::GermanCatalogue || language == Language::GermanByLocaleName)) {
             state.SkipWithError("the registry is not in the language asked for");
             return;
         }
@@ -121,6 +126,9 @@ void FirstConverter(benchmark::State &state, Language language)
 BENCHMARK_CAPTURE(FirstConverter, c_locale, Language::CLocale)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(FirstConverter, no_catalogue, Language::NoCatalogue)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(FirstConverter, german_catalogue, Language::GermanCatalogue)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(FirstConverter, german_catalogue_by_locale_name, Language::GermanByLocaleName)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 

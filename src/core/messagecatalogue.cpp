@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -138,10 +139,12 @@ constexpr unsigned Codeset = 1, Territory = 2, Modifier = 4;
 // The folder names glibc tries, in its order, for one entry of the language
 // list; false when the entry is one whose search this reader does not
 // reproduce: an alias, a part left empty, a character other than printable
-// ASCII, a '/', or a codeset that glibc's normalizing changes (such as
-// "UTF-8", tried as "utf8" too): glibc then searches another set of folders
-// on its first lookup of the name than on the later ones.
-bool folderNamesOf(const std::string &entry, std::vector<std::string> *names)
+// ASCII or a '/'. A codeset that glibc's normalizing changes (such as
+// "UTF-8", tried as "utf8" too) makes glibc search another set of folders on
+// its first lookup of the name than on the later ones; the names with a
+// codeset, in both spellings, then go to `absent` instead: only when none of
+// them holds a catalogue do both searches come to the folders without one.
+bool folderNamesOf(const std::string &entry, std::vector<std::string> *names, std::vector<std::string> *absent)
 {
     for (const char c : entry) {
         if (c <= ' ' || c > '~' || c == '/')
@@ -162,8 +165,9 @@ bool folderNamesOf(const std::string &entry, std::vector<std::string> *names)
     const std::string codeset = hasCodeset ? entry.substr(codesetStart + 1, codesetEnd - codesetStart - 1) : "";
     const std::string modifier = hasModifier ? entry.substr(modifierStart + 1) : "";
     if (language.empty() || (hasTerritory && territory.empty()) || (hasCodeset && codeset.empty())
-        || (hasModifier && modifier.empty()) || (hasCodeset && normalizedCodeset(codeset) != codeset))
+        || (hasModifier && modifier.empty()))
         return false;
+    const std::string normalized = hasCodeset ? normalizedCodeset(codeset) : codeset;
 
     const unsigned parts = (hasTerritory ? Territory : 0) | (hasCodeset ? Codeset : 0) | (hasModifier ? Modifier : 0);
     // Every combination of the parts the name has, from all of them down to
@@ -171,16 +175,30 @@ bool folderNamesOf(const std::string &entry, std::vector<std::string> *names)
     for (unsigned kept = parts + 1; kept-- > 0;) {
         if ((kept & ~parts) != 0)
             continue;
-        std::string name = language;
-        if (kept & Territory)
-            name += '_' + territory;
-        if (kept & Codeset)
-            name += '.' + codeset;
-        if (kept & Modifier)
-            name += '@' + modifier;
-        names->push_back(std::move(name));
+        const auto name = [&](const std::string &codesetName) {
+            std::string folder = language;
+            if (kept & Territory)
+                folder += '_' + territory;
+            if (kept & Codeset)
+                folder += '.' + codesetName;
+            if (kept & Modifier)
+                folder += '@' + modifier;
+            return folder;
+        };
+        if ((kept & Codeset) && normalized != codeset) {
+            absent->push_back(name(codeset));
+            absent->push_back(name(normalized));
+        } else {
+            names->push_back(name(codeset));
+        }
     }
     return true;
+}
+
+// Whether no file may be at path, as far as glibc could tell.
+bool nothingAt(const std::string &path)
+{
+    return access(path.c_str(), F_OK) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
 
 // The catalogues opened so far, by path, each mapped once and for good (as
@@ -426,6 +444,7 @@ const MessageCatalogue *MessageCatalogue::firstOf(const char *folder, const char
     }
     const std::string list(languages);
     std::vector<std::string> names;
+    std::vector<std::string> absent;
     for (std::size_t start = 0; start < list.size();) {
         const std::size_t end = std::min(list.find(':', start), list.size());
         const std::string entry = list.substr(start, end - start);
@@ -436,8 +455,13 @@ const MessageCatalogue *MessageCatalogue::firstOf(const char *folder, const char
         if (entry == "C" || entry == "POSIX")
             return nullptr;
         names.clear();
-        if (!folderNamesOf(entry, &names))
+        absent.clear();
+        if (!folderNamesOf(entry, &names, &absent))
             return nullptr;
+        for (const std::string &name : absent) {
+            if (!nothingAt(base + '/' + name + "/LC_MESSAGES/" + domain + ".mo"))
+                return nullptr;
+        }
         for (const std::string &name : names) {
             const MessageCatalogue *catalogue = nullptr;
             if (catalogueAt(base + '/' + name + "/LC_MESSAGES/" + domain + ".mo", &catalogue))

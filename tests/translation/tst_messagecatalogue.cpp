@@ -199,9 +199,16 @@ void MessageCatalogueTest::batchReadsAsGettext_data()
         << Direct::All;
     QTest::newRow("fr_FR.utf8 takes fr_FR before fr.utf8")
         << QStringList{u"fr.utf8=partial"_qs, u"fr_FR=fr"_qs} << QByteArray("fr_FR.utf8") << Direct::All;
-    // glibc's first lookup of such a name tries fr_FR.utf8, its later ones not.
+    // glibc's first lookup of such a name tries fr_FR.utf8, its later ones
+    // not; that only matters where a folder with a codeset holds a catalogue.
+    QTest::newRow("fr_FR.UTF-8 falls back to fr") << QStringList{u"fr=fr"_qs} << QByteArray("fr_FR.UTF-8")
+                                                  << Direct::All;
+    QTest::newRow("fr_FR.UTF-8 takes fr_FR before fr")
+        << QStringList{u"fr=partial"_qs, u"fr_FR=fr"_qs} << QByteArray("fr_FR.UTF-8") << Direct::All;
     QTest::newRow("fr_FR.UTF-8 left to gettext")
         << QStringList{u"fr_FR=partial"_qs, u"fr_FR.utf8=fr"_qs} << QByteArray("fr_FR.UTF-8") << Direct::None;
+    QTest::newRow("fr_FR.UTF-8 beside fr.UTF-8 left to gettext")
+        << QStringList{u"fr=partial"_qs, u"fr.UTF-8=fr"_qs} << QByteArray("fr_FR.UTF-8") << Direct::None;
     QTest::newRow("de_AT falls back to de") << QStringList{u"de=de"_qs} << QByteArray("de_AT") << Direct::All;
     QTest::newRow("de_AT@euro takes de@euro before de_AT")
         << QStringList{u"de_AT=partial"_qs, u"de@euro=de"_qs} << QByteArray("de_AT@euro") << Direct::All;
