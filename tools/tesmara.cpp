@@ -28,6 +28,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cerrno>
 #include <cstring>
 #include <optional>
 
@@ -759,16 +760,26 @@ int updateRatesCommand(const Options &options)
     return Done;
 }
 
+// The status once the answer is out: an answer that could not be written (a
+// full disk, say) is no success.
+int written(int status)
+{
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return status;
+    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+    return fail(NoResult, QStringLiteral("cannot write the answer: %1").arg(reason));
+}
+
 // Ends the process once the answer is out, without destroying the registry and
 // Qt's global objects, which the system reclaims at once: the teardown took
 // some 0.1 ms of a conversion. Builds with AddressSanitizer end as usual, so
 // that its leak check runs.
 int endNow(int status)
 {
+    status = written(status);
 #ifdef __SANITIZE_ADDRESS__
     return status;
 #else
-    std::fflush(stdout);
     std::_Exit(status);
 #endif
 }
@@ -778,10 +789,11 @@ int endNow(int status)
 int main(int argc, char **argv)
 {
     // Conversions and listings need no application object and no event loop,
-    // and making one costs some 0.5 ms: only --update-rates makes it. What it set up and the command relies on is done here: the C
-    // library's locale from the environment (gettext follows it), and the
-    // application's name, under which the cache of exchange rates lives and
-    // which must not depend on what the binary is called.
+    // and making one costs some 0.5 ms: only --update-rates makes it. What it
+    // set up and the command relies on is done here: the C library's locale
+    // from the environment (gettext follows it), and the application's name,
+    // under which the cache of exchange rates lives and which must not depend
+    // on what the binary is called.
     std::setlocale(LC_ALL, "");
     QCoreApplication::setApplicationName(QStringLiteral("tesmara"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TESMARA_VERSION));
@@ -792,12 +804,11 @@ int main(int argc, char **argv)
         return status;
     if (options.help) {
         std::fputs(usageText, stdout);
-        return Done;
+        return written(Done);
     }
     if (options.version) {
         out() << "tesmara " << QCoreApplication::applicationVersion() << '\n';
-        out().flush();
-        return Done;
+        return written(Done);
     }
 
     const bool convert = !options.positional.isEmpty();
@@ -816,7 +827,7 @@ int main(int argc, char **argv)
 
     if (options.updateRates) {
         const QCoreApplication app(argc, argv);
-        return updateRatesCommand(options);
+        return written(updateRatesCommand(options));
     }
     if (options.categories)
         return endNow(categoriesCommand(options));

@@ -59,6 +59,8 @@ private Q_SLOTS:
 
     void command_data();
     void command();
+    void unwritableAnswer_data();
+    void unwritableAnswer();
     void help_data();
     void help();
     void json_data();
@@ -78,7 +80,8 @@ private Q_SLOTS:
     void networkModuleMissing();
 
 private:
-    Run run(const QString &program, const QStringList &arguments, const QStringList &environment = {});
+    Run run(const QString &program, const QStringList &arguments, const QStringList &environment = {},
+            const QString &outputFile = QString());
     QString cacheFile() const { return m_home.path() + QStringLiteral("/data/tesmara/libtesmara/currency.xml"); }
     bool installCache(const QString &fixture, qint64 ageSeconds);
 
@@ -111,8 +114,10 @@ void TestCommand::init()
 
 // Runs a command in a home of its own, in UTC; environment entries are
 // "NAME=value", or "-NAME" to remove a variable. The event loop keeps running
-// meanwhile, so that the local server can answer.
-Run TestCommand::run(const QString &program, const QStringList &arguments, const QStringList &environment)
+// meanwhile, so that the local server can answer. With an output file, the
+// command writes its standard output there.
+Run TestCommand::run(const QString &program, const QStringList &arguments, const QStringList &environment,
+                     const QString &outputFile)
 {
     QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
     variables.insert(QStringLiteral("HOME"), m_home.path());
@@ -130,6 +135,8 @@ Run TestCommand::run(const QString &program, const QStringList &arguments, const
 
     QProcess process;
     process.setProcessEnvironment(variables);
+    if (!outputFile.isEmpty())
+        process.setStandardOutputFile(outputFile);
     process.start(program, arguments);
     const bool ended =
         QTest::qWaitFor([&process] { return process.state() == QProcess::NotRunning; }, WaitMs);
@@ -275,6 +282,31 @@ void TestCommand::command()
     QCOMPARE(result.out, expectedOut);
     QCOMPARE(result.err, expectedErr);
     QCOMPARE(result.status, expectedStatus);
+}
+
+void TestCommand::unwritableAnswer_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+
+    QTest::newRow("conversion") << QStringList{"5", "km", "mi"};
+    QTest::newRow("json conversion") << QStringList{"--json", "5", "km", "mi"};
+    QTest::newRow("categories") << QStringList{"--categories"};
+    QTest::newRow("units") << QStringList{"--units", "Length"};
+    QTest::newRow("help") << QStringList{"--help"};
+    QTest::newRow("version") << QStringList{"--version"};
+}
+
+// An answer lost on a full disk is not a success.
+void TestCommand::unwritableAnswer()
+{
+    QFETCH(QStringList, arguments);
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        QSKIP("no /dev/full here");
+
+    const Run result = run(QStringLiteral(TESMARA_COMMAND), arguments, {}, QStringLiteral("/dev/full"));
+    QVERIFY2(result.err.startsWith(QLatin1String("tesmara: cannot write the answer: ")), qPrintable(result.err));
+    QCOMPARE(result.err.count(QLatin1Char('\n')), 1);
+    QCOMPARE(result.status, 1);
 }
 
 void TestCommand::help_data()
