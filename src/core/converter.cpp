@@ -67,7 +67,7 @@ ConverterPrivate::ConverterPrivate()
 static UnitPrivate *validUnit(const Unit &unit)
 {
     UnitPrivate *data = UnitPrivate::get(unit);
-    return data && !data->symbol.isEmpty() ? data : nullptr;
+    return UnitPrivate::isValid(data) ? data : nullptr;
 }
 
 void ConverterPrivate::buildIndexes()
@@ -203,7 +203,7 @@ static UnitCategoryPrivate *categoryOfValidUnit(const Value &value)
 {
     const ValuePrivate *data = ValuePrivate::get(value);
     const UnitPrivate *unit = data ? UnitPrivate::get(data->unit) : nullptr;
-    return unit && !unit->symbol.isEmpty() ? unit->category : nullptr;
+    return UnitPrivate::isValid(unit) ? unit->category : nullptr;
 }
 
 Value Converter::convert(const Value &value, const QString &toUnit) const

@@ -522,7 +522,7 @@ bool Unit::isNull() const
 
 bool Unit::isValid() const
 {
-    return d && !d->symbol.isEmpty();
+    return UnitPrivate::isValid(d.data());
 }
 
 UnitId Unit::id() const

@@ -135,6 +135,8 @@ public:
     void setMultiplier(double multiplier) { m_multiplier.store(multiplier, std::memory_order_relaxed); }
 
     static UnitPrivate *get(const Unit &unit) { return unit.d.data(); }
+    // Unit::isValid() on the data: a unit with a symbol.
+    static bool isValid(const UnitPrivate *unit) { return unit && !unit->symbol.isEmpty(); }
 
     // Points the null handle at the data of unit for a holder that keeps the
     // registry alive by itself (a value, through its converter): a unit that

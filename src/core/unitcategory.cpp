@@ -40,8 +40,7 @@ static const UnitPrivate *unitOf(const Value &value)
 
 static bool hasValidUnit(const Value &value)
 {
-    const UnitPrivate *unit = unitOf(value);
-    return unit && !unit->symbol.isEmpty();
+    return UnitPrivate::isValid(unitOf(value));
 }
 
 Value UnitCategoryPrivate::convertTo(const Value &value, const Unit &toUnit)
