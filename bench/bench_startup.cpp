@@ -132,23 +132,32 @@ BENCHMARK_CAPTURE(FirstConverter, german_catalogue_by_locale_name, Language::Ger
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
-#ifdef TESMARA_BENCH_TOOL
-// `tesmara 5 km mi` from the start of the process to its answer and exit.
-void ToolConvertsFiveKmToMiles(benchmark::State &state)
+// Each iteration starts the program in the C.UTF-8 locale and times it from
+// the start to its exit; it must succeed and, when `expected` is given, print
+// exactly that.
+void timeRuns(benchmark::State &state, const std::vector<std::string> &arguments, const char *expected,
+              const char *error)
 {
-    const std::vector<std::string> arguments{TESMARA_BENCH_TOOL, "5", "km", "mi"};
     const std::vector<std::string> environment = environmentWith({"LC_ALL=C.UTF-8"});
     std::string output;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         const bool ok = run(arguments, environment, &output);
         const auto end = std::chrono::steady_clock::now();
-        if (!ok || output != "3.10686 miles\n") {
-            state.SkipWithError("tesmara 5 km mi did not answer 3.10686 miles");
+        if (!ok || (expected && output != expected)) {
+            state.SkipWithError(error);
             return;
         }
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
+}
+
+#ifdef TESMARA_BENCH_TOOL
+// `tesmara 5 km mi` from the start of the process to its answer and exit.
+void ToolConvertsFiveKmToMiles(benchmark::State &state)
+{
+    const std::vector<std::string> arguments{TESMARA_BENCH_TOOL, "5", "km", "mi"};
+    timeRuns(state, arguments, "3.10686 miles\n", "tesmara 5 km mi did not answer 3.10686 miles");
 }
 BENCHMARK(ToolConvertsFiveKmToMiles)->UseManualTime()->Unit(benchmark::kMicrosecond);
 #endif
@@ -158,19 +167,7 @@ BENCHMARK(ToolConvertsFiveKmToMiles)->UseManualTime()->Unit(benchmark::kMicrosec
 // and the library loaded without an application object, as the command runs.
 void EmptyProcess(benchmark::State &state, const char *program)
 {
-    const std::vector<std::string> arguments{program};
-    const std::vector<std::string> environment = environmentWith({"LC_ALL=C.UTF-8"});
-    std::string output;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const bool ok = run(arguments, environment, &output);
-        const auto end = std::chrono::steady_clock::now();
-        if (!ok) {
-            state.SkipWithError("the program failed");
-            return;
-        }
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-    }
+    timeRuns(state, {program}, nullptr, "the program failed");
 }
 BENCHMARK_CAPTURE(EmptyProcess, true, "/bin/true")->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(EmptyProcess, qt_core_application, TESMARA_BENCH_EMPTYQT)
