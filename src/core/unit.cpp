@@ -1,6 +1,8 @@
 #include "unit_p.h"
 #include "unitcategory_p.h"
 
+#include <QDebug>
+#include <QHashFunctions>
 #include <QStringDecoder>
 
 #ifdef __SSE2__
@@ -537,7 +539,7 @@ CategoryId Unit::categoryId() const
 
 UnitCategory Unit::category() const
 {
-    return UnitCategory(d ? d->category : nullptr);
+    return UnitCategoryPrivate::handle(d ? d->category : nullptr);
 }
 
 QString Unit::description() const
@@ -558,12 +560,6 @@ double Unit::toDefault(double value) const
 double Unit::fromDefault(double value) const
 {
     return d ? d->fromDefault(value) : 0.0;
-}
-
-void Unit::setMultiplier(double multiplier)
-{
-    if (d)
-        d->setMultiplier(multiplier);
 }
 
 // Whole amounts that fit 32 bits take the singular/plural forms; NaN and the
@@ -592,5 +588,21 @@ QString Unit::toSymbolString(double value, int fieldWidth, char format, int prec
     return d->symbolFormat.toString({Argument::real(value, fieldWidth, format, precision, fillChar),
                                      Argument::string(d->symbol, 0, QLatin1Char(' '))});
 }
+
+size_t qHash(const Unit &unit, size_t seed) noexcept
+{
+    return unit.isNull() ? seed : qHashMulti(seed, int(unit.id()), unit.symbol());
+}
+
+#ifndef QT_NO_DEBUG_STREAM
+QDebug operator<<(QDebug debug, const Unit &unit)
+{
+    const QDebugStateSaver saver(debug);
+    debug.nospace() << "Tesmara::Unit(";
+    if (!unit.isNull())
+        debug << int(unit.id()) << ", " << unit.symbol();
+    return debug << ')';
+}
+#endif
 
 } // namespace Tesmara

@@ -135,6 +135,8 @@ public:
     void setMultiplier(double multiplier) { m_multiplier.store(multiplier, std::memory_order_relaxed); }
 
     static UnitPrivate *get(const Unit &unit) { return unit.d.data(); }
+    // A handle on data that the library made; nullptr gives a null unit.
+    static Unit handle(UnitPrivate *data) { return Unit(data); }
     // Unit::isValid() on the data: a unit with a symbol.
     static bool isValid(const UnitPrivate *unit) { return unit && !unit->symbol.isEmpty(); }
 

@@ -3,6 +3,9 @@
 
 #include <tesmara/unitcategory.h>
 
+#include <QDebug>
+#include <QLocale>
+
 #include <cmath>
 
 namespace Tesmara
@@ -265,5 +268,18 @@ Value Value::convertTo(const QString &unitName) const
 {
     return d ? d->converter.convert(*this, unitName) : Value();
 }
+
+#ifndef QT_NO_DEBUG_STREAM
+QDebug operator<<(QDebug debug, const Value &value)
+{
+    const QDebugStateSaver saver(debug);
+    debug.nospace() << "Tesmara::Value(";
+    if (!value.isNull()) {
+        debug.noquote() << QString::number(value.number(), 'g', QLocale::FloatingPointShortest);
+        debug.quote() << ", " << value.unit().symbol();
+    }
+    return debug << ')';
+}
+#endif
 
 } // namespace Tesmara

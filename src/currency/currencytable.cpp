@@ -189,7 +189,7 @@ UnitCategory createCurrencyCategory()
 {
     auto *data = new CurrencyCategoryPrivate(CurrencyCategory, translated(CurrencyNameText),
                                              translated(CurrencyDescriptionText));
-    UnitCategory category(data);
+    const UnitCategory category = UnitCategoryPrivate::handle(data);
 
     const LocalizedString symbolFormat =
         LocalizedString::fromContext(TranslationDomain, CurrencySymbolFormatContext, SymbolFormatText);
@@ -221,11 +221,10 @@ UnitCategory createCurrencyCategory()
         const CurrencyFormatRow &formats = table.formats[i];
         Q_ASSERT(formats.id == row.id);
         const CurrencyTexts &currency = texts[qsizetype(i)];
-        const Unit unit(new (block) UnitPrivate({CurrencyCategory, row.id, row.factor,
-                                         packer.pack(row.code, currency.name, currency.names, currency.nameCount),
-                                         symbolFormat,
-                                         {RealFormatContext, realFormatOf(formats)},
-                                         {IntegerFormatContext, formats.singular, formats.plural}}));
+        const Unit unit = UnitPrivate::handle(new (block) UnitPrivate(
+            {CurrencyCategory, row.id, row.factor,
+             packer.pack(row.code, currency.name, currency.names, currency.nameCount), symbolFormat,
+             {RealFormatContext, realFormatOf(formats)}, {IntegerFormatContext, formats.singular, formats.plural}}));
         switch (row.role) {
         case Role::Default:
             data->addDefaultUnit(unit);
