@@ -2,6 +2,7 @@
 
 #include "../core/unit_p.h"
 #include "../core/unitcategory_p.h"
+#include "../core/unittextpacker_p.h"
 
 #include <QVarLengthArray>
 

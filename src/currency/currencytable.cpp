@@ -6,6 +6,7 @@
 #include "../catalogue/catalogue_p.h"
 #include "../core/localizedstring_p.h"
 #include "../core/unit_p.h"
+#include "../core/unittextpacker_p.h"
 
 #include <QStringList>
 #include <QVarLengthArray>

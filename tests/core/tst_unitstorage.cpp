@@ -5,6 +5,7 @@
 #include "catalogue/catalogue_p.h"
 #include "core/unit_p.h"
 #include "core/unitcategory_p.h"
+#include "core/unittextpacker_p.h"
 
 #include <QStringDecoder>
 #include <QTest>
