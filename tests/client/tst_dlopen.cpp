@@ -1,9 +1,9 @@
 // A host that loads plugins with dlopen, as launchers, desktop shells and
-// scripting languages do, and that knows nothing of Qt or of the library. It
-// loads a plugin that links the library, has it convert and format a value in
-// German, unloads it, and does it all again: the library must load into a
-// running process, and go with the plugin so that the next round loads it
-// afresh. Built with the sanitizers, it runs under them too.
+// scripting languages do, and that knows nothing of the library. It loads a
+// plugin that links the library, has it convert and format a value in German,
+// unloads it, and does it all again: the library must load into a running
+// process, and go with the plugin so that the next round loads it afresh.
+// Built with the sanitizers, it runs under them too.
 #include <dlfcn.h>
 
 #include <clocale>
@@ -46,11 +46,14 @@ bool runRound(int round)
         std::fprintf(stderr, "round %d: %s\n", round, dlerror());
         return false;
     }
+#ifdef __GLIBC__
+    // glibc unloads what nothing uses any more (musl, for one, never unloads).
     if (void *library = dlopen(TESMARA_LIBRARY_SONAME, RTLD_LAZY | RTLD_NOLOAD)) {
         dlclose(library);
         std::fprintf(stderr, "round %d: %s stayed loaded without the plugin\n", round, TESMARA_LIBRARY_SONAME);
         return false;
     }
+#endif
     return converted;
 }
 
@@ -58,6 +61,13 @@ bool runRound(int round)
 
 int main()
 {
+    // Qt Core, and what it links, stays loaded, as in a host that has loaded
+    // other Qt plugins: it is not made to be unloaded (the OpenMP runtime
+    // behind its hashing leaks a little at every load).
+    if (!dlopen(TESMARA_QT_CORE, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE)) {
+        std::fprintf(stderr, "%s\n", dlerror());
+        return 1;
+    }
     // The environment is a German user's. glibc may lack the German locale;
     // its C.UTF-8 is then enough for gettext to follow LANGUAGE. Qt takes the
     // number format from LC_ALL itself.
