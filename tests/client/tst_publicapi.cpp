@@ -19,8 +19,10 @@
 
 using namespace Tesmara;
 
-static_assert(QTypeInfo<Unit>::isRelocatable && QTypeInfo<UnitCategory>::isRelocatable
-              && QTypeInfo<Value>::isRelocatable && QTypeInfo<Converter>::isRelocatable);
+static_assert(QTypeInfo<Unit>::isRelocatable);
+static_assert(QTypeInfo<UnitCategory>::isRelocatable);
+static_assert(QTypeInfo<Value>::isRelocatable);
+static_assert(QTypeInfo<Converter>::isRelocatable);
 
 namespace
 {
