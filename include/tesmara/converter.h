@@ -73,3 +73,5 @@ private:
 };
 
 } // namespace Tesmara
+
+Q_DECLARE_SHARED(Tesmara::Converter)

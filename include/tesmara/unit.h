@@ -8,6 +8,10 @@
 #include <QExplicitlySharedDataPointer>
 #include <QString>
 
+QT_BEGIN_NAMESPACE
+class QDebug;
+QT_END_NAMESPACE
+
 namespace Tesmara
 {
 class UnitCategory;
@@ -77,17 +81,26 @@ public:
     QString toSymbolString(double value, int fieldWidth = 0, char format = 'g', int precision = -1,
                            const QChar &fillChar = QLatin1Char(' ')) const;
 
-    /** @cond internal */
-    // Wraps unit data created by a category builder; for the library's own use.
-    TESMARA_NO_EXPORT explicit Unit(UnitPrivate *data);
-    // Changes the factor in the shared data, seen by every handle on the unit;
-    // only the exchange-rate table uses it.
-    TESMARA_NO_EXPORT void setMultiplier(double multiplier);
-    /** @endcond */
-
 private:
     friend class UnitPrivate;
+    // Wraps unit data that the library made (UnitPrivate::handle()).
+    TESMARA_NO_EXPORT explicit Unit(UnitPrivate *data);
+
     QExplicitlySharedDataPointer<UnitPrivate> d;
 };
 
+/**
+ * @relates Unit
+ * A hash of the unit's id and symbol, so that equal units hash alike; all null
+ * units hash alike.
+ */
+TESMARA_EXPORT size_t qHash(const Unit &unit, size_t seed = 0) noexcept;
+
+#ifndef QT_NO_DEBUG_STREAM
+/** @relates Unit Writes the unit's id and symbol, such as Tesmara::Unit(2007, "km"). */
+TESMARA_EXPORT QDebug operator<<(QDebug debug, const Unit &unit);
+#endif
+
 } // namespace Tesmara
+
+Q_DECLARE_SHARED(Tesmara::Unit)

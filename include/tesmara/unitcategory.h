@@ -12,6 +12,10 @@
 
 #include <chrono>
 
+QT_BEGIN_NAMESPACE
+class QDebug;
+QT_END_NAMESPACE
+
 namespace Tesmara
 {
 class UnitCategoryPrivate;
@@ -117,15 +121,20 @@ public:
      */
     UpdateJob *syncConversionTable(std::chrono::seconds updateSkipPeriod = std::chrono::hours(24));
 
-    /** @cond internal */
-    // Wraps category data created by a category builder; nullptr gives a null
-    // category. For the library's own use.
-    TESMARA_NO_EXPORT explicit UnitCategory(UnitCategoryPrivate *data);
-    /** @endcond */
-
 private:
     friend class UnitCategoryPrivate;
+    // Wraps category data that the library made (UnitCategoryPrivate::handle());
+    // nullptr gives a null category.
+    TESMARA_NO_EXPORT explicit UnitCategory(UnitCategoryPrivate *data);
+
     QExplicitlySharedDataPointer<UnitCategoryPrivate> d;
 };
 
+#ifndef QT_NO_DEBUG_STREAM
+/** @relates UnitCategory Writes the category's id and name, such as Tesmara::UnitCategory(0, "Length"). */
+TESMARA_EXPORT QDebug operator<<(QDebug debug, const UnitCategory &category);
+#endif
+
 } // namespace Tesmara
+
+Q_DECLARE_SHARED(Tesmara::UnitCategory)

@@ -10,6 +10,10 @@
 #include <QString>
 #include <QVariant>
 
+QT_BEGIN_NAMESPACE
+class QDebug;
+QT_END_NAMESPACE
+
 namespace Tesmara
 {
 class ValuePrivate;
@@ -87,4 +91,15 @@ private:
     QSharedDataPointer<ValuePrivate> d;
 };
 
+#ifndef QT_NO_DEBUG_STREAM
+/**
+ * @relates Value
+ * Writes the number, in the shortest form that reads back to it, and the
+ * unit's symbol, such as Tesmara::Value(2.5, "km").
+ */
+TESMARA_EXPORT QDebug operator<<(QDebug debug, const Value &value);
+#endif
+
 } // namespace Tesmara
+
+Q_DECLARE_SHARED(Tesmara::Value)

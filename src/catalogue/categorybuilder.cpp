@@ -2,6 +2,7 @@
 
 #include "../core/unit_p.h"
 #include "../core/unitcategory_p.h"
+#include "../core/unittextpacker_p.h"
 
 #include <QVarLengthArray>
 
@@ -73,7 +74,7 @@ UnitCategory buildCategory(const CategoryTable &table)
     const QString description =
         table.nameContext ? translated(table.nameContext, table.description) : translated(table.description);
     auto *category = new UnitCategoryPrivate(table.id, name, description);
-    const UnitCategory handle(category);
+    const UnitCategory handle = UnitCategoryPrivate::handle(category);
 
     const LocalizedString symbolFormat =
         LocalizedString::fromContext(TranslationDomain, QByteArray(table.symbolFormatContext), symbolFormatText());
@@ -111,9 +112,10 @@ UnitCategory buildCategory(const CategoryTable &table)
         const FormatRecipes formats = recipesOf(table, row);
         const UnitFactory make = row.make ? row.make : makeUnit<UnitPrivate>;
         const Texts &unitTexts = texts[qsizetype(i)];
-        const Unit unit(make(block, {table.id, row.id, row.factor,
-                              packer.pack(unitTexts.symbol, unitTexts.description, &unitTexts.synonyms, 1),
-                              symbolFormat, formats.real, formats.integer}));
+        const Unit unit = UnitPrivate::handle(
+            make(block, {table.id, row.id, row.factor,
+                         packer.pack(unitTexts.symbol, unitTexts.description, &unitTexts.synonyms, 1), symbolFormat,
+                         formats.real, formats.integer}));
         registerUnit(category, row.role, unit);
     }
     return handle;

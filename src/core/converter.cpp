@@ -166,7 +166,7 @@ UnitCategory Converter::categoryForUnit(const QString &unitName) const
     if (!d)
         return UnitCategory();
     const NameEntry *entry = d->byName(unitName);
-    return UnitCategory(entry ? d->categoryList[entry->firstCategory] : nullptr);
+    return UnitCategoryPrivate::handle(entry ? d->categoryList[entry->firstCategory] : nullptr);
 }
 
 Unit Converter::unit(const QString &name) const
@@ -174,13 +174,13 @@ Unit Converter::unit(const QString &name) const
     if (!d)
         return Unit();
     const NameEntry *entry = d->byName(name);
-    return entry && entry->firstValidUnit ? Unit(entry->firstValidUnit) : Unit();
+    return UnitPrivate::handle(entry ? entry->firstValidUnit : nullptr);
 }
 
 Unit Converter::unit(UnitId id) const
 {
     const ConverterPrivate::IdEntry *entry = d ? d->byId(id) : nullptr;
-    return entry ? Unit(entry->firstValidUnit) : Unit();
+    return UnitPrivate::handle(entry ? entry->firstValidUnit : nullptr);
 }
 
 QList<Unit> Converter::unitsForName(const QString &name) const

@@ -5,13 +5,13 @@
 #include <tesmara/unit.h>
 
 #include "localizedstring_p.h"
+#include "unitblock_p.h"
 
 #include <QSharedData>
 #include <QString>
 
 #include <atomic>
 #include <cstddef>
-#include <cstring>
 #include <initializer_list>
 
 namespace Tesmara
@@ -58,43 +58,12 @@ private:
     mutable std::atomic<const LocalizedString *> m_message;
 };
 
-// Room for the units of a category in one allocation instead of one each
-// (see UnitPrivate's operator new); the allocation goes with the last of its
-// units. Units that do not fit start a new one.
-class UnitBlock
-{
-public:
-    // Room for units of about this many bytes in all.
-    explicit UnitBlock(std::size_t expectedSize);
-    ~UnitBlock();
-    UnitBlock(const UnitBlock &) = delete;
-    UnitBlock &operator=(const UnitBlock &) = delete;
-
-    // Room for an object of this size, after a header that names its chunk.
-    void *allocate(std::size_t size);
-    // Gives the object's room back; the chunk goes with its last object.
-    static void release(void *object);
-
-    // One allocation of the block (see unit.cpp).
-    struct Chunk;
-
-private:
-    static void unref(Chunk *chunk);
-    void close();
-
-    Chunk *m_chunk = nullptr;
-    char *m_free = nullptr;
-    char *m_end = nullptr;
-    std::size_t m_expectedSize;
-    std::size_t m_objects = 0;
-};
-
 class UnitPrivate : public QSharedData
 {
 public:
     // A unit lives in a UnitBlock (new (block) UnitClass(...)), as the
     // catalogue's builders make them, or on its own on the heap.
-    static void *operator new(std::size_t size);
+    static void *operator new(std::size_t size) { return UnitBlock::allocateAlone(size); }
     static void *operator new(std::size_t size, UnitBlock &block) { return block.allocate(size); }
     static void operator delete(void *object) { UnitBlock::release(object); }
     static void operator delete(void *object, UnitBlock &) { UnitBlock::release(object); }
@@ -135,6 +104,8 @@ public:
     void setMultiplier(double multiplier) { m_multiplier.store(multiplier, std::memory_order_relaxed); }
 
     static UnitPrivate *get(const Unit &unit) { return unit.d.data(); }
+    // A handle on data that the library made; nullptr gives a null unit.
+    static Unit handle(UnitPrivate *data) { return Unit(data); }
     // Unit::isValid() on the data: a unit with a symbol.
     static bool isValid(const UnitPrivate *unit) { return unit && !unit->symbol.isEmpty(); }
 
@@ -188,67 +159,6 @@ public:
     const UnitFormat integerFormat;
     // Not owning: the registry keeps every category for the life of the process.
     UnitCategoryPrivate *category = nullptr;
-};
-
-// Lays the texts of many units out as UnitPrivate keeps them, one after the
-// other in one buffer, so that a category makes one allocation for the texts
-// of all its units instead of one per unit. Texts that do not fit start a new
-// buffer.
-class UnitTextPacker
-{
-public:
-    // A piece of a text: UTF-8 or UTF-16.
-    struct Piece {
-        Piece() = default;
-        Piece(const char *utf8)
-            : utf8(utf8)
-            , size(qsizetype(std::strlen(utf8)))
-        {
-        }
-        Piece(const QString &utf16)
-            : Piece(QStringView(utf16))
-        {
-        }
-        Piece(QStringView utf16)
-            : utf16(utf16.data())
-            , size(utf16.size())
-        {
-        }
-        const char *utf8 = nullptr;
-        const QChar *utf16 = nullptr;
-        qsizetype size = 0;
-    };
-
-    // Room for texts of about this many code units (room() of each unit).
-    explicit UnitTextPacker(qsizetype expectedSize);
-    ~UnitTextPacker();
-    UnitTextPacker(const UnitTextPacker &) = delete;
-    UnitTextPacker &operator=(const UnitTextPacker &) = delete;
-
-    // The most code units that texts of these sizes (bytes of UTF-8) take.
-    static qsizetype room(qsizetype symbolSize, qsizetype descriptionSize, qsizetype synonymsSize)
-    {
-        return symbolSize + descriptionSize + synonymsSize + 3;
-    }
-
-    // The most names that a text of synonyms in UTF-8 holds: one more than it
-    // has ';'.
-    static std::size_t nameCount(const Piece &synonyms);
-
-    // The synonyms are the count pieces joined by ';'.
-    UnitPrivate::Texts pack(const Piece &symbol, const Piece &description, const Piece *synonyms, qsizetype count);
-
-private:
-    QChar *reserve(qsizetype size);
-    void put(const Piece &piece);
-    QString view(const QChar *begin, qsizetype size);
-    void close();
-
-    qsizetype m_expectedSize;
-    QString m_buffer;
-    QChar *m_free = nullptr;
-    QChar *m_end = nullptr;
-    qsizetype m_views = 0;
 };
 
 template<typename F>

@@ -4,6 +4,8 @@
 
 #include <tesmara/value.h>
 
+#include <QDebug>
+
 namespace Tesmara
 {
 
@@ -236,5 +238,16 @@ UpdateJob *UnitCategory::syncConversionTable(std::chrono::seconds updateSkipPeri
 {
     return d ? d->syncConversionTable(updateSkipPeriod) : nullptr;
 }
+
+#ifndef QT_NO_DEBUG_STREAM
+QDebug operator<<(QDebug debug, const UnitCategory &category)
+{
+    const QDebugStateSaver saver(debug);
+    debug.nospace() << "Tesmara::UnitCategory(";
+    if (!category.isNull())
+        debug << int(category.id()) << ", " << category.name();
+    return debug << ')';
+}
+#endif
 
 } // namespace Tesmara

@@ -352,6 +352,8 @@ public:
     Value convertTo(const Value &value, UnitId toUnit);
 
     static UnitCategoryPrivate *get(const UnitCategory &category) { return category.d.data(); }
+    // A handle on data that the library made; nullptr gives a null category.
+    static UnitCategory handle(UnitCategoryPrivate *data) { return UnitCategory(data); }
 
     const CategoryId id;
     const QString name;

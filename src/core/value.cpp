@@ -3,6 +3,9 @@
 
 #include <tesmara/unitcategory.h>
 
+#include <QDebug>
+#include <QLocale>
+
 #include <cmath>
 
 namespace Tesmara
@@ -12,106 +15,6 @@ namespace Tesmara
 ValuePrivate::~ValuePrivate()
 {
     UnitPrivate::releaseHeld(unit);
-}
-
-namespace
-{
-// A thread's freed ValuePrivate blocks. The list itself is trivial to make
-// and to destroy, so its thread-local needs no guard, which the compiler would
-// reach through __tls_get_addr on every use. The first block given arms a
-// second thread-local whose destructor gives the blocks back to the heap at
-// thread exit and closes the list: blocks freed after that go to the heap.
-class FreeBlocks
-{
-public:
-    void *take()
-    {
-        Block *block = m_head;
-        if (block) {
-            m_head = block->next;
-            --m_count;
-        }
-        return block;
-    }
-    bool give(void *memory)
-    {
-        if (m_count == Capacity || (m_state != Open && !open()))
-            return false;
-        auto *block = static_cast<Block *>(memory);
-        block->next = m_head;
-        m_head = block;
-        ++m_count;
-        return true;
-    }
-    void close()
-    {
-        m_state = Closed;
-        while (m_head) {
-            Block *next = m_head->next;
-            ::operator delete(m_head);
-            m_head = next;
-        }
-        m_count = 0;
-    }
-
-private:
-    struct Block {
-        Block *next;
-    };
-    enum State : unsigned char { Unarmed, Open, Closed };
-    bool open();
-
-    static constexpr int Capacity = 64;
-    Block *m_head;
-    int m_count;
-    State m_state;
-};
-
-// Initial-exec TLS: one instruction to reach, where a library's default model
-// calls __tls_get_addr on every use. Zero-initialised: no list, unarmed.
-thread_local FreeBlocks freeBlocks __attribute__((tls_model("initial-exec")));
-
-struct CloseAtThreadExit {
-    ~CloseAtThreadExit() { freeBlocks.close(); }
-};
-
-// Once per thread, off the common path.
-__attribute__((noinline)) bool FreeBlocks::open()
-{
-    if (m_state == Closed)
-        return false;
-    static thread_local CloseAtThreadExit closer;
-    m_state = Open;
-    return true;
-}
-} // namespace
-
-// AddressSanitizer can only catch a use of a freed value when every block goes
-// back to the heap, so its builds keep no blocks.
-#if defined(__SANITIZE_ADDRESS__)
-#define TESMARA_REUSE_VALUE_BLOCKS 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TESMARA_REUSE_VALUE_BLOCKS 0
-#endif
-#endif
-#ifndef TESMARA_REUSE_VALUE_BLOCKS
-#define TESMARA_REUSE_VALUE_BLOCKS 1
-#endif
-
-void *ValuePrivate::operator new(std::size_t size)
-{
-    if (TESMARA_REUSE_VALUE_BLOCKS && size == sizeof(ValuePrivate)) {
-        if (void *block = freeBlocks.take())
-            return block;
-    }
-    return ::operator new(size);
-}
-
-void ValuePrivate::operator delete(void *block, std::size_t size)
-{
-    if (!TESMARA_REUSE_VALUE_BLOCKS || size != sizeof(ValuePrivate) || !freeBlocks.give(block))
-        ::operator delete(block);
 }
 
 Value::Value() = default;
@@ -265,5 +168,18 @@ Value Value::convertTo(const QString &unitName) const
 {
     return d ? d->converter.convert(*this, unitName) : Value();
 }
+
+#ifndef QT_NO_DEBUG_STREAM
+QDebug operator<<(QDebug debug, const Value &value)
+{
+    const QDebugStateSaver saver(debug);
+    debug.nospace() << "Tesmara::Value(";
+    if (!value.isNull()) {
+        debug.noquote() << QString::number(value.number(), 'g', QLocale::FloatingPointShortest);
+        debug.quote() << ", " << value.unit().symbol();
+    }
+    return debug << ')';
+}
+#endif
 
 } // namespace Tesmara

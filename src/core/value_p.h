@@ -8,8 +8,6 @@
 
 #include <QSharedData>
 
-#include <cstddef>
-
 namespace Tesmara
 {
 
@@ -31,11 +29,6 @@ public:
         UnitPrivate::hold(unit, other.unit);
     }
     virtual ~ValuePrivate();
-
-    // Values are made and dropped at a high rate (every conversion makes
-    // one), so each thread keeps a few freed blocks for the next ones.
-    static void *operator new(std::size_t size);
-    static void operator delete(void *block, std::size_t size);
 
     static const ValuePrivate *get(const Value &value) { return value.d.constData(); }
     // A value on new data, made in one call: conversions make one each.

@@ -194,7 +194,7 @@ bool CurrencyCategoryPrivate::applyRateTable(const QString &path)
         const double rate = rateOf(rateText);
         if (!isUsableRate(rate))
             return;
-        unit.setMultiplier(1.0 / rate);
+        UnitPrivate::get(unit)->setMultiplier(1.0 / rate);
         qCDebug(logCategory).noquote() << "currency updated:" << unit.description() << rate;
     });
     if (!complete)

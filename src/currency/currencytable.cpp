@@ -6,6 +6,7 @@
 #include "../catalogue/catalogue_p.h"
 #include "../core/localizedstring_p.h"
 #include "../core/unit_p.h"
+#include "../core/unittextpacker_p.h"
 
 #include <QStringList>
 #include <QVarLengthArray>
@@ -189,7 +190,7 @@ UnitCategory createCurrencyCategory()
 {
     auto *data = new CurrencyCategoryPrivate(CurrencyCategory, translated(CurrencyNameText),
                                              translated(CurrencyDescriptionText));
-    UnitCategory category(data);
+    const UnitCategory category = UnitCategoryPrivate::handle(data);
 
     const LocalizedString symbolFormat =
         LocalizedString::fromContext(TranslationDomain, CurrencySymbolFormatContext, SymbolFormatText);
@@ -221,11 +222,10 @@ UnitCategory createCurrencyCategory()
         const CurrencyFormatRow &formats = table.formats[i];
         Q_ASSERT(formats.id == row.id);
         const CurrencyTexts &currency = texts[qsizetype(i)];
-        const Unit unit(new (block) UnitPrivate({CurrencyCategory, row.id, row.factor,
-                                         packer.pack(row.code, currency.name, currency.names, currency.nameCount),
-                                         symbolFormat,
-                                         {RealFormatContext, realFormatOf(formats)},
-                                         {IntegerFormatContext, formats.singular, formats.plural}}));
+        const Unit unit = UnitPrivate::handle(new (block) UnitPrivate(
+            {CurrencyCategory, row.id, row.factor,
+             packer.pack(row.code, currency.name, currency.names, currency.nameCount), symbolFormat,
+             {RealFormatContext, realFormatOf(formats)}, {IntegerFormatContext, formats.singular, formats.plural}}));
         switch (row.role) {
         case Role::Default:
             data->addDefaultUnit(unit);

@@ -15,7 +15,7 @@ inline Unit makeUnit(UnitId id, double factor, const char *symbol, const char *d
                      const char *synonyms, CategoryId categoryId = LengthCategory)
 {
     const QByteArray plural = QByteArray("%1 ") + description;
-    return Unit(new UnitPrivate(categoryId, id, factor, QString::fromUtf8(symbol), QString::fromUtf8(description),
+    return UnitPrivate::handle(new UnitPrivate(categoryId, id, factor, QString::fromUtf8(symbol), QString::fromUtf8(description),
                                 QString::fromUtf8(synonyms),
                                 LocalizedString::fromContext(TranslationDomain, "test symbol format", "%1 %2"),
                                 LocalizedString::fromContext(TranslationDomain, "amount in units (real)", plural),
@@ -27,7 +27,7 @@ inline Unit makeUnit(UnitId id, double factor, const char *symbol, const char *d
 // both the kilometer and, registered later, the furlong.
 struct Lengths {
     UnitCategoryPrivate *data = new UnitCategoryPrivate(LengthCategory, QStringLiteral("Length"), QStringLiteral("Length"));
-    UnitCategory category{data};
+    UnitCategory category = UnitCategoryPrivate::handle(data);
     Unit meter = makeUnit(Meter, 1.0, "m", "meters", "meter", "meter;meters;m");
     Unit kilometer = makeUnit(Kilometer, 1000.0, "km", "kilometers", "kilometer", "kilometer;;kilometers;km;shared;");
     Unit furlong = makeUnit(Mile, 201.168, "fur", "furlongs", "furlong", "furlong;Furlong;shared;two words");

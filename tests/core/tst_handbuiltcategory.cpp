@@ -146,7 +146,7 @@ void TestHandBuiltCategory::nameAndIdFailures()
 void TestHandBuiltCategory::withoutDefaultUnit()
 {
     auto *data = new UnitCategoryPrivate(WeightPerAreaCategory, QStringLiteral("W"), QStringLiteral("W"));
-    const UnitCategory category(data);
+    const UnitCategory category = UnitCategoryPrivate::handle(data);
     const Unit gsm = HandBuilt::makeUnit(GramsPerSquareMeter, 1, "g/m²", "grams", "gram", "gsm",
                                          WeightPerAreaCategory);
     data->addUnit(gsm);

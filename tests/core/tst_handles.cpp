@@ -22,7 +22,7 @@ private Q_SLOTS:
     void valueEquality();
     void copiesShareAndMovesSwap();
     void roundDetaches();
-    void setMultiplierIsSeenByEveryHandle();
+    void newMultiplierIsSeenByEveryHandle();
     void movedFromConverterAnswersEmpty();
 };
 
@@ -105,13 +105,20 @@ void TestHandles::unitEquality()
     QCOMPARE(a == b, equal);
     QCOMPARE(b == a, equal);
     QCOMPARE(a != b, !equal);
+    if (equal) {
+        QCOMPARE(qHash(a), qHash(b));
+        QCOMPARE(qHash(a, 42), qHash(b, 42));
+    }
 }
 
 void TestHandles::categoryEquality()
 {
-    const UnitCategory a(new UnitCategoryPrivate(AreaCategory, QStringLiteral("A"), QString()));
-    const UnitCategory b(new UnitCategoryPrivate(AreaCategory, QStringLiteral("B"), QString()));
-    const UnitCategory c(new UnitCategoryPrivate(LengthCategory, QStringLiteral("A"), QString()));
+    const auto category = [](CategoryId id, const char *name) {
+        return UnitCategoryPrivate::handle(new UnitCategoryPrivate(id, QString::fromUtf8(name), QString()));
+    };
+    const UnitCategory a = category(AreaCategory, "A");
+    const UnitCategory b = category(AreaCategory, "B");
+    const UnitCategory c = category(LengthCategory, "A");
     QVERIFY(a == b);
     QVERIFY(a != c);
     QVERIFY(UnitCategory() == UnitCategory());
@@ -150,7 +157,8 @@ void TestHandles::copiesShareAndMovesSwap()
     HandBuilt::Lengths lengths;
     Unit a = lengths.meter;
     Unit b = lengths.kilometer;
-    a = a; // self-assignment changes nothing
+    const Unit &same = a;
+    a = same; // self-assignment changes nothing
     QCOMPARE(a.id(), Meter);
     a = std::move(b); // a move swaps
     QCOMPARE(a.id(), Kilometer);
@@ -181,14 +189,13 @@ void TestHandles::roundDetaches()
     QCOMPARE(a.number(), 2.75);
 }
 
-void TestHandles::setMultiplierIsSeenByEveryHandle()
+void TestHandles::newMultiplierIsSeenByEveryHandle()
 {
     HandBuilt::Lengths lengths;
     Unit other = lengths.category.unit(Kilometer);
-    lengths.kilometer.setMultiplier(0.5);
+    UnitPrivate::get(lengths.kilometer)->setMultiplier(0.5);
     QCOMPARE(other.toDefault(3), 1.5);
     QCOMPARE(lengths.category.units().at(1).fromDefault(1.5), 3.0);
-    Unit().setMultiplier(2); // a null unit is left alone
 }
 
 void TestHandles::movedFromConverterAnswersEmpty()

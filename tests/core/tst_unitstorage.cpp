@@ -5,6 +5,7 @@
 #include "catalogue/catalogue_p.h"
 #include "core/unit_p.h"
 #include "core/unitcategory_p.h"
+#include "core/unittextpacker_p.h"
 
 #include <QStringDecoder>
 #include <QTest>
@@ -231,9 +232,9 @@ void TestUnitStorage::blocksGoWithTheirLastUnit()
         UnitTextPacker packer(1000);
         UnitBlock block(expectedSize);
         for (int i = 0; i < count; ++i)
-            units.emplace_back(makeUnit<UnitPrivate>(block, partsOf(packer, i)));
+            units.push_back(UnitPrivate::handle(makeUnit<UnitPrivate>(block, partsOf(packer, i))));
         // One unit on the heap among them.
-        units.emplace_back(new UnitPrivate(partsOf(packer, count)));
+        units.push_back(UnitPrivate::handle(new UnitPrivate(partsOf(packer, count))));
     }
     for (int released = 0; released <= count; ++released) {
         for (int i = released; i <= count; ++i) {
