@@ -34,8 +34,9 @@ const UnitRow forceRows[] = {
     {Yoctonewton,     "yN",  1e-24,              Role::Plain,   "yoctonewton", "yoctonewtons", "yoctonewton;yoctonewtons;yN"},
     {Dyne,            "dyn", 1e-05,              Role::Plain,   "dyne",        "dynes",        "dyne;dynes;dyn"},
     {Kilopond,        "kp",  9.80665,            Role::Plain,   "kilopond",    "kiloponds",    "kilogram-force;kilopond;kiloponds;kp"},
-    {PoundForce,      "lbf", 4.448222,           Role::Plain,   "pound-force", "pound-force",  "pound-force;lbf"},
-    {Poundal,         "pdl", 0.138255,           Role::Plain,   "poundal",     "poundals",     "poundal;poundals;pdl"},
+    // The pound times standard gravity, and the pound-foot per second squared.
+    {PoundForce,      "lbf", 4.4482216152605,    Role::Plain,   "pound-force", "pound-force",  "pound-force;lbf"},
+    {Poundal,         "pdl", 0.138254954376,     Role::Plain,   "poundal",     "poundals",     "poundal;poundals;pdl"},
 };
 // clang-format on
 

@@ -34,9 +34,10 @@ const UnitRow massRows[] = {
     {Yoctogram,      "yg",   1e-24,              Role::Plain,   "yoctogram",  "yoctograms",  "yoctogram;yoctograms;yg"},
     {Ton,            "t",    1000000.0,          Role::Common,  "ton",        "tons",        "ton;tons;t;tonne;tonnes"},
     {Carat,          "CD",   0.2,                Role::Plain,   "carat",      "carats",      "carat;carats;CD;ct"},
-    {Pound,          "lb",   453.592,            Role::Common,  "pound",      "pounds",      "pound;pounds;lb;lbs"},
-    {Ounce,          "oz",   28.3495,            Role::Common,  "ounce",      "ounces",      "ounce;ounces;oz"},
-    {TroyOunce,      "t oz", 31.1035,            Role::Plain,   "troy ounce", "troy ounces", "troy ounce;troy ounces;t oz"},
+    {Pound,          "lb",   453.59237,          Role::Common,  "pound",      "pounds",      "pound;pounds;lb;lbs"},
+    {Ounce,          "oz",   28.349523125,       Role::Common,  "ounce",      "ounces",      "ounce;ounces;oz"},
+    // 480 grains of 64.79891 mg.
+    {TroyOunce,      "t oz", 31.1034768,         Role::Plain,   "troy ounce", "troy ounces", "troy ounce;troy ounces;t oz"},
     // A mass by its weight: 1000 / 9.81 rounded, not standard gravity.
     {NewtonMass,     "N",    101.937,            Role::Plain,   "newton",     "newtons",     "newton;newtons;N"},
     {KilonewtonMass, "kN",   101937.0,           Role::Plain,   "kilonewton", "kilonewton",  "kilonewton;kilonewton;kN"},

@@ -47,7 +47,8 @@ const UnitRow powerRows[] = {
     {Attowatt,         "aW",   1e-18,              Role::Plain,   "attowatt",          "attowatts",          "attowatt;attowatts;aW"},
     {Zeptowatt,        "zW",   1e-21,              Role::Plain,   "zeptowatt",         "zeptowatts",         "zeptowatt;zeptowatts;zW"},
     {Yoctowatt,        "yW",   1e-24,              Role::Plain,   "yoctowatt",         "yoctowatts",         "yoctowatt;yoctowatts;yW"},
-    {Horsepower,       "hp",   735.499,            Role::Common,  "horsepower",        "horsepowers",        "horsepower;horsepowers;hp"},
+    // The metric horsepower: 75 kilogram-force meters per second.
+    {Horsepower,       "hp",   735.49875,          Role::Common,  "horsepower",        "horsepowers",        "horsepower;horsepowers;hp"},
     // For decibel units the factor is the reference power in watts.
     {DecibelKilowatt,  "dBk",  1000.0,             Role::Plain,   "decibel kilowatt",  "decibel kilowatts",  "dBk;dBkW;dB(kW)",         makeUnit<DecibelUnitPrivate>},
     {DecibelWatt,      "dBW",  1.0,                Role::Plain,   "decibel watt",      "decibel watts",      "dBW;dB(W)",               makeUnit<DecibelUnitPrivate>},

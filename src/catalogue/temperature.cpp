@@ -62,16 +62,15 @@ public:
 
 // clang-format off
 const UnitRow temperatureRows[] = {
-    {Kelvin,           "K",   1.0,      Role::Default, "kelvin",            "kelvins",    "kelvin;kelvins;K"},
+    {Kelvin,           "K",   1.0,       Role::Default, "kelvin",            "kelvins",    "kelvin;kelvins;K"},
     // The scales with offsets ignore their factor.
-    {DegreeCelsius,    "°C",  1.0,      Role::Common,  "degree Celsius",    "Celsius",    "Celsius;°C;C",                  makeUnit<CelsiusUnitPrivate>},
-    {DegreeFahrenheit, "°F",  1.0,      Role::Common,  "degree Fahrenheit", "Fahrenheit", "Fahrenheit;°F;F",               makeUnit<FahrenheitUnitPrivate>},
-    // 5/9 rounded to six decimals.
-    {Rankine,          "R",   0.555556, Role::Plain,   "Rankine",           "Rankine",    "Rankine;°R;R;Ra"},
-    {DegreeDelisle,    "°De", 1.0,      Role::Plain,   "degree Delisle",    "Delisle",    "Delisle;°De;De",                makeUnit<DelisleUnitPrivate>},
-    {DegreeNewton,     "°N",  1.0,      Role::Plain,   "degree Newton",     "Newton",     "Newton;°N;N",                   makeUnit<NewtonUnitPrivate>},
-    {DegreeReaumur,    "°Ré", 1.0,      Role::Plain,   "degree Réaumur",    "Réaumur",    "Réaumur;°Ré;Ré;Reaumur;°Re;Re", makeUnit<ReaumurUnitPrivate>},
-    {DegreeRomer,      "°Rø", 1.0,      Role::Plain,   "degree Rømer",      "Rømer",      "Rømer;°Rø;Rø;Romer;°Ro;Ro",     makeUnit<RomerUnitPrivate>},
+    {DegreeCelsius,    "°C",  1.0,       Role::Common,  "degree Celsius",    "Celsius",    "Celsius;°C;C",                  makeUnit<CelsiusUnitPrivate>},
+    {DegreeFahrenheit, "°F",  1.0,       Role::Common,  "degree Fahrenheit", "Fahrenheit", "Fahrenheit;°F;F",               makeUnit<FahrenheitUnitPrivate>},
+    {Rankine,          "R",   5.0 / 9.0, Role::Plain,   "Rankine",           "Rankine",    "Rankine;°R;R;Ra"},
+    {DegreeDelisle,    "°De", 1.0,       Role::Plain,   "degree Delisle",    "Delisle",    "Delisle;°De;De",                makeUnit<DelisleUnitPrivate>},
+    {DegreeNewton,     "°N",  1.0,       Role::Plain,   "degree Newton",     "Newton",     "Newton;°N;N",                   makeUnit<NewtonUnitPrivate>},
+    {DegreeReaumur,    "°Ré", 1.0,       Role::Plain,   "degree Réaumur",    "Réaumur",    "Réaumur;°Ré;Ré;Reaumur;°Re;Re", makeUnit<ReaumurUnitPrivate>},
+    {DegreeRomer,      "°Rø", 1.0,       Role::Plain,   "degree Rømer",      "Rømer",      "Rømer;°Rø;Rø;Romer;°Ro;Ro",     makeUnit<RomerUnitPrivate>},
 };
 
 // Formats that do not follow the rule: real; integer singular, plural.

@@ -53,18 +53,22 @@ const UnitRow volumeRows[] = {
     {Attoliter,       "al",      1e-21,              Role::Plain,   "attoliter",            "attoliters",            "attoliter;attoliters;al"},
     {Zeptoliter,      "zl",      1e-24,              Role::Plain,   "zeptoliter",           "zeptoliters",           "zeptoliter;zeptoliters;zl"},
     {Yoctoliter,      "yl",      1e-27,              Role::Plain,   "yoctoliter",           "yoctoliters",           "yoctoliter;yoctoliters;yl"},
-    {CubicFoot,       "ft³",     0.0283168,          Role::Plain,   "cubic foot",           "cubic feet",            "cubic foot;cubic feet;ft³;cubic ft;cu foot;cu ft;cu feet;feet³"},
-    {CubicInch,       "in³",     1.63871e-05,        Role::Plain,   "cubic inch",           "cubic inches",          "cubic inch;cubic inches;in³;cubic inch;cubic in;cu inches;cu inch;cu in;inch³"},
-    {CubicMile,       "mi³",     4168180000.0,       Role::Plain,   "cubic mile",           "cubic miles",           "cubic mile;cubic miles;mi³;cubic mile;cubic mi;cu miles;cu mile;cu mi;mile³"},
-    {FluidOunce,      "fl.oz.",  2.95735e-05,        Role::Common,  "fluid ounce",          "fluid ounces",          "fluid ounce;fluid ounces;fl.oz.;oz.fl.;oz. fl.;fl. oz.;fl oz;fluid ounce"},
-    {Cup,             "cp",      0.000236588,        Role::Common,  "cup",                  "cups",                  "cup;cups;cp"},
+    {CubicFoot,       "ft³",     0.028316846592,     Role::Plain,   "cubic foot",           "cubic feet",            "cubic foot;cubic feet;ft³;cubic ft;cu foot;cu ft;cu feet;feet³"},
+    {CubicInch,       "in³",     1.6387064e-05,      Role::Plain,   "cubic inch",           "cubic inches",          "cubic inch;cubic inches;in³;cubic inch;cubic in;cu inches;cu inch;cu in;inch³"},
+    {CubicMile,       "mi³",     4168181825.4405794, Role::Plain,   "cubic mile",           "cubic miles",           "cubic mile;cubic miles;mi³;cubic mile;cubic mi;cu miles;cu mile;cu mi;mile³"},
+    // The US measures are fractions of the US gallon of 231 cubic inches (the fluid
+    // ounce 1/128, the cup 1/16); the teaspoon and tablespoon are the metric 5 and 15 ml.
+    {FluidOunce,      "fl.oz.",  2.95735295625e-05,  Role::Common,  "fluid ounce",          "fluid ounces",          "fluid ounce;fluid ounces;fl.oz.;oz.fl.;oz. fl.;fl. oz.;fl oz;fluid ounce"},
+    {Cup,             "cp",      0.0002365882365,    Role::Common,  "cup",                  "cups",                  "cup;cups;cp"},
     {Teaspoon,        "tsp",     5e-06,              Role::Common,  "teaspoon",             "teaspoon",              "teaspoon;teaspoons;tsp;tsps"},
     {Tablespoon,      "tbsp",    1.5e-05,            Role::Common,  "tablespoon",           "tablespoon",            "tablespoon;tablespoons;tbsp;tbsps"},
-    {GallonUSLiquid,  "gal",     0.00378541,         Role::Common,  "gallon (U.S. liquid)", "gallons (U.S. liquid)", "gallon (U.S. liquid);gallons (U.S. liquid);gal;gallon;gallons"},
+    {GallonUSLiquid,  "gal",     0.003785411784,     Role::Common,  "gallon (U.S. liquid)", "gallons (U.S. liquid)", "gallon (U.S. liquid);gallons (U.S. liquid);gal;gallon;gallons"},
+    // 4.54609 liters; the imperial pint is 1/8 of it.
     {GallonImperial,  "imp gal", 0.00454609,         Role::Plain,   "gallon (imperial)",    "gallons (imperial)",    "gallon (imperial);gallons (imperial);imp gal;imp gallon;imp gallons;imperial gal;imperial gallon;imperial gallons"},
-    {PintImperial,    "pt",      0.000568261,        Role::Common,  "pint (imperial)",      "pints (imperial)",      "pint (imperial);pints (imperial);pt;pint;pints;p"},
-    {PintUSLiquid,    "US pt",   0.000473176,        Role::Plain,   "pint (U.S. liquid)",   "pints (U.S. liquid)",   "pint (U.S. liquid);pints (U.S. liquid);US pt;US pint;US pints;US p"},
-    {OilBarrel,       "bbl",     0.158987294,        Role::Plain,   "oil barrel",           "oil barrels",           "oil barrels;oil barrel;bbl"},
+    {PintImperial,    "pt",      0.00056826125,      Role::Common,  "pint (imperial)",      "pints (imperial)",      "pint (imperial);pints (imperial);pt;pint;pints;p"},
+    {PintUSLiquid,    "US pt",   0.000473176473,     Role::Plain,   "pint (U.S. liquid)",   "pints (U.S. liquid)",   "pint (U.S. liquid);pints (U.S. liquid);US pt;US pint;US pints;US p"},
+    // 42 US gallons.
+    {OilBarrel,       "bbl",     0.158987294928,     Role::Plain,   "oil barrel",           "oil barrels",           "oil barrels;oil barrel;bbl"},
 };
 
 // Formats that do not follow the rule: real; integer singular, plural.

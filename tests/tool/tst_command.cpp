@@ -190,7 +190,7 @@ void TestCommand::command_data()
     QTest::newRow("every common unit")
         << QStringList{"1", "m", "all"}
         << "0.001 kilometers\n1 meter\n100 centimeters\n1000 millimeters\n39.3701 inches\n3.28084 feet\n"
-           "1.09361 yards\n0.000621373 miles\n"
+           "1.09361 yards\n0.000621371 miles\n"
         << "" << 0;
     QTest::newRow("shared name, the target decides") << QStringList{"1000", "N", "dyn"} << "1e+08 dynes\n" << "" << 0;
     QTest::newRow("shared name, first category") << QStringList{"0", "N"} << "273.15 kelvins\n" << "" << 0;
@@ -339,7 +339,7 @@ void TestCommand::json_data()
     QTest::newRow("conversion")
         << QStringList{"--json", "5", "km", "mi"}
         << R"({"category":{"id":0,"name":"Length"},"from":{"id":2007,"name":"kilometers","number":5,"symbol":"km"},)"
-           R"("results":[{"id":2024,"name":"miles","number":3.106863683249034,"symbol":"mi","text":"3.10686 miles"}]})";
+           R"("results":[{"id":2024,"name":"miles","number":3.1068559611866697,"symbol":"mi","text":"3.10686 miles"}]})";
     QTest::newRow("rounded, with symbol")
         << QStringList{"-j", "-s", "-p", "1", "5", "km", "mi"}
         << R"({"category":{"id":0,"name":"Length"},"from":{"id":2007,"name":"kilometers","number":5,"symbol":"km"},)"
@@ -399,7 +399,7 @@ void TestCommand::amountForms_data()
     QTest::newRow("German negative") << QStringList{"-0,25", "km", "m"} << german << "-250 meters\n" << 0;
     QTest::newRow("German grouping") << QStringList{"1.000,5", "km", "m"} << german << "1000500 meters\n" << 0;
     QTest::newRow("C form in German") << QStringList{"1.5", "km", "m"} << german << "1500 meters\n" << 0;
-    QTest::newRow("German result") << QStringList{"1,5 km to mi"} << german << "0,932059 miles\n" << 0;
+    QTest::newRow("German result") << QStringList{"1,5 km to mi"} << german << "0,932057 miles\n" << 0;
     QTest::newRow("German JSON numbers stay C")
         << QStringList{"-j", "-p", "1", "1,5", "km", "mi"} << german
         << R"({"category":{"id":0,"name":"Length"},"from":{"id":2007,"name":"kilometers","number":1.5,"symbol":"km"},)"
@@ -626,7 +626,7 @@ void TestCommand::withoutApplication_data()
     QTest::newRow("conversion") << QStringList{"5", "km", "mi"} << QStringList() << "" << "3.10686 miles\n" << 0;
     QTest::newRow("translated conversion") << QStringList{"5", "km", "mi"} << german << "" << "3.10686 Meilen\n" << 0;
     QTest::newRow("amount in the locale's form")
-        << QStringList{"1,5", "km", "mi"} << QStringList{"LC_ALL=de_DE.UTF-8"} << "" << "0,932059 miles\n" << 0;
+        << QStringList{"1,5", "km", "mi"} << QStringList{"LC_ALL=de_DE.UTF-8"} << "" << "0,932057 miles\n" << 0;
     QTest::newRow("currency from the application's cache")
         << QStringList{"100", "USD", "EUR"} << QStringList() << "eurofxref-daily.xml"
         << "91.8527 euros\nExchange rates of 2024-03-15\n" << 0;
