@@ -525,9 +525,9 @@ void TestCommand::updateRates_data()
     const QStringList allowed{"-FENRO5TESMARA_NO_DOWNLOAD", "TESMARA_TEST_INTERFACES=any"};
     const QString daily = QStringLiteral("eurofxref-daily.xml");
     const QString downloaded = QStringLiteral("Exchange rates downloaded.\nLast update: {time}\n"
-                                              "Rates of: 2024-03-15\nCurrencies with rates: 48 of 52\n");
+                                              "Rates of: 2024-03-15\nCurrencies with rates: 51 of 52\n");
     const QString upToDate = QStringLiteral("Exchange rates are up to date.\nLast update: {time}\n"
-                                            "Rates of: 2024-03-15\nCurrencies with rates: 48 of 52\n");
+                                            "Rates of: 2024-03-15\nCurrencies with rates: 51 of 52\n");
     const qint64 twoDays = 2 * 24 * 3600;
 
     QTest::newRow("no cache yet") << QStringList{"--update-rates"} << allowed << 200 << daily << "" << qint64(0)
@@ -536,7 +536,7 @@ void TestCommand::updateRates_data()
                                  << twoDays << downloaded << "Downloading the exchange rates..." << 0 << 1;
     QTest::newRow("JSON")
         << QStringList{"--update-rates", "--json"} << allowed << 200 << daily << "" << qint64(0)
-        << R"({"currencies":52,"currenciesWithRates":48,"downloaded":true,"lastUpdate":"{isotime}",)"
+        << R"({"currencies":52,"currenciesWithRates":51,"downloaded":true,"lastUpdate":"{isotime}",)"
            R"("ratesDate":"2024-03-15"})"
            "\n"
         << "" << 0 << 1;
