@@ -22,6 +22,18 @@ const UnitRow densityRows[] = {
     {PoundPerCubicFoot,     "lb/ft³", 16.018463373960138, Role::Plain,   "pound per cubic foot",     "pounds per cubic foot",     "pound per cubic foot;pounds per cubic foot;lb/ft³"},
     {PoundPerCubicYard,     "lb/yd³", 0.5932764212577829, Role::Plain,   "pound per cubic yard",     "pounds per cubic yard",     "pound per cubic yard;pounds per cubic yard;lb/yd³"},
 };
+
+const AlternativeNames densityAlternativeNames[] = {
+    {KilogramPerCubicMeter, "kg/m3;kg/m^3"},
+    {KilogramPerLiter,      "kg/L"},
+    {GramPerLiter,          "g/L"},
+    {GramPerMilliliter,     "g/mL;g/cm³;g/cm3;g/cc"},
+    {OuncePerCubicInch,     "oz/in3"},
+    {OuncePerCubicFoot,     "oz/ft3"},
+    {PoundPerCubicInch,     "lb/in3"},
+    {PoundPerCubicFoot,     "lb/ft3"},
+    {PoundPerCubicYard,     "lb/yd3"},
+};
 // clang-format on
 
 } // namespace
@@ -33,6 +45,7 @@ const CategoryTable densityTable = {
     "%1 value, %2 unit symbol (density)",
     densityRows, std::size(densityRows),
     nullptr, 0,
+    densityAlternativeNames, std::size(densityAlternativeNames),
 };
 
 UnitCategory createDensityCategory()

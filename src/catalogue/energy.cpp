@@ -69,6 +69,11 @@ const FormatException energyFormats[] = {
     {Erg,              "%1 ergs",                "%1 erg",                "%1 erg"},
     {NanometerEnergy,  "%1 nanometers",          "%1 nanometer",          "%1 nanometers"},
 };
+
+// The calorie of food labels is the kilocalorie.
+const AlternativeNames energyAlternativeNames[] = {
+    {Kilocalorie, "calorie;calories;food calorie;food calories;Cal"},
+};
 // clang-format on
 
 } // namespace
@@ -80,6 +85,7 @@ const CategoryTable energyTable = {
     "%1 value, %2 unit symbol (energy)",
     energyRows, std::size(energyRows),
     energyFormats, std::size(energyFormats),
+    energyAlternativeNames, std::size(energyAlternativeNames),
 };
 
 UnitCategory createEnergyCategory()

@@ -38,6 +38,10 @@ const UnitRow forceRows[] = {
     {PoundForce,      "lbf", 4.4482216152605,    Role::Plain,   "pound-force", "pound-force",  "pound-force;lbf"},
     {Poundal,         "pdl", 0.138254954376,     Role::Plain,   "poundal",     "poundals",     "poundal;poundals;pdl"},
 };
+
+const AlternativeNames forceAlternativeNames[] = {
+    {Kilopond, "kgf;kilograms-force"},
+};
 // clang-format on
 
 } // namespace
@@ -49,6 +53,7 @@ const CategoryTable forceTable = {
     "%1 value, %2 unit symbol (force", // sic, without the closing parenthesis
     forceRows, std::size(forceRows),
     nullptr, 0,
+    forceAlternativeNames, std::size(forceAlternativeNames),
 };
 
 UnitCategory createForceCategory()

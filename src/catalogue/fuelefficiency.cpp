@@ -51,6 +51,10 @@ const UnitRow fuelEfficiencyRows[] = {
     {MilePerImperialGallon,  "mpg (imperial)", 282.48093633182214, Role::Common,  "mile per imperial gallon",  "miles per imperial gallon", "mile per imperial gallon;miles per imperial gallon;mpg (imperial);imp mpg;mpg (imp)", makeReciprocalFuel},
     {KilometerPerLiter,      "kmpl",           100.0,              Role::Common,  "kilometer per liter",       "kilometers per liter",      "kilometer per liter;kilometers per liter;kmpl;km/l",                                  makeReciprocalFuel},
 };
+
+const AlternativeNames fuelEfficiencyAlternativeNames[] = {
+    {LitersPer100Kilometers, "l/100km;L/100km"},
+};
 // clang-format on
 
 } // namespace
@@ -62,6 +66,7 @@ const CategoryTable fuelEfficiencyTable = {
     "%1 value, %2 unit symbol (fuel efficiency)",
     fuelEfficiencyRows, std::size(fuelEfficiencyRows),
     nullptr, 0,
+    fuelEfficiencyAlternativeNames, std::size(fuelEfficiencyAlternativeNames),
 };
 
 UnitCategory createFuelEfficiencyCategory()

@@ -51,6 +51,32 @@ const UnitRow lengthRows[] = {
 const FormatException lengthFormats[] = {
     {Angstrom, "%1 Ångströms", "%1 Ångström", "%1 Ångströms"},
 };
+
+const AlternativeNames lengthAlternativeNames[] = {
+    {Yottameter,       "yottametre;yottametres"},
+    {Zettameter,       "zettametre;zettametres"},
+    {Exameter,         "exametre;exametres"},
+    {Petameter,        "petametre;petametres"},
+    {Terameter,        "terametre;terametres"},
+    {Gigameter,        "gigametre;gigametres"},
+    {Megameter,        "megametre;megametres"},
+    {Kilometer,        "kilometre;kilometres"},
+    {Hectometer,       "hectometre;hectometres"},
+    {Decameter,        "decametre;decametres"},
+    {Meter,            "metre;metres"},
+    {Decimeter,        "decimetre;decimetres"},
+    {Centimeter,       "centimetre;centimetres"},
+    {Millimeter,       "millimetre;millimetres"},
+    {Micrometer,       "micrometre;micrometres;micron;microns"},
+    {NanometerLength,  "nanometre;nanometres"},
+    {Picometer,        "picometre;picometres"},
+    {Femtometer,       "femtometre;femtometres"},
+    {Attometer,        "attometre;attometres"},
+    {Zeptometer,       "zeptometre;zeptometres"},
+    {Yoctometer,       "yoctometre;yoctometres"},
+    {NauticalMile,     "NM"},
+    {AstronomicalUnit, "AU"},
+};
 // clang-format on
 
 } // namespace
@@ -62,6 +88,7 @@ const CategoryTable lengthTable = {
     "%1 value, %2 unit symbol (length", // sic, without the closing parenthesis
     lengthRows, std::size(lengthRows),
     lengthFormats, std::size(lengthFormats),
+    lengthAlternativeNames, std::size(lengthAlternativeNames),
 };
 
 UnitCategory createLengthCategory()

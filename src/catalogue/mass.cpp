@@ -43,6 +43,12 @@ const UnitRow massRows[] = {
     {KilonewtonMass, "kN",   101937.0,           Role::Plain,   "kilonewton", "kilonewton",  "kilonewton;kilonewton;kN"},
     {Stone,          "st",   6350.29318,         Role::Plain,   "stone",      "stone",       "stone;st"},
 };
+
+const AlternativeNames massAlternativeNames[] = {
+    {Kilogram,  "kilo;kilos"},
+    {Microgram, "mcg"},
+    {Ton,       "metric ton;metric tons"},
+};
 // clang-format on
 
 } // namespace
@@ -54,6 +60,7 @@ const CategoryTable massTable = {
     "%1 value, %2 unit symbol (mass)",
     massRows, std::size(massRows),
     nullptr, 0,
+    massAlternativeNames, std::size(massAlternativeNames),
 };
 
 UnitCategory createMassCategory()

@@ -33,6 +33,7 @@ const CategoryTable permeabilityTable = {
     "%1 value, %2 unit symbol (permeability)",
     permeabilityRows, std::size(permeabilityRows),
     permeabilityFormats, std::size(permeabilityFormats),
+    nullptr, 0,
 };
 
 UnitCategory createPermeabilityCategory()

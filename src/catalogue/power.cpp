@@ -55,6 +55,10 @@ const UnitRow powerRows[] = {
     {DecibelMilliwatt, "dBm",  0.001,              Role::Common,  "decibel milliwatt", "decibel milliwatts", "dBm;dBmW;dB(mW)",         makeUnit<DecibelUnitPrivate>},
     {DecibelMicrowatt, "dBµW", 1e-06,              Role::Plain,   "decibel microwatt", "decibel microwatts", "dBuW;dBµW;dB(uW);dB(µW)", makeUnit<DecibelUnitPrivate>},
 };
+
+const AlternativeNames powerAlternativeNames[] = {
+    {Horsepower, "metric horsepower;metric horsepowers;PS"},
+};
 // clang-format on
 
 } // namespace
@@ -66,6 +70,7 @@ const CategoryTable powerTable = {
     "%1 value, %2 unit symbol (power)",
     powerRows, std::size(powerRows),
     nullptr, 0,
+    powerAlternativeNames, std::size(powerAlternativeNames),
 };
 
 UnitCategory createPowerCategory()

@@ -50,6 +50,10 @@ const FormatException pressureFormats[] = {
     {Torr,                    "%1 torr",                          "%1 torr",                        "%1 torr"},
     {PoundForcePerSquareInch, "%1 pound-force per square inches", "%1 pound-force per square inch", "%1 pound-force per square inch"},
 };
+
+const AlternativeNames pressureAlternativeNames[] = {
+    {TechnicalAtmosphere, "kgf/cm²;kgf/cm2"},
+};
 // clang-format on
 
 } // namespace
@@ -61,6 +65,7 @@ const CategoryTable pressureTable = {
     "%1 value, %2 unit symbol (pressure)",
     pressureRows, std::size(pressureRows),
     pressureFormats, std::size(pressureFormats),
+    pressureAlternativeNames, std::size(pressureAlternativeNames),
 };
 
 UnitCategory createPressureCategory()

@@ -39,6 +39,13 @@ const FormatException speedFormats[] = {
     {Mach,               "Mach %1",                  "Mach %1",                  "Mach %1"},
     {OnTheBeaufortScale, "%1 on the Beaufort scale", "%1 on the Beaufort scale", "%1 on the Beaufort scale"},
 };
+
+const AlternativeNames speedAlternativeNames[] = {
+    {KilometerPerHour, "km/hr"},
+    {MilePerHour,      "mi/h"},
+    {Knot,             "kn"},
+    {Mach,             "Mach"},
+};
 // clang-format on
 
 } // namespace
@@ -50,6 +57,7 @@ const CategoryTable speedTable = {
     "%1 value, %2 unit symbol (velocity)",
     speedRows, std::size(speedRows),
     speedFormats, std::size(speedFormats),
+    speedAlternativeNames, std::size(speedAlternativeNames),
 };
 
 UnitCategory createSpeedCategory()

@@ -82,6 +82,17 @@ const FormatException temperatureFormats[] = {
     {DegreeReaumur,    "%1 degrees Réaumur",    "%1 degree Réaumur",    "%1 degrees Réaumur"},
     {DegreeRomer,      "%1 degrees Rømer",      "%1 degree Rømer",      "%1 degrees Rømer"},
 };
+
+const AlternativeNames temperatureAlternativeNames[] = {
+    {Kelvin,           "degK;°K"},
+    {DegreeCelsius,    "degC;℃;degree Celsius;degrees Celsius"},
+    {DegreeFahrenheit, "degF;℉;degree Fahrenheit;degrees Fahrenheit"},
+    {Rankine,          "degR;degree Rankine;degrees Rankine"},
+    {DegreeDelisle,    "degree Delisle;degrees Delisle"},
+    {DegreeNewton,     "degree Newton;degrees Newton"},
+    {DegreeReaumur,    "degree Réaumur;degrees Réaumur"},
+    {DegreeRomer,      "degree Rømer;degrees Rømer"},
+};
 // clang-format on
 
 } // namespace
@@ -93,6 +104,7 @@ const CategoryTable temperatureTable = {
     "%1 value, %2 unit symbol (temperature)",
     temperatureRows, std::size(temperatureRows),
     temperatureFormats, std::size(temperatureFormats),
+    temperatureAlternativeNames, std::size(temperatureAlternativeNames),
 };
 
 UnitCategory createTemperatureCategory()

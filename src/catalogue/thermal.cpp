@@ -55,6 +55,7 @@ const CategoryTable thermalConductivityTable = {
     "%1 value, %2 unit symbol (thermal conductivity)",
     thermalConductivityRows, std::size(thermalConductivityRows),
     thermalConductivityFormats, std::size(thermalConductivityFormats),
+    nullptr, 0,
 };
 
 const CategoryTable thermalFluxDensityTable = {
@@ -64,6 +65,7 @@ const CategoryTable thermalFluxDensityTable = {
     "%1 value, %2 unit symbol (thermal flux density)",
     thermalFluxDensityRows, std::size(thermalFluxDensityRows),
     thermalFluxDensityFormats, std::size(thermalFluxDensityFormats),
+    nullptr, 0,
 };
 
 const CategoryTable thermalGenerationTable = {
@@ -73,6 +75,7 @@ const CategoryTable thermalGenerationTable = {
     "%1 value, %2 unit symbol (thermal generation)",
     thermalGenerationRows, std::size(thermalGenerationRows),
     thermalGenerationFormats, std::size(thermalGenerationFormats),
+    nullptr, 0,
 };
 
 UnitCategory createThermalConductivityCategory()

@@ -45,6 +45,14 @@ const UnitRow timeRows[] = {
 const FormatException timeFormats[] = {
     {Year, "%1 year", "%1 year", "%1 years"},
 };
+
+const AlternativeNames timeAlternativeNames[] = {
+    {Second, "sec;secs"},
+    {Minute, "mins"},
+    {Hour,   "hr;hrs"},
+    {Week,   "wk;wks"},
+    {Year,   "yr;yrs"},
+};
 // clang-format on
 
 } // namespace
@@ -56,6 +64,7 @@ const CategoryTable timeTable = {
     "%1 value, %2 unit symbol (time)",
     timeRows, std::size(timeRows),
     timeFormats, std::size(timeFormats),
+    timeAlternativeNames, std::size(timeAlternativeNames),
 };
 
 UnitCategory createTimeCategory()

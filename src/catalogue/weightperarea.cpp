@@ -25,6 +25,7 @@ const CategoryTable weightPerAreaTable = {
     "%1 value, %2 unit symbol (weight per area)",
     weightPerAreaRows, std::size(weightPerAreaRows),
     nullptr, 0,
+    nullptr, 0,
 };
 
 UnitCategory createWeightPerAreaCategory()

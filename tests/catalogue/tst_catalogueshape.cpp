@@ -16,6 +16,7 @@ private Q_SLOTS:
     void categories_data();
     void categories();
     void wholeCatalogue();
+    void alternativeNamesOfRows();
     void referenceUnits_data();
     void referenceUnits();
 };
@@ -188,6 +189,26 @@ void TestCatalogueShape::wholeCatalogue()
     }
     QCOMPARE(unitCount, 448);
     QCOMPARE(ids.size(), 448);
+}
+
+// Each entry of a table of alternative names belongs to one of the table's
+// rows, once: the builder would drop any other silently.
+void TestCatalogueShape::alternativeNamesOfRows()
+{
+    for (const CategoryTable *table : catalogueTables()) {
+        QSet<int> rows;
+        for (std::size_t i = 0; i < table->rowCount; ++i)
+            rows.insert(table->rows[i].id);
+        QSet<int> seen;
+        for (std::size_t i = 0; i < table->alternativeCount; ++i) {
+            const int id = table->alternatives[i].id;
+            const QByteArray tag = QByteArray(table->name) + ": " + QByteArray::number(id);
+            QVERIFY2(rows.contains(id), tag);
+            QVERIFY2(!seen.contains(id), tag);
+            seen.insert(id);
+            QVERIFY2(*table->alternatives[i].names, tag);
+        }
+    }
 }
 
 // The units that map 1 onto 1 of the reference scale: the plain units of factor

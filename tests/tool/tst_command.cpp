@@ -215,14 +215,14 @@ void TestCommand::command_data()
     QTest::newRow("units of a category in any case")
         << QStringList{"--units", "TEMPERATURE"}
         << "  ID  SYMBOL  NAME        ROLE     LOOKUP NAMES\n"
-           "6000  K       kelvins     default  K, kelvin, kelvins\n"
-           "6001  °C      Celsius     common   C, Celsius, °C\n"
-           "6002  °F      Fahrenheit  common   F, Fahrenheit, °F\n"
-           "6003  R       Rankine              R, Ra, Rankine, °R\n"
-           "6004  °De     Delisle              De, Delisle, °De\n"
-           "6005  °N      Newton               N, Newton, °N\n"
-           "6006  °Ré     Réaumur              Re, Reaumur, Ré, Réaumur, °Re, °Ré\n"
-           "6007  °Rø     Rømer                Ro, Romer, Rø, Rømer, °Ro, °Rø\n"
+           "6000  K       kelvins     default  K, degK, kelvin, kelvins, °K\n"
+           "6001  °C      Celsius     common   C, Celsius, degC, degree Celsius, degrees Celsius, °C, ℃\n"
+           "6002  °F      Fahrenheit  common   F, Fahrenheit, degF, degree Fahrenheit, degrees Fahrenheit, °F, ℉\n"
+           "6003  R       Rankine              R, Ra, Rankine, degR, degree Rankine, degrees Rankine, °R\n"
+           "6004  °De     Delisle              De, Delisle, degree Delisle, degrees Delisle, °De\n"
+           "6005  °N      Newton               N, Newton, degree Newton, degrees Newton, °N\n"
+           "6006  °Ré     Réaumur              Re, Reaumur, Ré, Réaumur, degree Réaumur, degrees Réaumur, °Re, °Ré\n"
+           "6007  °Rø     Rømer                Ro, Romer, Rø, Rømer, degree Rømer, degrees Rømer, °Ro, °Rø\n"
         << "" << 0;
     QTest::newRow("categories") << QStringList{"--categories"} << readFixture(QStringLiteral("categories.txt")) << ""
                                 << 0;

@@ -205,6 +205,8 @@ void TranslatedCatalogueTest::lookups_data()
     QTest::newRow("currency, English synonym") << u"dollars"_qs << u"dollars"_qs << Usd;
     QTest::newRow("currency, translated name") << u"Schweizer Franken"_qs << u"franc suisse"_qs << Chf;
     QTest::newRow("currency code") << u"JPY"_qs << u"JPY"_qs << Jpy;
+    QTest::newRow("alternative name, the same in every language") << u"L"_qs << u"L"_qs << Liter;
+    QTest::newRow("alternative name of a translated unit") << u"kgf"_qs << u"kgf"_qs << Kilopond;
 }
 
 void TranslatedCatalogueTest::lookups()
