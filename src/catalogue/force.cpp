@@ -24,8 +24,8 @@ const UnitRow forceRows[] = {
     {Decinewton,      "dN",  0.1,                Role::Plain,   "decinewton",  "decinewtons",  "decinewton;decinewtons;dN"},
     {Centinewton,     "cN",  0.01,               Role::Plain,   "centinewton", "centinewtons", "centinewton;centinewtons;cN"},
     {Millinewton,     "mN",  0.001,              Role::Plain,   "millinewton", "millinewtons", "millinewton;millinewtons;mN"},
-    // Found under "µm" and "uN", not under its symbol.
-    {Micronewton,     "µN",  1e-06,              Role::Plain,   "micronewton", "micronewtons", "micronewton;micronewtons;µm;uN"},
+    // Also found under "µm", a slip for its symbol in earlier tables, kept so that the name keeps its unit.
+    {Micronewton,     "µN",  1e-06,              Role::Plain,   "micronewton", "micronewtons", "micronewton;micronewtons;µN;µm;uN"},
     {Nanonewton,      "nN",  1e-09,              Role::Plain,   "nanonewton",  "nanonewtons",  "nanonewton;nanonewtons;nN"},
     {Piconewton,      "pN",  1e-12,              Role::Plain,   "piconewton",  "piconewtons",  "piconewton;piconewtons;pN"},
     {Femtonewton,     "fN",  1e-15,              Role::Plain,   "femtonewton", "femtonewtons", "femtonewton;femtonewtons;fN"},
