@@ -59,6 +59,17 @@ const UnitRow energyRows[] = {
     {Erg,                  "Erg",    1e-07,                  Role::Common,  "erg",                    "ergs",                            "Erg;erg;Ergs;ergs"},
     // A wavelength standing for the energy of one photon; the factor is unused.
     {NanometerEnergy,      "nm",     1.0,                    Role::Plain,   "nanometer",              "photon wavelength in nanometers", "nm;photon wavelength", makeUnit<PhotoUnitPrivate>},
+    {WattHour,             "Wh",     3600.0,                 Role::Plain,   "watt-hour",              "watt-hours",                      "watt-hour;watt-hours;Wh"},
+    {KilowattHour,         "kWh",    3600000.0,              Role::Plain,   "kilowatt-hour",          "kilowatt-hours",                  "kilowatt-hour;kilowatt-hours;kWh"},
+    {MegawattHour,         "MWh",    3600000000.0,           Role::Plain,   "megawatt-hour",          "megawatt-hours",                  "megawatt-hour;megawatt-hours;MWh"},
+    {GigawattHour,         "GWh",    3600000000000.0,        Role::Plain,   "gigawatt-hour",          "gigawatt-hours",                  "gigawatt-hour;gigawatt-hours;GWh"},
+    {TerawattHour,         "TWh",    3600000000000000.0,     Role::Plain,   "terawatt-hour",          "terawatt-hours",                  "terawatt-hour;terawatt-hours;TWh"},
+    // The thermochemical calorie; "calorie" is the kilocalorie's name.
+    {Calorie,              "cal",    4.184,                  Role::Plain,   "small calorie",          "small calories",                  "small calorie;small calories;gram calorie;gram calories;cal"},
+    // 100000 BTU of 1054.804 J, the BTU at 59 °F.
+    {ThermUS,              "thm",    105480400.0,            Role::Plain,   "US therm",               "US therms",                       "US therm;US therms;therm;therms;thm"},
+    // The foot times the pound-force.
+    {FootPoundForce,       "ft·lbf", 1.3558179483314004,     Role::Plain,   "foot-pound-force",       "foot-pounds-force",               "foot-pound-force;foot-pounds-force;foot-pound;foot-pounds;ft·lbf;ft-lbf;ft·lb"},
 };
 
 // Formats that do not follow the rule: real; integer singular, plural.

@@ -63,12 +63,17 @@ const UnitRow volumeRows[] = {
     {Teaspoon,        "tsp",     5e-06,              Role::Common,  "teaspoon",             "teaspoon",              "teaspoon;teaspoons;tsp;tsps"},
     {Tablespoon,      "tbsp",    1.5e-05,            Role::Common,  "tablespoon",           "tablespoon",            "tablespoon;tablespoons;tbsp;tbsps"},
     {GallonUSLiquid,  "gal",     0.003785411784,     Role::Common,  "gallon (U.S. liquid)", "gallons (U.S. liquid)", "gallon (U.S. liquid);gallons (U.S. liquid);gal;gallon;gallons"},
-    // 4.54609 liters; the imperial pint is 1/8 of it.
+    // 4.54609 liters; the imperial pint and quart are 1/8 and 1/4 of it.
     {GallonImperial,  "imp gal", 0.00454609,         Role::Plain,   "gallon (imperial)",    "gallons (imperial)",    "gallon (imperial);gallons (imperial);imp gal;imp gallon;imp gallons;imperial gal;imperial gallon;imperial gallons"},
     {PintImperial,    "pt",      0.00056826125,      Role::Common,  "pint (imperial)",      "pints (imperial)",      "pint (imperial);pints (imperial);pt;pint;pints;p"},
     {PintUSLiquid,    "US pt",   0.000473176473,     Role::Plain,   "pint (U.S. liquid)",   "pints (U.S. liquid)",   "pint (U.S. liquid);pints (U.S. liquid);US pt;US pint;US pints;US p"},
     // 42 US gallons.
     {OilBarrel,       "bbl",     0.158987294928,     Role::Plain,   "oil barrel",           "oil barrels",           "oil barrels;oil barrel;bbl"},
+    {QuartUSLiquid,   "qt",      0.000946352946,     Role::Plain,   "quart (U.S. liquid)",  "quarts (U.S. liquid)",  "quart (U.S. liquid);quarts (U.S. liquid);qt;quart;quarts;US qt;US quart;US quarts"},
+    {QuartImperial,   "imp qt",  0.0011365225,       Role::Plain,   "quart (imperial)",     "quarts (imperial)",     "quart (imperial);quarts (imperial);imp qt;imp quart;imp quarts;imperial quart;imperial quarts"},
+    // 1/256 and 1/768 of the US gallon.
+    {TablespoonUS,    "US tbsp", 1.478676478125e-05, Role::Plain,   "tablespoon (U.S.)",    "tablespoons (U.S.)",    "tablespoon (U.S.);tablespoons (U.S.);US tbsp;US tablespoon;US tablespoons"},
+    {TeaspoonUS,      "US tsp",  4.92892159375e-06,  Role::Plain,   "teaspoon (U.S.)",      "teaspoons (U.S.)",      "teaspoon (U.S.);teaspoons (U.S.);US tsp;US teaspoon;US teaspoons"},
 };
 
 // Formats that do not follow the rule: real; integer singular, plural.

@@ -151,7 +151,22 @@ void TestCatalogueConversions::definitions_data()
     QTest::newRow("491.67 °R = 273.15 K") << 491.67 << int(Rankine) << int(Kelvin) << 273.15 << 1;
     QTest::newRow("1 kg in lb") << 1.0 << int(Kilogram) << int(Pound) << 2.2046226218487757 << 0;
     QTest::newRow("5 km in mi") << 5.0 << int(Kilometer) << int(Mile) << 3.1068559611866697 << 0;
+    QTest::newRow("1 troy ounce = 480 gr") << 1.0 << int(TroyOunce) << int(Grain) << 480.0 << 0;
+    QTest::newRow("7000 gr = 1 lb") << 7000.0 << int(Grain) << int(Pound) << 1.0 << 0;
+    QTest::newRow("1 short ton = 2000 lb") << 1.0 << int(ShortTon) << int(Pound) << 2000.0 << 0;
+    QTest::newRow("1 long ton = 2240 lb") << 1.0 << int(LongTon) << int(Pound) << 2240.0 << 0;
+    QTest::newRow("4 qt = 1 gal") << 4.0 << int(QuartUSLiquid) << int(GallonUSLiquid) << 1.0 << 0;
+    QTest::newRow("1 qt = 2 US pt") << 1.0 << int(QuartUSLiquid) << int(PintUSLiquid) << 2.0 << 0;
+    QTest::newRow("4 imperial qt = 1 imperial gal") << 4.0 << int(QuartImperial) << int(GallonImperial) << 1.0 << 0;
+    QTest::newRow("2 US tbsp = 1 fl oz") << 2.0 << int(TablespoonUS) << int(FluidOunce) << 1.0 << 0;
+    QTest::newRow("3 US tsp = 1 US tbsp") << 3.0 << int(TeaspoonUS) << int(TablespoonUS) << 1.0 << 1;
+    QTest::newRow("1 kWh = 3.6 MJ") << 1.0 << int(KilowattHour) << int(Megajoule) << 3.6 << 0;
+    QTest::newRow("1 TWh = 1000 GWh") << 1.0 << int(TerawattHour) << int(GigawattHour) << 1000.0 << 0;
+    QTest::newRow("1 cal = 4.184 J") << 1.0 << int(Calorie) << int(Joule) << 4.184 << 0;
+    QTest::newRow("1 ft·lbf in J") << 1.0 << int(FootPoundForce) << int(Joule) << 1.3558179483314004 << 0;
+    QTest::newRow("1 hp(I) in W") << 1.0 << int(MechanicalHorsepower) << int(Watt) << 745.6998715822702 << 0;
     QTest::newRow("1 hp = 735.49875 W") << 1.0 << int(Horsepower) << int(Watt) << 735.49875 << 0;
+    QTest::newRow("1 fortnight = 14 d") << 1.0 << int(Fortnight) << int(Day) << 14.0 << 0;
 }
 
 void TestCatalogueConversions::definitions()

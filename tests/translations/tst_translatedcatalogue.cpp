@@ -130,6 +130,8 @@ void TranslatedCatalogueTest::unitTexts_data()
     QTest::newRow("symbol the language writes otherwise")
         << Teaspoon << u"Teelöffel"_qs << u"cuillères à café"_qs << u"TL"_qs << u"c. à c."_qs;
     QTest::newRow("French octets") << Kilobyte << u"Kilobyte"_qs << u"kilooctets"_qs << u"kB"_qs << u"ko"_qs;
+    QTest::newRow("unit of everyday use") << KilowattHour << u"Kilowattstunden"_qs << u"kilowattheures"_qs
+                                          << u"kWh"_qs << u"kWh"_qs;
     QTest::newRow("currency name, code kept")
         << Usd << u"US-Dollar"_qs << u"dollar des États-Unis"_qs << u"USD"_qs << u"USD"_qs;
     QTest::newRow("currency with German and French names")
@@ -167,6 +169,8 @@ void TranslatedCatalogueTest::formats_data()
         << Mile << 2.5 << false << u"2,5 Meilen"_qs << nbsp("2,5", "milles");
     QTest::newRow("degrees Celsius") << DegreeCelsius << 2.0 << false << u"2 Grad Celsius"_qs
                                      << nbsp("2", "degrés Celsius");
+    QTest::newRow("1 short ton") << ShortTon << 1.0 << false << u"1 amerikanische Tonne"_qs
+                                 << nbsp("1", "tonne courte");
     QTest::newRow("Mach, number after the word") << Mach << 2.0 << false << u"Mach 2"_qs << nbsp("Mach", "2");
     QTest::newRow("currency") << Usd << 2.0 << false << u"2 US-Dollar"_qs << nbsp("2", "dollars des États-Unis");
     QTest::newRow("symbol") << Kilometer << 2.0 << true << u"2 km"_qs << nbsp("2", "km");
@@ -207,6 +211,7 @@ void TranslatedCatalogueTest::lookups_data()
     QTest::newRow("currency code") << u"JPY"_qs << u"JPY"_qs << Jpy;
     QTest::newRow("alternative name, the same in every language") << u"L"_qs << u"L"_qs << Liter;
     QTest::newRow("alternative name of a translated unit") << u"kgf"_qs << u"kgf"_qs << Kilopond;
+    QTest::newRow("unit of everyday use") << u"Kilowattstunde"_qs << u"kilowattheure"_qs << KilowattHour;
 }
 
 void TranslatedCatalogueTest::lookups()
