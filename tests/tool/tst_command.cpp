@@ -1,12 +1,15 @@
 // The tesmara command run as a separate process: conversions, listings, JSON,
 // the forms of amounts, translation, exit statuses, and the rate update against
 // a local HTTPS server.
+#include "../catalogue/addednames_p.h"
 #include "../currency/localhttpsserver.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLibraryInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -65,6 +68,8 @@ private Q_SLOTS:
     void help();
     void json_data();
     void json();
+    void addedNames_data();
+    void addedNames();
     void amountForms_data();
     void amountForms();
     void translated_data();
@@ -382,6 +387,30 @@ void TestCommand::json()
     const QJsonDocument document = QJsonDocument::fromJson(result.out.toUtf8(), &error);
     QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
     QCOMPARE(document, QJsonDocument::fromJson(expected.toUtf8()));
+}
+
+void TestCommand::addedNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("unit");
+
+    for (const AddedNames::Name &added : AddedNames::all())
+        QTest::newRow(qPrintable(added.name)) << added.name << int(added.unit);
+}
+
+// Each name that the catalogue gained finds its unit from the command line,
+// as the amount's unit and as the target.
+void TestCommand::addedNames()
+{
+    QFETCH(QString, name);
+    QFETCH(int, unit);
+
+    const Run result = run(QStringLiteral(TESMARA_COMMAND), {QStringLiteral("--json"), QStringLiteral("1"), name, name});
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.status, 0);
+    const QJsonObject answer = QJsonDocument::fromJson(result.out.toUtf8()).object();
+    QCOMPARE(answer.value(u"from").toObject().value(u"id").toInt(), unit);
+    QCOMPARE(answer.value(u"results").toArray().first().toObject().value(u"id").toInt(), unit);
 }
 
 void TestCommand::amountForms_data()

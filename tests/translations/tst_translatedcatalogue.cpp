@@ -7,6 +7,8 @@
 #include <tesmara/unit.h>
 #include <tesmara/unitcategory.h>
 
+#include "../catalogue/lookupnamesbefore_p.h"
+
 #include "core/localizedstring_p.h"
 #include "core/unit_p.h"
 
@@ -68,6 +70,7 @@ private slots:
     void lookups();
     void everyNameFindsItsOwnUnit_data();
     void everyNameFindsItsOwnUnit();
+    void earlierNamesKeepTheirUnits();
     void switchingLanguageChangesOnlyFormats_data();
     void switchingLanguageChangesOnlyFormats();
 };
@@ -209,9 +212,9 @@ void TranslatedCatalogueTest::lookups_data()
     QTest::newRow("currency, English synonym") << u"dollars"_qs << u"dollars"_qs << Usd;
     QTest::newRow("currency, translated name") << u"Schweizer Franken"_qs << u"franc suisse"_qs << Chf;
     QTest::newRow("currency code") << u"JPY"_qs << u"JPY"_qs << Jpy;
+    QTest::newRow("unit of everyday use") << u"Kilowattstunde"_qs << u"kilowattheure"_qs << KilowattHour;
     QTest::newRow("alternative name, the same in every language") << u"L"_qs << u"L"_qs << Liter;
     QTest::newRow("alternative name of a translated unit") << u"kgf"_qs << u"kgf"_qs << Kilopond;
-    QTest::newRow("unit of everyday use") << u"Kilowattstunde"_qs << u"kilowattheure"_qs << KilowattHour;
 }
 
 void TranslatedCatalogueTest::lookups()
@@ -248,6 +251,22 @@ void TranslatedCatalogueTest::everyNameFindsItsOwnUnit()
             QVERIFY2(units.unit(name) == unit,
                      qPrintable(u"\"%1\" of %2 finds %3"_qs.arg(name, unit.description(), units.unit(name).description())));
     }
+}
+
+// What the catalogue found under each name in this language before the
+// alternative names and the units of everyday use came in, it still finds:
+// neither they nor the translations of the new units took a name.
+void TranslatedCatalogueTest::earlierNamesKeepTheirUnits()
+{
+    const QList<LookupNamesBefore::Entry> entries = LookupNamesBefore::read(TESMARA_LOOKUP_NAMES_BEFORE, thisLanguage);
+    QVERIFY(!entries.isEmpty());
+    for (const LookupNamesBefore::Entry &entry : entries) {
+        const Unit found = converter().category(CategoryId(entry.category)).unit(entry.name);
+        QVERIFY2(int(found.id()) == entry.unit, qPrintable(entry.name));
+    }
+    const QHash<QString, int> first = LookupNamesBefore::firstUnits(entries);
+    for (auto it = first.cbegin(); it != first.cend(); ++it)
+        QVERIFY2(int(converter().unit(it.key()).id()) == it.value(), qPrintable(it.key()));
 }
 
 void TranslatedCatalogueTest::switchingLanguageChangesOnlyFormats_data()
