@@ -168,6 +168,10 @@ enum UnitId : int {
     PintImperial = 3050,
     PintUSLiquid = 3053,
     OilBarrel = 3051,
+    QuartUSLiquid = 3054,
+    QuartImperial = 3055,
+    TablespoonUS = 3056,
+    TeaspoonUS = 3057,
 
     // TemperatureCategory
     Kelvin = 6000,
@@ -220,6 +224,9 @@ enum UnitId : int {
     NewtonMass = 4026,
     KilonewtonMass = 4027,
     Stone = 4028,
+    Grain = 4029,
+    ShortTon = 4030,
+    LongTon = 4031,
 
     // PressureCategory
     Yottapascal = 5000,
@@ -284,6 +291,14 @@ enum UnitId : int {
     BTU = 7028,
     Erg = 7029,
     NanometerEnergy = 7025,
+    WattHour = 7030,
+    KilowattHour = 7031,
+    MegawattHour = 7032,
+    GigawattHour = 7033,
+    TerawattHour = 7034,
+    Calorie = 7035,
+    ThermUS = 7036,
+    FootPoundForce = 7037,
 
     // PowerCategory
     Yottawatt = 10000,
@@ -312,6 +327,7 @@ enum UnitId : int {
     DecibelWatt = 10023,
     DecibelMilliwatt = 10024,
     DecibelMicrowatt = 10025,
+    MechanicalHorsepower = 10026,
 
     // TimeCategory
     Yottasecond = 11000,
@@ -342,6 +358,7 @@ enum UnitId : int {
     JulianYear = 11025,
     LeapYear = 11026,
     Year = 11027,
+    Fortnight = 11028,
 
     // FuelEfficiencyCategory
     LitersPer100Kilometers = 12000,

@@ -30,6 +30,7 @@ const CategoryTable accelerationTable = {
     "%1 value, %2 unit symbol (acceleration)",
     accelerationRows, std::size(accelerationRows),
     accelerationFormats, std::size(accelerationFormats),
+    nullptr, 0,
 };
 
 UnitCategory createAccelerationCategory()

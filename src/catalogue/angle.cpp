@@ -38,6 +38,7 @@ const CategoryTable angleTable = {
     "%1 value, %2 unit symbol (angle)",
     angleRows, std::size(angleRows),
     nullptr, 0,
+    nullptr, 0,
 };
 
 UnitCategory createAngleCategory()

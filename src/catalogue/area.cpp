@@ -32,11 +32,39 @@ const UnitRow areaRows[] = {
     {SquareAttometer,  "am²",  1e-36,           Role::Plain,   "square attometer",  "square attometers",  "square attometer;square attometers;am²;am/-2;am^2;am2"},
     {SquareZeptometer, "zm²",  1e-42,           Role::Plain,   "square zeptometer", "square zeptometers", "square zeptometer;square zeptometers;zm²;zm/-2;zm^2;zm2"},
     {SquareYoctometer, "ym²",  1e-48,           Role::Plain,   "square yoctometer", "square yoctometers", "square yoctometer;square yoctometers;ym²;ym/-2;ym^2;ym2"},
-    {Acre,             "acre", 4046.86,         Role::Common,  "acre",              "acres",              "acre;acres"},
-    {SquareFoot,       "ft²",  0.092903,        Role::Common,  "square foot",       "square feet",        "square foot;square feet;ft²;square ft;sq foot;sq ft;sq feet;feet²"},
+    // The international acre: 43560 square feet.
+    {Acre,             "acre", 4046.8564224,    Role::Common,  "acre",              "acres",              "acre;acres"},
+    {SquareFoot,       "ft²",  0.09290304,      Role::Common,  "square foot",       "square feet",        "square foot;square feet;ft²;square ft;sq foot;sq ft;sq feet;feet²"},
     // "square inch" is listed twice; the name map keeps it once.
     {SquareInch,       "in²",  0.00064516,      Role::Plain,   "square inch",       "square inches",      "square inch;square inches;in²;square inch;square in;sq inches;sq inch;sq in;inch²"},
-    {SquareMile,       "mi²",  2589990.0,       Role::Common,  "square mile",       "square miles",       "square mile;square miles;mi²;square mi;sq miles;sq mile;sq mi;mile²"},
+    {SquareMile,       "mi²",  2589988.110336,  Role::Common,  "square mile",       "square miles",       "square mile;square miles;mi²;square mi;sq miles;sq mile;sq mi;mile²"},
+};
+
+const AlternativeNames areaAlternativeNames[] = {
+    {SquareYottameter, "square yottametre;square yottametres"},
+    {SquareZettameter, "square zettametre;square zettametres"},
+    {SquareExameter,   "square exametre;square exametres"},
+    {SquarePetameter,  "square petametre;square petametres"},
+    {SquareTerameter,  "square terametre;square terametres"},
+    {SquareGigameter,  "square gigametre;square gigametres"},
+    {SquareMegameter,  "square megametre;square megametres"},
+    {SquareKilometer,  "square kilometre;square kilometres"},
+    {SquareHectometer, "square hectometre;square hectometres;ha"},
+    {SquareDecameter,  "square decametre;square decametres"},
+    {SquareMeter,      "square metre;square metres"},
+    {SquareDecimeter,  "square decimetre;square decimetres"},
+    {SquareCentimeter, "square centimetre;square centimetres"},
+    {SquareMillimeter, "square millimetre;square millimetres"},
+    {SquareMicrometer, "square micrometre;square micrometres"},
+    {SquareNanometer,  "square nanometre;square nanometres"},
+    {SquarePicometer,  "square picometre;square picometres"},
+    {SquareFemtometer, "square femtometre;square femtometres"},
+    {SquareAttometer,  "square attometre;square attometres"},
+    {SquareZeptometer, "square zeptometre;square zeptometres"},
+    {SquareYoctometer, "square yoctometre;square yoctometres"},
+    {SquareFoot,       "ft2;ft^2"},
+    {SquareInch,       "in2;in^2"},
+    {SquareMile,       "mi2;mi^2"},
 };
 // clang-format on
 
@@ -49,6 +77,7 @@ const CategoryTable areaTable = {
     "%1 value, %2 unit symbol (area)",
     areaRows, std::size(areaRows),
     nullptr, 0,
+    areaAlternativeNames, std::size(areaAlternativeNames),
 };
 
 UnitCategory createAreaCategory()

@@ -58,6 +58,25 @@ const UnitRow binaryDataRows[] = {
     {Byte,      "B",   8.0,                Role::Common,  "byte",      "bytes",      "B;byte;bytes"},
     {Bit,       "b",   1.0,                Role::Default, "bit",       "bits",       "b;bit;bits"},
 };
+
+const AlternativeNames binaryDataAlternativeNames[] = {
+    {Yobibit,  "Yibit"},
+    {Yottabit, "Ybit"},
+    {Zebibit,  "Zibit"},
+    {Zettabit, "Zbit"},
+    {Exbibit,  "Eibit"},
+    {Exabit,   "Ebit"},
+    {Pebibit,  "Pibit"},
+    {Petabit,  "Pbit"},
+    {Tebibit,  "Tibit"},
+    {Terabit,  "Tbit"},
+    {Gibibit,  "Gibit"},
+    {Gigabit,  "Gbit"},
+    {Mebibit,  "Mibit"},
+    {Megabit,  "Mbit"},
+    {Kibibit,  "Kibit"},
+    {Kilobit,  "kbit;Kbit"},
+};
 // clang-format on
 
 } // namespace
@@ -69,6 +88,7 @@ const CategoryTable binaryDataTable = {
     "%1 value, %2 unit symbol (binary data)",
     binaryDataRows, std::size(binaryDataRows),
     nullptr, 0,
+    binaryDataAlternativeNames, std::size(binaryDataAlternativeNames),
 };
 
 UnitCategory createBinaryDataCategory()

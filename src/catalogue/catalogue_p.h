@@ -53,6 +53,15 @@ struct FormatException {
     const char *plural;
 };
 
+// Names of a unit that are the same in every language and so are not
+// translated: other spellings (British, ASCII forms of symbols, a capital L)
+// that are no translations of its synonyms, whose translation keys therefore
+// stay as they are. They are found like the synonyms and come after them.
+struct AlternativeNames {
+    UnitId id;
+    const char *names; // separated by ';'
+};
+
 struct CategoryTable {
     CategoryId id;
     const char *name;
@@ -64,6 +73,8 @@ struct CategoryTable {
     std::size_t rowCount;
     const FormatException *exceptions;
     std::size_t exceptionCount;
+    const AlternativeNames *alternatives;
+    std::size_t alternativeCount;
 };
 
 // The three formats of a row, after the rule and the table's exceptions.

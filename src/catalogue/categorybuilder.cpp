@@ -28,6 +28,15 @@ static const FormatException *exceptionOf(const CategoryTable &table, UnitId id)
     return nullptr;
 }
 
+static const char *alternativeNamesOf(const CategoryTable &table, UnitId id)
+{
+    for (std::size_t i = 0; i < table.alternativeCount; ++i) {
+        if (table.alternatives[i].id == id)
+            return table.alternatives[i].names;
+    }
+    return nullptr;
+}
+
 namespace
 {
 struct FormatRecipes {
@@ -80,11 +89,14 @@ UnitCategory buildCategory(const CategoryTable &table)
         LocalizedString::fromContext(TranslationDomain, QByteArray(table.symbolFormatContext), symbolFormatText());
 
     // Every row's texts translated first, so that the texts of all units go
-    // into one buffer and the indexes are made at their final size.
+    // into one buffer and the indexes are made at their final size. The
+    // alternative names, untranslated, follow the synonyms.
     struct Texts {
         UnitTextPacker::Piece symbol;
         UnitTextPacker::Piece description;
-        UnitTextPacker::Piece synonyms;
+        // The translated synonyms, then the alternative names if the row has any.
+        UnitTextPacker::Piece names[2];
+        qsizetype nameTextCount;
     };
     QVarLengthArray<Texts, 64> texts;
     texts.reserve(qsizetype(table.rowCount));
@@ -97,11 +109,18 @@ UnitCategory buildCategory(const CategoryTable &table)
         const UnitRow &row = table.rows[i];
         unitsSize += sizeof(UnitPrivate) + (row.make ? 3 : 1) * alignof(UnitPrivate);
         common += row.role != Role::Plain;
+        const char *alternatives = alternativeNamesOf(table, row.id);
         const Texts &unitTexts = texts.emplace_back(Texts{translatedText(table.symbolContext, row.symbol),
                                                           translatedText(DescriptionContext, row.description),
-                                                          translatedText(SynonymsContext, row.synonyms)});
-        room += UnitTextPacker::room(unitTexts.symbol.size, unitTexts.description.size, unitTexts.synonyms.size);
-        names += UnitTextPacker::nameCount(unitTexts.synonyms);
+                                                          {translatedText(SynonymsContext, row.synonyms),
+                                                           alternatives ? alternatives : ""},
+                                                          alternatives ? 2 : 1});
+        qsizetype namesSize = unitTexts.nameTextCount - 1;
+        for (qsizetype n = 0; n < unitTexts.nameTextCount; ++n) {
+            namesSize += unitTexts.names[n].size;
+            names += UnitTextPacker::nameCount(unitTexts.names[n]);
+        }
+        room += UnitTextPacker::room(unitTexts.symbol.size, unitTexts.description.size, namesSize);
     }
     category->reserve(qsizetype(table.rowCount), common, names);
 
@@ -112,10 +131,10 @@ UnitCategory buildCategory(const CategoryTable &table)
         const FormatRecipes formats = recipesOf(table, row);
         const UnitFactory make = row.make ? row.make : makeUnit<UnitPrivate>;
         const Texts &unitTexts = texts[qsizetype(i)];
-        const Unit unit = UnitPrivate::handle(
-            make(block, {table.id, row.id, row.factor,
-                         packer.pack(unitTexts.symbol, unitTexts.description, &unitTexts.synonyms, 1), symbolFormat,
-                         formats.real, formats.integer}));
+        UnitPrivate::Texts packed =
+            packer.pack(unitTexts.symbol, unitTexts.description, unitTexts.names, unitTexts.nameTextCount);
+        const Unit unit = UnitPrivate::handle(make(block, {table.id, row.id, row.factor, std::move(packed),
+                                                           symbolFormat, formats.real, formats.integer}));
         registerUnit(category, row.role, unit);
     }
     return handle;

@@ -43,6 +43,7 @@ const CategoryTable electricalCurrentTable = {
     "%1 value, %2 unit symbol (electrical current", // sic, without the closing parenthesis
     electricalCurrentRows, std::size(electricalCurrentRows),
     nullptr, 0,
+    nullptr, 0,
 };
 
 UnitCategory createElectricalCurrentCategory()

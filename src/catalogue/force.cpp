@@ -24,8 +24,8 @@ const UnitRow forceRows[] = {
     {Decinewton,      "dN",  0.1,                Role::Plain,   "decinewton",  "decinewtons",  "decinewton;decinewtons;dN"},
     {Centinewton,     "cN",  0.01,               Role::Plain,   "centinewton", "centinewtons", "centinewton;centinewtons;cN"},
     {Millinewton,     "mN",  0.001,              Role::Plain,   "millinewton", "millinewtons", "millinewton;millinewtons;mN"},
-    // Found under "µm" and "uN", not under its symbol.
-    {Micronewton,     "µN",  1e-06,              Role::Plain,   "micronewton", "micronewtons", "micronewton;micronewtons;µm;uN"},
+    // Also found under "µm", a slip for its symbol in earlier tables, kept so that the name keeps its unit.
+    {Micronewton,     "µN",  1e-06,              Role::Plain,   "micronewton", "micronewtons", "micronewton;micronewtons;µN;µm;uN"},
     {Nanonewton,      "nN",  1e-09,              Role::Plain,   "nanonewton",  "nanonewtons",  "nanonewton;nanonewtons;nN"},
     {Piconewton,      "pN",  1e-12,              Role::Plain,   "piconewton",  "piconewtons",  "piconewton;piconewtons;pN"},
     {Femtonewton,     "fN",  1e-15,              Role::Plain,   "femtonewton", "femtonewtons", "femtonewton;femtonewtons;fN"},
@@ -34,8 +34,13 @@ const UnitRow forceRows[] = {
     {Yoctonewton,     "yN",  1e-24,              Role::Plain,   "yoctonewton", "yoctonewtons", "yoctonewton;yoctonewtons;yN"},
     {Dyne,            "dyn", 1e-05,              Role::Plain,   "dyne",        "dynes",        "dyne;dynes;dyn"},
     {Kilopond,        "kp",  9.80665,            Role::Plain,   "kilopond",    "kiloponds",    "kilogram-force;kilopond;kiloponds;kp"},
-    {PoundForce,      "lbf", 4.448222,           Role::Plain,   "pound-force", "pound-force",  "pound-force;lbf"},
-    {Poundal,         "pdl", 0.138255,           Role::Plain,   "poundal",     "poundals",     "poundal;poundals;pdl"},
+    // The pound times standard gravity, and the pound-foot per second squared.
+    {PoundForce,      "lbf", 4.4482216152605,    Role::Plain,   "pound-force", "pound-force",  "pound-force;lbf"},
+    {Poundal,         "pdl", 0.138254954376,     Role::Plain,   "poundal",     "poundals",     "poundal;poundals;pdl"},
+};
+
+const AlternativeNames forceAlternativeNames[] = {
+    {Kilopond, "kgf;kilograms-force"},
 };
 // clang-format on
 
@@ -48,6 +53,7 @@ const CategoryTable forceTable = {
     "%1 value, %2 unit symbol (force", // sic, without the closing parenthesis
     forceRows, std::size(forceRows),
     nullptr, 0,
+    forceAlternativeNames, std::size(forceAlternativeNames),
 };
 
 UnitCategory createForceCategory()

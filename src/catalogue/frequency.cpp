@@ -33,6 +33,10 @@ const UnitRow frequencyRows[] = {
     {Yoctohertz,          "yHz",  1e-24,                Role::Plain,   "yoctohertz",            "yoctohertzs",            "yoctohertz;yoctohertzs;yHz"},
     {RevolutionPerMinute, "RPM",  0.016666666666666666, Role::Common,  "revolution per minute", "revolutions per minute", "revolutions per minute;revolution per minute;RPM"},
 };
+
+const AlternativeNames frequencyAlternativeNames[] = {
+    {RevolutionPerMinute, "rpm"},
+};
 // clang-format on
 
 } // namespace
@@ -44,6 +48,7 @@ const CategoryTable frequencyTable = {
     "%1 value, %2 unit symbol (frequency", // sic, without the closing parenthesis
     frequencyRows, std::size(frequencyRows),
     nullptr, 0,
+    frequencyAlternativeNames, std::size(frequencyAlternativeNames),
 };
 
 UnitCategory createFrequencyCategory()

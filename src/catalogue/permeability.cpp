@@ -10,10 +10,10 @@ namespace
 
 // clang-format off
 const UnitRow permeabilityRows[] = {
-    {Darcy,       "Darcy",  1.0,             Role::Default, "Darcy",       "Darcy",             "Darcy;Darcys;Dar;Darc"},
-    {MilliDarcy,  "mDarcy", 0.001,           Role::Common,  "Milli-Darcy", "Milli-Darcy",       "Milli-Darcy;MilliDarcy;MilliDar;mDarcy;mDar;mDarc"},
-    // One darcy is 0.9869233 µm²; the symbol is not among the names.
-    {Micrometer2, "µm²",    1.0 / 0.9869233, Role::Common,  "micrometer²", "squaremicrometers", "Permeability;Pµm²;PSquare µm;squaremicrometers;Pµm^2"},
+    {Darcy,       "Darcy",  1.0,     Role::Default, "Darcy",       "Darcy",             "Darcy;Darcys;Dar;Darc"},
+    {MilliDarcy,  "mDarcy", 0.001,   Role::Common,  "Milli-Darcy", "Milli-Darcy",       "Milli-Darcy;MilliDarcy;MilliDar;mDarcy;mDar;mDarc"},
+    // One darcy is 1e-9/1013.25 m² (about 0.9869233 µm²); the symbol is not among the names.
+    {Micrometer2, "µm²",    1.01325, Role::Common,  "micrometer²", "squaremicrometers", "Permeability;Pµm²;PSquare µm;squaremicrometers;Pµm^2"},
 };
 
 // Formats that do not follow the rule: real; integer singular, plural.
@@ -33,6 +33,7 @@ const CategoryTable permeabilityTable = {
     "%1 value, %2 unit symbol (permeability)",
     permeabilityRows, std::size(permeabilityRows),
     permeabilityFormats, std::size(permeabilityFormats),
+    nullptr, 0,
 };
 
 UnitCategory createPermeabilityCategory()

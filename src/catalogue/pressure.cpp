@@ -34,19 +34,25 @@ const UnitRow pressureRows[] = {
     {Bar,                     "bar",  100000.0,           Role::Common,  "bar",                         "bars",                        "bar;bars;bar"},
     {Millibar,                "mbar", 100.0,              Role::Plain,   "millibar",                    "millibars",                   "millibar;millibars;mbar;mb"},
     {Decibar,                 "dbar", 10000.0,            Role::Plain,   "decibar",                     "decibars",                    "decibar;decibars;dbar"},
-    // Found only under "Torr", while its formats write "torr".
-    {Torr,                    "Torr", 133.322,            Role::Plain,   "torr",                        "Torr",                        "Torr"},
+    // 1/760 standard atmosphere. Found only under "Torr", while its formats write "torr".
+    {Torr,                    "Torr", 101325.0 / 760.0,   Role::Plain,   "torr",                        "Torr",                        "Torr"},
     {TechnicalAtmosphere,     "at",   98066.5,            Role::Plain,   "technical atmosphere",        "technical atmospheres",       "technical atmosphere;technical atmospheres;at"},
     {Atmosphere,              "atm",  101325.0,           Role::Common,  "atmosphere",                  "atmospheres",                 "atmosphere;atmospheres;atm"},
-    {PoundForcePerSquareInch, "psi",  6894.76,            Role::Common,  "pound-force per square inch", "pound-force per square inch", "pound-force per square inch;pound-force per square inches;psi"},
-    {InchesOfMercury,         "inHg", 3386.39,            Role::Common,  "inches of mercury",           "inches of mercury",           "inch of mercury;inches of mercury;inHg;in\""},
-    {MillimetersOfMercury,    "mmHg", 133.322,            Role::Plain,   "millimeters of mercury",      "millimeters of mercury",      "millimeter of mercury;millimeters of mercury;mmHg"},
+    // The pound-force (0.45359237 kg × 9.80665 m/s²) on a square inch.
+    {PoundForcePerSquareInch, "psi",  6894.757293168362,  Role::Common,  "pound-force per square inch", "pound-force per square inch", "pound-force per square inch;pound-force per square inches;psi"},
+    // The conventional inch and millimeter of mercury.
+    {InchesOfMercury,         "inHg", 3386.389,           Role::Common,  "inches of mercury",           "inches of mercury",           "inch of mercury;inches of mercury;inHg;in\""},
+    {MillimetersOfMercury,    "mmHg", 133.322387415,      Role::Plain,   "millimeters of mercury",      "millimeters of mercury",      "millimeter of mercury;millimeters of mercury;mmHg"},
 };
 
 // Formats that do not follow the rule: real; integer singular, plural.
 const FormatException pressureFormats[] = {
     {Torr,                    "%1 torr",                          "%1 torr",                        "%1 torr"},
     {PoundForcePerSquareInch, "%1 pound-force per square inches", "%1 pound-force per square inch", "%1 pound-force per square inch"},
+};
+
+const AlternativeNames pressureAlternativeNames[] = {
+    {TechnicalAtmosphere, "kgf/cm²;kgf/cm2"},
 };
 // clang-format on
 
@@ -59,6 +65,7 @@ const CategoryTable pressureTable = {
     "%1 value, %2 unit symbol (pressure)",
     pressureRows, std::size(pressureRows),
     pressureFormats, std::size(pressureFormats),
+    pressureAlternativeNames, std::size(pressureAlternativeNames),
 };
 
 UnitCategory createPressureCategory()

@@ -43,6 +43,7 @@ const CategoryTable electricalResistanceTable = {
     "%1 value, %2 unit symbol (electrical resistance", // sic, without the closing parenthesis
     electricalResistanceRows, std::size(electricalResistanceRows),
     nullptr, 0,
+    nullptr, 0,
 };
 
 UnitCategory createElectricalResistanceCategory()

@@ -62,16 +62,15 @@ public:
 
 // clang-format off
 const UnitRow temperatureRows[] = {
-    {Kelvin,           "K",   1.0,      Role::Default, "kelvin",            "kelvins",    "kelvin;kelvins;K"},
+    {Kelvin,           "K",   1.0,       Role::Default, "kelvin",            "kelvins",    "kelvin;kelvins;K"},
     // The scales with offsets ignore their factor.
-    {DegreeCelsius,    "°C",  1.0,      Role::Common,  "degree Celsius",    "Celsius",    "Celsius;°C;C",                  makeUnit<CelsiusUnitPrivate>},
-    {DegreeFahrenheit, "°F",  1.0,      Role::Common,  "degree Fahrenheit", "Fahrenheit", "Fahrenheit;°F;F",               makeUnit<FahrenheitUnitPrivate>},
-    // 5/9 rounded to six decimals.
-    {Rankine,          "R",   0.555556, Role::Plain,   "Rankine",           "Rankine",    "Rankine;°R;R;Ra"},
-    {DegreeDelisle,    "°De", 1.0,      Role::Plain,   "degree Delisle",    "Delisle",    "Delisle;°De;De",                makeUnit<DelisleUnitPrivate>},
-    {DegreeNewton,     "°N",  1.0,      Role::Plain,   "degree Newton",     "Newton",     "Newton;°N;N",                   makeUnit<NewtonUnitPrivate>},
-    {DegreeReaumur,    "°Ré", 1.0,      Role::Plain,   "degree Réaumur",    "Réaumur",    "Réaumur;°Ré;Ré;Reaumur;°Re;Re", makeUnit<ReaumurUnitPrivate>},
-    {DegreeRomer,      "°Rø", 1.0,      Role::Plain,   "degree Rømer",      "Rømer",      "Rømer;°Rø;Rø;Romer;°Ro;Ro",     makeUnit<RomerUnitPrivate>},
+    {DegreeCelsius,    "°C",  1.0,       Role::Common,  "degree Celsius",    "Celsius",    "Celsius;°C;C",                  makeUnit<CelsiusUnitPrivate>},
+    {DegreeFahrenheit, "°F",  1.0,       Role::Common,  "degree Fahrenheit", "Fahrenheit", "Fahrenheit;°F;F",               makeUnit<FahrenheitUnitPrivate>},
+    {Rankine,          "R",   5.0 / 9.0, Role::Plain,   "Rankine",           "Rankine",    "Rankine;°R;R;Ra"},
+    {DegreeDelisle,    "°De", 1.0,       Role::Plain,   "degree Delisle",    "Delisle",    "Delisle;°De;De",                makeUnit<DelisleUnitPrivate>},
+    {DegreeNewton,     "°N",  1.0,       Role::Plain,   "degree Newton",     "Newton",     "Newton;°N;N",                   makeUnit<NewtonUnitPrivate>},
+    {DegreeReaumur,    "°Ré", 1.0,       Role::Plain,   "degree Réaumur",    "Réaumur",    "Réaumur;°Ré;Ré;Reaumur;°Re;Re", makeUnit<ReaumurUnitPrivate>},
+    {DegreeRomer,      "°Rø", 1.0,       Role::Plain,   "degree Rømer",      "Rømer",      "Rømer;°Rø;Rø;Romer;°Ro;Ro",     makeUnit<RomerUnitPrivate>},
 };
 
 // Formats that do not follow the rule: real; integer singular, plural.
@@ -82,6 +81,17 @@ const FormatException temperatureFormats[] = {
     {DegreeNewton,     "%1 degrees Newton",     "%1 degree Newton",     "%1 degrees Newton"},
     {DegreeReaumur,    "%1 degrees Réaumur",    "%1 degree Réaumur",    "%1 degrees Réaumur"},
     {DegreeRomer,      "%1 degrees Rømer",      "%1 degree Rømer",      "%1 degrees Rømer"},
+};
+
+const AlternativeNames temperatureAlternativeNames[] = {
+    {Kelvin,           "degK;°K"},
+    {DegreeCelsius,    "degC;℃;degree Celsius;degrees Celsius"},
+    {DegreeFahrenheit, "degF;℉;degree Fahrenheit;degrees Fahrenheit"},
+    {Rankine,          "degR;degree Rankine;degrees Rankine"},
+    {DegreeDelisle,    "degree Delisle;degrees Delisle"},
+    {DegreeNewton,     "degree Newton;degrees Newton"},
+    {DegreeReaumur,    "degree Réaumur;degrees Réaumur"},
+    {DegreeRomer,      "degree Rømer;degrees Rømer"},
 };
 // clang-format on
 
@@ -94,6 +104,7 @@ const CategoryTable temperatureTable = {
     "%1 value, %2 unit symbol (temperature)",
     temperatureRows, std::size(temperatureRows),
     temperatureFormats, std::size(temperatureFormats),
+    temperatureAlternativeNames, std::size(temperatureAlternativeNames),
 };
 
 UnitCategory createTemperatureCategory()

@@ -11,9 +11,11 @@ namespace
 // clang-format off
 const UnitRow thermalConductivityRows[] = {
     // The symbols, with a middle dot, are not among the names.
-    {WattPerMeterKelvin,                          "W/m·K",            1.0,          Role::Default, "watt per meter kelvin",                               "watt per meter kelvin",                               "watt per meter kelvin;watt per meter-kelvin;W/mK;W/m.K"},
-    {BtuPerFootHourDegreeFahrenheit,              "Btu/ft·hr·°F",     1.0 / 0.5779, Role::Common,  "btu per foot hour degree Fahrenheit",                 "btu per foot hour degree Fahrenheit",                 "btu per foot hour degree Fahrenheit;btu per foot hour Fahrenheit;btu per foot-hour-Fahrenheit;Btu/ft-hr-F"},
-    {BtuPerSquareFootHourDegreeFahrenheitPerInch, "Btu/ft²·hr·°F/in", 1.0 / 6.9348, Role::Common,  "btu per square foot hour degree Fahrenheit per inch", "btu per square foot hour degree Fahrenheit per inch", "btu per square foot hour degree Fahrenheit per inch;btu per foot squared hour Fahrenheit per inch;btu per sq foot-hour-Fahrenheit per inch;Btu/ft^2-hr-F/in"},
+    {WattPerMeterKelvin,                          "W/m·K",            1.0,                Role::Default, "watt per meter kelvin",                               "watt per meter kelvin",                               "watt per meter kelvin;watt per meter-kelvin;W/mK;W/m.K"},
+    // The Btu units are International Table BTU (1055.05585262 J) in feet,
+    // hours and degrees Fahrenheit (5/9 K).
+    {BtuPerFootHourDegreeFahrenheit,              "Btu/ft·hr·°F",     1.7307346663713912, Role::Common,  "btu per foot hour degree Fahrenheit",                 "btu per foot hour degree Fahrenheit",                 "btu per foot hour degree Fahrenheit;btu per foot hour Fahrenheit;btu per foot-hour-Fahrenheit;Btu/ft-hr-F"},
+    {BtuPerSquareFootHourDegreeFahrenheitPerInch, "Btu/ft²·hr·°F/in", 0.1442278888642826, Role::Common,  "btu per square foot hour degree Fahrenheit per inch", "btu per square foot hour degree Fahrenheit per inch", "btu per square foot hour degree Fahrenheit per inch;btu per foot squared hour Fahrenheit per inch;btu per sq foot-hour-Fahrenheit per inch;Btu/ft^2-hr-F/in"},
 };
 
 // Formats that do not follow the rule: real; integer singular, plural.
@@ -23,8 +25,8 @@ const FormatException thermalConductivityFormats[] = {
 
 const UnitRow thermalFluxDensityRows[] = {
     // The symbols are not among the names.
-    {WattPerSquareMeter,      "W/m²",       1.0,             Role::Default, "watt per square meter",        "watt per square meter",        "watt per square meter;W/m2;W/m^2"},
-    {BtuPerHourPerSquareFoot, "Btu/hr/ft²", 1.0 / 0.3169986, Role::Common,  "btu per hour per square foot", "btu per hour per square foot", "btu per hour per square foot;Btu/hr/ft2;Btu/hr/ft^2;Btu/ft^2/hr;Btu/ft2/hr"},
+    {WattPerSquareMeter,      "W/m²",       1.0,               Role::Default, "watt per square meter",        "watt per square meter",        "watt per square meter;W/m2;W/m^2"},
+    {BtuPerHourPerSquareFoot, "Btu/hr/ft²", 3.154590745063049, Role::Common,  "btu per hour per square foot", "btu per hour per square foot", "btu per hour per square foot;Btu/hr/ft2;Btu/hr/ft^2;Btu/ft^2/hr;Btu/ft2/hr"},
 };
 
 // Formats that do not follow the rule: real; integer singular, plural.
@@ -34,8 +36,8 @@ const FormatException thermalFluxDensityFormats[] = {
 
 const UnitRow thermalGenerationRows[] = {
     // The symbols are not among the names.
-    {WattPerCubicMeter,      "W/m³",       1.0,           Role::Default, "watt per cubic meter",        "watt per cubic meter",        "watt per cubic meter;W/m3;W/m^3"},
-    {BtuPerHourPerCubicFoot, "Btu/hr/ft³", 1.0 / 0.09662, Role::Common,  "btu per hour per cubic foot", "btu per hour per cubic foot", "btu per hour per cubic foot;Btu/hr/ft3;Btu/hr/ft^3;Btu/ft^3/hr;Btu/ft3/hr"},
+    {WattPerCubicMeter,      "W/m³",       1.0,                Role::Default, "watt per cubic meter",        "watt per cubic meter",        "watt per cubic meter;W/m3;W/m^3"},
+    {BtuPerHourPerCubicFoot, "Btu/hr/ft³", 10.349707168842023, Role::Common,  "btu per hour per cubic foot", "btu per hour per cubic foot", "btu per hour per cubic foot;Btu/hr/ft3;Btu/hr/ft^3;Btu/ft^3/hr;Btu/ft3/hr"},
 };
 
 // Formats that do not follow the rule: real; integer singular, plural.
@@ -53,6 +55,7 @@ const CategoryTable thermalConductivityTable = {
     "%1 value, %2 unit symbol (thermal conductivity)",
     thermalConductivityRows, std::size(thermalConductivityRows),
     thermalConductivityFormats, std::size(thermalConductivityFormats),
+    nullptr, 0,
 };
 
 const CategoryTable thermalFluxDensityTable = {
@@ -62,6 +65,7 @@ const CategoryTable thermalFluxDensityTable = {
     "%1 value, %2 unit symbol (thermal flux density)",
     thermalFluxDensityRows, std::size(thermalFluxDensityRows),
     thermalFluxDensityFormats, std::size(thermalFluxDensityFormats),
+    nullptr, 0,
 };
 
 const CategoryTable thermalGenerationTable = {
@@ -71,6 +75,7 @@ const CategoryTable thermalGenerationTable = {
     "%1 value, %2 unit symbol (thermal generation)",
     thermalGenerationRows, std::size(thermalGenerationRows),
     thermalGenerationFormats, std::size(thermalGenerationFormats),
+    nullptr, 0,
 };
 
 UnitCategory createThermalConductivityCategory()

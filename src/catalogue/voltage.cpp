@@ -44,6 +44,7 @@ const CategoryTable voltageTable = {
     "%1 value, %2 unit symbol (voltage", // sic, without the closing parenthesis
     voltageRows, std::size(voltageRows),
     nullptr, 0,
+    nullptr, 0,
 };
 
 UnitCategory createVoltageCategory()

@@ -53,24 +53,83 @@ const UnitRow volumeRows[] = {
     {Attoliter,       "al",      1e-21,              Role::Plain,   "attoliter",            "attoliters",            "attoliter;attoliters;al"},
     {Zeptoliter,      "zl",      1e-24,              Role::Plain,   "zeptoliter",           "zeptoliters",           "zeptoliter;zeptoliters;zl"},
     {Yoctoliter,      "yl",      1e-27,              Role::Plain,   "yoctoliter",           "yoctoliters",           "yoctoliter;yoctoliters;yl"},
-    {CubicFoot,       "ft³",     0.0283168,          Role::Plain,   "cubic foot",           "cubic feet",            "cubic foot;cubic feet;ft³;cubic ft;cu foot;cu ft;cu feet;feet³"},
-    {CubicInch,       "in³",     1.63871e-05,        Role::Plain,   "cubic inch",           "cubic inches",          "cubic inch;cubic inches;in³;cubic inch;cubic in;cu inches;cu inch;cu in;inch³"},
-    {CubicMile,       "mi³",     4168180000.0,       Role::Plain,   "cubic mile",           "cubic miles",           "cubic mile;cubic miles;mi³;cubic mile;cubic mi;cu miles;cu mile;cu mi;mile³"},
-    {FluidOunce,      "fl.oz.",  2.95735e-05,        Role::Common,  "fluid ounce",          "fluid ounces",          "fluid ounce;fluid ounces;fl.oz.;oz.fl.;oz. fl.;fl. oz.;fl oz;fluid ounce"},
-    {Cup,             "cp",      0.000236588,        Role::Common,  "cup",                  "cups",                  "cup;cups;cp"},
+    {CubicFoot,       "ft³",     0.028316846592,     Role::Plain,   "cubic foot",           "cubic feet",            "cubic foot;cubic feet;ft³;cubic ft;cu foot;cu ft;cu feet;feet³"},
+    {CubicInch,       "in³",     1.6387064e-05,      Role::Plain,   "cubic inch",           "cubic inches",          "cubic inch;cubic inches;in³;cubic inch;cubic in;cu inches;cu inch;cu in;inch³"},
+    {CubicMile,       "mi³",     4168181825.4405794, Role::Plain,   "cubic mile",           "cubic miles",           "cubic mile;cubic miles;mi³;cubic mile;cubic mi;cu miles;cu mile;cu mi;mile³"},
+    // The US measures are fractions of the US gallon of 231 cubic inches (the fluid
+    // ounce 1/128, the cup 1/16); the teaspoon and tablespoon are the metric 5 and 15 ml.
+    {FluidOunce,      "fl.oz.",  2.95735295625e-05,  Role::Common,  "fluid ounce",          "fluid ounces",          "fluid ounce;fluid ounces;fl.oz.;oz.fl.;oz. fl.;fl. oz.;fl oz;fluid ounce"},
+    {Cup,             "cp",      0.0002365882365,    Role::Common,  "cup",                  "cups",                  "cup;cups;cp"},
     {Teaspoon,        "tsp",     5e-06,              Role::Common,  "teaspoon",             "teaspoon",              "teaspoon;teaspoons;tsp;tsps"},
     {Tablespoon,      "tbsp",    1.5e-05,            Role::Common,  "tablespoon",           "tablespoon",            "tablespoon;tablespoons;tbsp;tbsps"},
-    {GallonUSLiquid,  "gal",     0.00378541,         Role::Common,  "gallon (U.S. liquid)", "gallons (U.S. liquid)", "gallon (U.S. liquid);gallons (U.S. liquid);gal;gallon;gallons"},
+    {GallonUSLiquid,  "gal",     0.003785411784,     Role::Common,  "gallon (U.S. liquid)", "gallons (U.S. liquid)", "gallon (U.S. liquid);gallons (U.S. liquid);gal;gallon;gallons"},
+    // 4.54609 liters; the imperial pint and quart are 1/8 and 1/4 of it.
     {GallonImperial,  "imp gal", 0.00454609,         Role::Plain,   "gallon (imperial)",    "gallons (imperial)",    "gallon (imperial);gallons (imperial);imp gal;imp gallon;imp gallons;imperial gal;imperial gallon;imperial gallons"},
-    {PintImperial,    "pt",      0.000568261,        Role::Common,  "pint (imperial)",      "pints (imperial)",      "pint (imperial);pints (imperial);pt;pint;pints;p"},
-    {PintUSLiquid,    "US pt",   0.000473176,        Role::Plain,   "pint (U.S. liquid)",   "pints (U.S. liquid)",   "pint (U.S. liquid);pints (U.S. liquid);US pt;US pint;US pints;US p"},
-    {OilBarrel,       "bbl",     0.158987294,        Role::Plain,   "oil barrel",           "oil barrels",           "oil barrels;oil barrel;bbl"},
+    {PintImperial,    "pt",      0.00056826125,      Role::Common,  "pint (imperial)",      "pints (imperial)",      "pint (imperial);pints (imperial);pt;pint;pints;p"},
+    {PintUSLiquid,    "US pt",   0.000473176473,     Role::Plain,   "pint (U.S. liquid)",   "pints (U.S. liquid)",   "pint (U.S. liquid);pints (U.S. liquid);US pt;US pint;US pints;US p"},
+    // 42 US gallons.
+    {OilBarrel,       "bbl",     0.158987294928,     Role::Plain,   "oil barrel",           "oil barrels",           "oil barrels;oil barrel;bbl"},
+    {QuartUSLiquid,   "qt",      0.000946352946,     Role::Plain,   "quart (U.S. liquid)",  "quarts (U.S. liquid)",  "quart (U.S. liquid);quarts (U.S. liquid);qt;quart;quarts;US qt;US quart;US quarts"},
+    {QuartImperial,   "imp qt",  0.0011365225,       Role::Plain,   "quart (imperial)",     "quarts (imperial)",     "quart (imperial);quarts (imperial);imp qt;imp quart;imp quarts;imperial quart;imperial quarts"},
+    // 1/256 and 1/768 of the US gallon.
+    {TablespoonUS,    "US tbsp", 1.478676478125e-05, Role::Plain,   "tablespoon (U.S.)",    "tablespoons (U.S.)",    "tablespoon (U.S.);tablespoons (U.S.);US tbsp;US tablespoon;US tablespoons"},
+    {TeaspoonUS,      "US tsp",  4.92892159375e-06,  Role::Plain,   "teaspoon (U.S.)",      "teaspoons (U.S.)",      "teaspoon (U.S.);teaspoons (U.S.);US tsp;US teaspoon;US teaspoons"},
 };
 
 // Formats that do not follow the rule: real; integer singular, plural.
 const FormatException volumeFormats[] = {
     {Teaspoon,   "%1 teaspoons",   "%1 teaspoon",   "%1 teaspoons"},
     {Tablespoon, "%1 tablespoons", "%1 tablespoon", "%1 tablespoons"},
+};
+
+const AlternativeNames volumeAlternativeNames[] = {
+    {CubicYottameter, "cubic yottametre;cubic yottametres"},
+    {CubicZettameter, "cubic zettametre;cubic zettametres"},
+    {CubicExameter,   "cubic exametre;cubic exametres"},
+    {CubicPetameter,  "cubic petametre;cubic petametres"},
+    {CubicTerameter,  "cubic terametre;cubic terametres"},
+    {CubicGigameter,  "cubic gigametre;cubic gigametres"},
+    {CubicMegameter,  "cubic megametre;cubic megametres"},
+    {CubicKilometer,  "cubic kilometre;cubic kilometres"},
+    {CubicHectometer, "cubic hectometre;cubic hectometres"},
+    {CubicDecameter,  "cubic decametre;cubic decametres"},
+    {CubicMeter,      "cubic metre;cubic metres"},
+    {CubicDecimeter,  "cubic decimetre;cubic decimetres"},
+    {CubicCentimeter, "cubic centimetre;cubic centimetres;cc"},
+    {CubicMillimeter, "cubic millimetre;cubic millimetres"},
+    {CubicMicrometer, "cubic micrometre;cubic micrometres"},
+    {CubicNanometer,  "cubic nanometre;cubic nanometres"},
+    {CubicPicometer,  "cubic picometre;cubic picometres"},
+    {CubicFemtometer, "cubic femtometre;cubic femtometres"},
+    {CubicAttometer,  "cubic attometre;cubic attometres"},
+    {CubicZeptometer, "cubic zeptometre;cubic zeptometres"},
+    {CubicYoctometer, "cubic yoctometre;cubic yoctometres"},
+    {Yottaliter,      "yottalitre;yottalitres"},
+    {Zettaliter,      "zettalitre;zettalitres"},
+    {Exaliter,        "exalitre;exalitres"},
+    {Petaliter,       "petalitre;petalitres"},
+    {Teraliter,       "teralitre;teralitres"},
+    {Gigaliter,       "gigalitre;gigalitres;GL"},
+    {Megaliter,       "megalitre;megalitres;ML"},
+    {Kiloliter,       "kilolitre;kilolitres;kL"},
+    {Hectoliter,      "hectolitre;hectolitres;hL"},
+    {Decaliter,       "decalitre;decalitres;daL"},
+    {Liter,           "litre;litres;L"},
+    {Deciliter,       "decilitre;decilitres;dL"},
+    {Centiliter,      "centilitre;centilitres;cL"},
+    {Milliliter,      "millilitre;millilitres;mL"},
+    {Microliter,      "microlitre;microlitres;µL;uL"},
+    {Nanoliter,       "nanolitre;nanolitres;nL"},
+    {Picoliter,       "picolitre;picolitres;pL"},
+    {Femtoliter,      "femtolitre;femtolitres"},
+    {Attoliter,       "attolitre;attolitres"},
+    {Zeptoliter,      "zeptolitre;zeptolitres"},
+    {Yoctoliter,      "yoctolitre;yoctolitres"},
+    {CubicFoot,       "ft3;ft^3"},
+    {CubicInch,       "in3;in^3"},
+    {CubicMile,       "mi3;mi^3"},
+    {FluidOunce,      "floz"},
+    {GallonUSLiquid,  "US gallon;US gallons;US gal"},
 };
 // clang-format on
 
@@ -83,6 +142,7 @@ const CategoryTable volumeTable = {
     "%1 value, %2 unit symbol (volume)",
     volumeRows, std::size(volumeRows),
     volumeFormats, std::size(volumeFormats),
+    volumeAlternativeNames, std::size(volumeAlternativeNames),
 };
 
 UnitCategory createVolumeCategory()

@@ -1,7 +1,7 @@
 // Slots of an open-addressing hash table over an array of names kept
 // elsewhere: finding a name costs one hash and, as a rule, one comparison,
 // and the table adds four to eight bytes per name to the array. For up to
-// 65534 names (the catalogue has some 1900); the registry indexes the ids of
+// 65534 names (the catalogue has some 2200); the registry indexes the ids of
 // units the same way.
 #pragma once
 

@@ -64,6 +64,7 @@ void TestCatalogueLookups::withinCategory_data()
     QTest::newRow("dB(mW)") << int(PowerCategory) << "dB(mW)" << int(DecibelMilliwatt);
     QTest::newRow("dBuW") << int(PowerCategory) << "dBuW" << int(DecibelMicrowatt);
     QTest::newRow("uN") << int(ForceCategory) << "uN" << int(Micronewton);
+    QTest::newRow("µN") << int(ForceCategory) << "µN" << int(Micronewton);
     QTest::newRow("gsm") << int(WeightPerAreaCategory) << "gsm" << int(GramsPerSquareMeter);
     QTest::newRow("oz/yd2") << int(WeightPerAreaCategory) << "oz/yd2" << int(OuncesPerSquareYard);
     QTest::newRow("W/mK") << int(ThermalConductivityCategory) << "W/mK" << int(WattPerMeterKelvin);
@@ -83,7 +84,6 @@ void TestCatalogueLookups::withinCategory_data()
     QTest::newRow("w") << int(TimeCategory) << "w" << int(InvalidUnit);
     QTest::newRow("lpy") << int(TimeCategory) << "lpy" << int(InvalidUnit);
     QTest::newRow("decibel watt") << int(PowerCategory) << "decibel watt" << int(InvalidUnit);
-    QTest::newRow("µN") << int(ForceCategory) << "µN" << int(InvalidUnit);
     QTest::newRow("g/m²") << int(WeightPerAreaCategory) << "g/m²" << int(InvalidUnit);
     QTest::newRow("W/m·K") << int(ThermalConductivityCategory) << "W/m·K" << int(InvalidUnit);
     QTest::newRow("Btu/hr/ft³") << int(ThermalGenerationCategory) << "Btu/hr/ft³" << int(InvalidUnit);
@@ -125,7 +125,6 @@ void TestCatalogueLookups::acrossRegistry_data()
     QTest::newRow("torr") << "torr" << int(InvalidUnit) << int(InvalidCategory);
     QTest::newRow("w") << "w" << int(InvalidUnit) << int(InvalidCategory);
     QTest::newRow("lpy") << "lpy" << int(InvalidUnit) << int(InvalidCategory);
-    QTest::newRow("µN") << "µN" << int(InvalidUnit) << int(InvalidCategory);
     QTest::newRow("W/m·K") << "W/m·K" << int(InvalidUnit) << int(InvalidCategory);
     QTest::newRow("g/m²") << "g/m²" << int(InvalidUnit) << int(InvalidCategory);
     QTest::newRow("kΩ with the ohm sign") << "k\u2126" << int(InvalidUnit) << int(InvalidCategory);

@@ -16,6 +16,7 @@ private Q_SLOTS:
     void categories_data();
     void categories();
     void wholeCatalogue();
+    void alternativeNamesOfRows();
     void referenceUnits_data();
     void referenceUnits();
 };
@@ -55,31 +56,31 @@ void TestCatalogueShape::categories_data()
     QTest::newRow("Area") << int(AreaCategory) << 25 << int(SquareMeter)
                           << QList<int>{SquareKilometer, SquareHectometer, SquareMeter, Acre, SquareFoot, SquareMile}
                           << "1000-1024" << QByteArray("%1 value, %2 unit symbol (area)");
-    QTest::newRow("Volume") << int(VolumeCategory) << 54 << int(Kiloliter)
+    QTest::newRow("Volume") << int(VolumeCategory) << 58 << int(Kiloliter)
                             << QList<int>{CubicMeter, Kiloliter, Liter, Milliliter, FluidOunce, Cup, Teaspoon,
                                           Tablespoon, GallonUSLiquid, PintImperial}
-                            << "3000-3053" << QByteArray("%1 value, %2 unit symbol (volume)");
+                            << "3000-3057" << QByteArray("%1 value, %2 unit symbol (volume)");
     QTest::newRow("Temperature") << int(TemperatureCategory) << 8 << int(Kelvin)
                                  << QList<int>{Kelvin, DegreeCelsius, DegreeFahrenheit} << "6000-6007"
                                  << QByteArray("%1 value, %2 unit symbol (temperature)");
     QTest::newRow("Speed") << int(SpeedCategory) << 9 << int(MeterPerSecond)
                            << QList<int>{MeterPerSecond, KilometerPerHour, MilePerHour, Knot, Mach} << "9000-9008"
                            << QByteArray("%1 value, %2 unit symbol (velocity)");
-    QTest::newRow("Mass") << int(MassCategory) << 29 << int(Kilogram)
-                          << QList<int>{Kilogram, Gram, Milligram, Ton, Pound, Ounce} << "4000-4028"
+    QTest::newRow("Mass") << int(MassCategory) << 32 << int(Kilogram)
+                          << QList<int>{Kilogram, Gram, Milligram, Ton, Pound, Ounce} << "4000-4031"
                           << QByteArray("%1 value, %2 unit symbol (mass)");
     QTest::newRow("Pressure") << int(PressureCategory) << 30 << int(Pascal)
                               << QList<int>{Megapascal, Hectopascal, Pascal, Bar, Atmosphere, PoundForcePerSquareInch,
                                             InchesOfMercury}
                               << "5000-5029" << QByteArray("%1 value, %2 unit symbol (pressure)");
-    QTest::newRow("Energy") << int(EnergyCategory) << 30 << int(Joule)
-                            << QList<int>{Kilojoule, Joule, GuidelineDailyAmount, Kilocalorie, BTU, Erg} << "7000-7029"
+    QTest::newRow("Energy") << int(EnergyCategory) << 38 << int(Joule)
+                            << QList<int>{Kilojoule, Joule, GuidelineDailyAmount, Kilocalorie, BTU, Erg} << "7000-7037"
                             << QByteArray("%1 value, %2 unit symbol (energy)");
-    QTest::newRow("Power") << int(PowerCategory) << 26 << int(Watt)
-                           << QList<int>{Kilowatt, Watt, Horsepower, DecibelMilliwatt} << "10000-10025"
+    QTest::newRow("Power") << int(PowerCategory) << 27 << int(Watt)
+                           << QList<int>{Kilowatt, Watt, Horsepower, DecibelMilliwatt} << "10000-10026"
                            << QByteArray("%1 value, %2 unit symbol (power)");
-    QTest::newRow("Time") << int(TimeCategory) << 28 << int(Second)
-                          << QList<int>{Second, Minute, Hour, Day, Week, Year} << "11000-11027"
+    QTest::newRow("Time") << int(TimeCategory) << 29 << int(Second)
+                          << QList<int>{Second, Minute, Hour, Day, Week, Year} << "11000-11028"
                           << QByteArray("%1 value, %2 unit symbol (time)");
     QTest::newRow("Fuel Efficiency")
         << int(FuelEfficiencyCategory) << 4 << int(LitersPer100Kilometers)
@@ -186,8 +187,28 @@ void TestCatalogueShape::wholeCatalogue()
         for (const Unit &unit : category.units())
             ids.insert(unit.id());
     }
-    QCOMPARE(unitCount, 448);
-    QCOMPARE(ids.size(), 448);
+    QCOMPARE(unitCount, 465);
+    QCOMPARE(ids.size(), 465);
+}
+
+// Each entry of a table of alternative names belongs to one of the table's
+// rows, once: the builder would drop any other silently.
+void TestCatalogueShape::alternativeNamesOfRows()
+{
+    for (const CategoryTable *table : catalogueTables()) {
+        QSet<int> rows;
+        for (std::size_t i = 0; i < table->rowCount; ++i)
+            rows.insert(table->rows[i].id);
+        QSet<int> seen;
+        for (std::size_t i = 0; i < table->alternativeCount; ++i) {
+            const int id = table->alternatives[i].id;
+            const QByteArray tag = QByteArray(table->name) + ": " + QByteArray::number(id);
+            QVERIFY2(rows.contains(id), tag);
+            QVERIFY2(!seen.contains(id), tag);
+            seen.insert(id);
+            QVERIFY2(*table->alternatives[i].names, tag);
+        }
+    }
 }
 
 // The units that map 1 onto 1 of the reference scale: the plain units of factor

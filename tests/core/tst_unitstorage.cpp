@@ -67,7 +67,7 @@ const FormatException formatExceptions[] = {
 };
 const CategoryTable formatTable = {
     LengthCategory, "Length", "Length", nullptr, "length unit symbol", "%1 value, %2 unit symbol (length)",
-    formatRows, std::size(formatRows), formatExceptions, std::size(formatExceptions),
+    formatRows, std::size(formatRows), formatExceptions, std::size(formatExceptions), nullptr, 0,
 };
 
 } // namespace

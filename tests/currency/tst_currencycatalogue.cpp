@@ -333,6 +333,9 @@ void TestCurrencyCatalogue::fixedFactorConversions_data()
     QTest::newRow("1 mark in euros") << 1.0 << Dem << Eur << 0.511292;
     QTest::newRow("100 marks in French francs") << 100.0 << Dem << Frf << 335.38560436605025;
     QTest::newRow("1 euro in kuna") << 1.0 << Eur << Hrk << 7.5345;
+    QTest::newRow("1 euro in kroons") << 1.0 << Eur << Eek << 15.6466;
+    QTest::newRow("1 euro in lats") << 1.0 << Eur << Lvl << 0.702804;
+    QTest::newRow("1 euro in litai") << 1.0 << Eur << Ltl << 3.4528;
     QTest::newRow("Belgian and Luxembourgish franc at par") << 40.0 << Bef << Luf << 40.0;
 }
 
@@ -358,12 +361,9 @@ void TestCurrencyCatalogue::onlineCurrenciesWithoutData_data()
     QTest::newRow("BGN") << QStringLiteral("BGN");
     QTest::newRow("CZK") << QStringLiteral("CZK");
     QTest::newRow("DKK") << QStringLiteral("DKK");
-    QTest::newRow("EEK") << QStringLiteral("EEK");
     QTest::newRow("GBP") << QStringLiteral("GBP");
     QTest::newRow("HUF") << QStringLiteral("HUF");
     QTest::newRow("ILS") << QStringLiteral("ILS");
-    QTest::newRow("LTL") << QStringLiteral("LTL");
-    QTest::newRow("LVL") << QStringLiteral("LVL");
     QTest::newRow("PLN") << QStringLiteral("PLN");
     QTest::newRow("RON") << QStringLiteral("RON");
     QTest::newRow("SEK") << QStringLiteral("SEK");

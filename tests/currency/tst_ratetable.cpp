@@ -100,7 +100,7 @@ void TestRateTable::dailyDocument_data()
     QTest::newRow("THB") << QStringLiteral("THB") << 1.0 / 39.185;
     QTest::newRow("ZAR") << QStringLiteral("ZAR") << 1.0 / 20.4098;
     QTest::newRow("RUB, not listed") << QStringLiteral("RUB") << qQNaN();
-    QTest::newRow("LTL, not listed") << QStringLiteral("LTL") << qQNaN();
+    QTest::newRow("LTL, fixed") << QStringLiteral("LTL") << 1.0 / 3.45280;
     QTest::newRow("ATS, fixed") << QStringLiteral("ATS") << 0.0726728;
     QTest::newRow("HRK, fixed") << QStringLiteral("HRK") << 1.0 / 7.5345;
     QTest::newRow("EUR") << QStringLiteral("EUR") << 1.0;
@@ -215,6 +215,8 @@ void TestRateTable::legacyCurrencyRates_data()
     QTest::newRow("German mark listed") << QStringLiteral("DEM") << 0.5 << 2.0;
     QTest::newRow("kuna listed") << QStringLiteral("HRK") << 0.125 << 8.0;
     QTest::newRow("schilling not listed") << QStringLiteral("ATS") << 0.0726728 << 1.0 / 0.0726728;
+    QTest::newRow("lats listed") << QStringLiteral("LVL") << 1.0 / 0.7 << 0.7;
+    QTest::newRow("kroon not listed") << QStringLiteral("EEK") << 1.0 / 15.6466 << 15.6466;
 }
 
 void TestRateTable::legacyCurrencyRates()

@@ -1,12 +1,15 @@
 // The tesmara command run as a separate process: conversions, listings, JSON,
 // the forms of amounts, translation, exit statuses, and the rate update against
 // a local HTTPS server.
+#include "../catalogue/addednames_p.h"
 #include "../currency/localhttpsserver.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLibraryInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -65,6 +68,8 @@ private Q_SLOTS:
     void help();
     void json_data();
     void json();
+    void addedNames_data();
+    void addedNames();
     void amountForms_data();
     void amountForms();
     void translated_data();
@@ -190,7 +195,7 @@ void TestCommand::command_data()
     QTest::newRow("every common unit")
         << QStringList{"1", "m", "all"}
         << "0.001 kilometers\n1 meter\n100 centimeters\n1000 millimeters\n39.3701 inches\n3.28084 feet\n"
-           "1.09361 yards\n0.000621373 miles\n"
+           "1.09361 yards\n0.000621371 miles\n"
         << "" << 0;
     QTest::newRow("shared name, the target decides") << QStringList{"1000", "N", "dyn"} << "1e+08 dynes\n" << "" << 0;
     QTest::newRow("shared name, first category") << QStringList{"0", "N"} << "273.15 kelvins\n" << "" << 0;
@@ -215,14 +220,14 @@ void TestCommand::command_data()
     QTest::newRow("units of a category in any case")
         << QStringList{"--units", "TEMPERATURE"}
         << "  ID  SYMBOL  NAME        ROLE     LOOKUP NAMES\n"
-           "6000  K       kelvins     default  K, kelvin, kelvins\n"
-           "6001  °C      Celsius     common   C, Celsius, °C\n"
-           "6002  °F      Fahrenheit  common   F, Fahrenheit, °F\n"
-           "6003  R       Rankine              R, Ra, Rankine, °R\n"
-           "6004  °De     Delisle              De, Delisle, °De\n"
-           "6005  °N      Newton               N, Newton, °N\n"
-           "6006  °Ré     Réaumur              Re, Reaumur, Ré, Réaumur, °Re, °Ré\n"
-           "6007  °Rø     Rømer                Ro, Romer, Rø, Rømer, °Ro, °Rø\n"
+           "6000  K       kelvins     default  K, degK, kelvin, kelvins, °K\n"
+           "6001  °C      Celsius     common   C, Celsius, degC, degree Celsius, degrees Celsius, °C, ℃\n"
+           "6002  °F      Fahrenheit  common   F, Fahrenheit, degF, degree Fahrenheit, degrees Fahrenheit, °F, ℉\n"
+           "6003  R       Rankine              R, Ra, Rankine, degR, degree Rankine, degrees Rankine, °R\n"
+           "6004  °De     Delisle              De, Delisle, degree Delisle, degrees Delisle, °De\n"
+           "6005  °N      Newton               N, Newton, degree Newton, degrees Newton, °N\n"
+           "6006  °Ré     Réaumur              Re, Reaumur, Ré, Réaumur, degree Réaumur, degrees Réaumur, °Re, °Ré\n"
+           "6007  °Rø     Rømer                Ro, Romer, Rø, Rømer, degree Rømer, degrees Rømer, °Ro, °Rø\n"
         << "" << 0;
     QTest::newRow("categories") << QStringList{"--categories"} << readFixture(QStringLiteral("categories.txt")) << ""
                                 << 0;
@@ -339,7 +344,7 @@ void TestCommand::json_data()
     QTest::newRow("conversion")
         << QStringList{"--json", "5", "km", "mi"}
         << R"({"category":{"id":0,"name":"Length"},"from":{"id":2007,"name":"kilometers","number":5,"symbol":"km"},)"
-           R"("results":[{"id":2024,"name":"miles","number":3.106863683249034,"symbol":"mi","text":"3.10686 miles"}]})";
+           R"("results":[{"id":2024,"name":"miles","number":3.1068559611866697,"symbol":"mi","text":"3.10686 miles"}]})";
     QTest::newRow("rounded, with symbol")
         << QStringList{"-j", "-s", "-p", "1", "5", "km", "mi"}
         << R"({"category":{"id":0,"name":"Length"},"from":{"id":2007,"name":"kilometers","number":5,"symbol":"km"},)"
@@ -384,6 +389,30 @@ void TestCommand::json()
     QCOMPARE(document, QJsonDocument::fromJson(expected.toUtf8()));
 }
 
+void TestCommand::addedNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("unit");
+
+    for (const AddedNames::Name &added : AddedNames::all())
+        QTest::newRow(qPrintable(added.name)) << added.name << int(added.unit);
+}
+
+// Each name that the catalogue gained finds its unit from the command line,
+// as the amount's unit and as the target.
+void TestCommand::addedNames()
+{
+    QFETCH(QString, name);
+    QFETCH(int, unit);
+
+    const Run result = run(QStringLiteral(TESMARA_COMMAND), {QStringLiteral("--json"), QStringLiteral("1"), name, name});
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.status, 0);
+    const QJsonObject answer = QJsonDocument::fromJson(result.out.toUtf8()).object();
+    QCOMPARE(answer.value(u"from").toObject().value(u"id").toInt(), unit);
+    QCOMPARE(answer.value(u"results").toArray().first().toObject().value(u"id").toInt(), unit);
+}
+
 void TestCommand::amountForms_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -399,7 +428,7 @@ void TestCommand::amountForms_data()
     QTest::newRow("German negative") << QStringList{"-0,25", "km", "m"} << german << "-250 meters\n" << 0;
     QTest::newRow("German grouping") << QStringList{"1.000,5", "km", "m"} << german << "1000500 meters\n" << 0;
     QTest::newRow("C form in German") << QStringList{"1.5", "km", "m"} << german << "1500 meters\n" << 0;
-    QTest::newRow("German result") << QStringList{"1,5 km to mi"} << german << "0,932059 miles\n" << 0;
+    QTest::newRow("German result") << QStringList{"1,5 km to mi"} << german << "0,932057 miles\n" << 0;
     QTest::newRow("German JSON numbers stay C")
         << QStringList{"-j", "-p", "1", "1,5", "km", "mi"} << german
         << R"({"category":{"id":0,"name":"Length"},"from":{"id":2007,"name":"kilometers","number":1.5,"symbol":"km"},)"
@@ -525,9 +554,9 @@ void TestCommand::updateRates_data()
     const QStringList allowed{"-FENRO5TESMARA_NO_DOWNLOAD", "TESMARA_TEST_INTERFACES=any"};
     const QString daily = QStringLiteral("eurofxref-daily.xml");
     const QString downloaded = QStringLiteral("Exchange rates downloaded.\nLast update: {time}\n"
-                                              "Rates of: 2024-03-15\nCurrencies with rates: 48 of 52\n");
+                                              "Rates of: 2024-03-15\nCurrencies with rates: 51 of 52\n");
     const QString upToDate = QStringLiteral("Exchange rates are up to date.\nLast update: {time}\n"
-                                            "Rates of: 2024-03-15\nCurrencies with rates: 48 of 52\n");
+                                            "Rates of: 2024-03-15\nCurrencies with rates: 51 of 52\n");
     const qint64 twoDays = 2 * 24 * 3600;
 
     QTest::newRow("no cache yet") << QStringList{"--update-rates"} << allowed << 200 << daily << "" << qint64(0)
@@ -536,7 +565,7 @@ void TestCommand::updateRates_data()
                                  << twoDays << downloaded << "Downloading the exchange rates..." << 0 << 1;
     QTest::newRow("JSON")
         << QStringList{"--update-rates", "--json"} << allowed << 200 << daily << "" << qint64(0)
-        << R"({"currencies":52,"currenciesWithRates":48,"downloaded":true,"lastUpdate":"{isotime}",)"
+        << R"({"currencies":52,"currenciesWithRates":51,"downloaded":true,"lastUpdate":"{isotime}",)"
            R"("ratesDate":"2024-03-15"})"
            "\n"
         << "" << 0 << 1;
@@ -626,7 +655,7 @@ void TestCommand::withoutApplication_data()
     QTest::newRow("conversion") << QStringList{"5", "km", "mi"} << QStringList() << "" << "3.10686 miles\n" << 0;
     QTest::newRow("translated conversion") << QStringList{"5", "km", "mi"} << german << "" << "3.10686 Meilen\n" << 0;
     QTest::newRow("amount in the locale's form")
-        << QStringList{"1,5", "km", "mi"} << QStringList{"LC_ALL=de_DE.UTF-8"} << "" << "0,932059 miles\n" << 0;
+        << QStringList{"1,5", "km", "mi"} << QStringList{"LC_ALL=de_DE.UTF-8"} << "" << "0,932057 miles\n" << 0;
     QTest::newRow("currency from the application's cache")
         << QStringList{"100", "USD", "EUR"} << QStringList() << "eurofxref-daily.xml"
         << "91.8527 euros\nExchange rates of 2024-03-15\n" << 0;

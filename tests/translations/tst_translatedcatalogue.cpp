@@ -7,6 +7,8 @@
 #include <tesmara/unit.h>
 #include <tesmara/unitcategory.h>
 
+#include "../catalogue/lookupnamesbefore_p.h"
+
 #include "core/localizedstring_p.h"
 #include "core/unit_p.h"
 
@@ -68,6 +70,7 @@ private slots:
     void lookups();
     void everyNameFindsItsOwnUnit_data();
     void everyNameFindsItsOwnUnit();
+    void earlierNamesKeepTheirUnits();
     void switchingLanguageChangesOnlyFormats_data();
     void switchingLanguageChangesOnlyFormats();
 };
@@ -130,6 +133,8 @@ void TranslatedCatalogueTest::unitTexts_data()
     QTest::newRow("symbol the language writes otherwise")
         << Teaspoon << u"Teelöffel"_qs << u"cuillères à café"_qs << u"TL"_qs << u"c. à c."_qs;
     QTest::newRow("French octets") << Kilobyte << u"Kilobyte"_qs << u"kilooctets"_qs << u"kB"_qs << u"ko"_qs;
+    QTest::newRow("unit of everyday use") << KilowattHour << u"Kilowattstunden"_qs << u"kilowattheures"_qs
+                                          << u"kWh"_qs << u"kWh"_qs;
     QTest::newRow("currency name, code kept")
         << Usd << u"US-Dollar"_qs << u"dollar des États-Unis"_qs << u"USD"_qs << u"USD"_qs;
     QTest::newRow("currency with German and French names")
@@ -167,6 +172,8 @@ void TranslatedCatalogueTest::formats_data()
         << Mile << 2.5 << false << u"2,5 Meilen"_qs << nbsp("2,5", "milles");
     QTest::newRow("degrees Celsius") << DegreeCelsius << 2.0 << false << u"2 Grad Celsius"_qs
                                      << nbsp("2", "degrés Celsius");
+    QTest::newRow("1 short ton") << ShortTon << 1.0 << false << u"1 amerikanische Tonne"_qs
+                                 << nbsp("1", "tonne courte");
     QTest::newRow("Mach, number after the word") << Mach << 2.0 << false << u"Mach 2"_qs << nbsp("Mach", "2");
     QTest::newRow("currency") << Usd << 2.0 << false << u"2 US-Dollar"_qs << nbsp("2", "dollars des États-Unis");
     QTest::newRow("symbol") << Kilometer << 2.0 << true << u"2 km"_qs << nbsp("2", "km");
@@ -205,6 +212,9 @@ void TranslatedCatalogueTest::lookups_data()
     QTest::newRow("currency, English synonym") << u"dollars"_qs << u"dollars"_qs << Usd;
     QTest::newRow("currency, translated name") << u"Schweizer Franken"_qs << u"franc suisse"_qs << Chf;
     QTest::newRow("currency code") << u"JPY"_qs << u"JPY"_qs << Jpy;
+    QTest::newRow("unit of everyday use") << u"Kilowattstunde"_qs << u"kilowattheure"_qs << KilowattHour;
+    QTest::newRow("alternative name, the same in every language") << u"L"_qs << u"L"_qs << Liter;
+    QTest::newRow("alternative name of a translated unit") << u"kgf"_qs << u"kgf"_qs << Kilopond;
 }
 
 void TranslatedCatalogueTest::lookups()
@@ -241,6 +251,22 @@ void TranslatedCatalogueTest::everyNameFindsItsOwnUnit()
             QVERIFY2(units.unit(name) == unit,
                      qPrintable(u"\"%1\" of %2 finds %3"_qs.arg(name, unit.description(), units.unit(name).description())));
     }
+}
+
+// What the catalogue found under each name in this language before the
+// alternative names and the units of everyday use came in, it still finds:
+// neither they nor the translations of the new units took a name.
+void TranslatedCatalogueTest::earlierNamesKeepTheirUnits()
+{
+    const QList<LookupNamesBefore::Entry> entries = LookupNamesBefore::read(TESMARA_LOOKUP_NAMES_BEFORE, thisLanguage);
+    QVERIFY(!entries.isEmpty());
+    for (const LookupNamesBefore::Entry &entry : entries) {
+        const Unit found = converter().category(CategoryId(entry.category)).unit(entry.name);
+        QVERIFY2(int(found.id()) == entry.unit, qPrintable(entry.name));
+    }
+    const QHash<QString, int> first = LookupNamesBefore::firstUnits(entries);
+    for (auto it = first.cbegin(); it != first.cend(); ++it)
+        QVERIFY2(int(converter().unit(it.key()).id()) == it.value(), qPrintable(it.key()));
 }
 
 void TranslatedCatalogueTest::switchingLanguageChangesOnlyFormats_data()

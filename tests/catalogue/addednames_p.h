@@ -1,0 +1,206 @@
+// The names that the units of everyday use and the alternative spellings
+// brought into the catalogue, with the unit each finds: the names of the new
+// units and the alternative names given to the units that were there. Not one
+// of them found a unit in any category before (data/lookup-names-before.txt),
+// so no earlier lookup changes its answer.
+#pragma once
+
+#include <tesmara/ids.h>
+
+#include <QString>
+#include <QStringList>
+
+
+namespace AddedNames
+{
+using namespace Tesmara;
+
+struct UnitNames {
+    UnitId unit;
+    const char *names; // separated by ';'
+};
+
+// clang-format off
+inline const UnitNames table[] = {
+    {Yottameter,             "yottametre;yottametres"},
+    {Zettameter,             "zettametre;zettametres"},
+    {Exameter,               "exametre;exametres"},
+    {Petameter,              "petametre;petametres"},
+    {Terameter,              "terametre;terametres"},
+    {Gigameter,              "gigametre;gigametres"},
+    {Megameter,              "megametre;megametres"},
+    {Kilometer,              "kilometre;kilometres"},
+    {Hectometer,             "hectometre;hectometres"},
+    {Decameter,              "decametre;decametres"},
+    {Meter,                  "metre;metres"},
+    {Decimeter,              "decimetre;decimetres"},
+    {Centimeter,             "centimetre;centimetres"},
+    {Millimeter,             "millimetre;millimetres"},
+    {Micrometer,             "micrometre;micrometres;micron;microns"},
+    {NanometerLength,        "nanometre;nanometres"},
+    {Picometer,              "picometre;picometres"},
+    {Femtometer,             "femtometre;femtometres"},
+    {Attometer,              "attometre;attometres"},
+    {Zeptometer,             "zeptometre;zeptometres"},
+    {Yoctometer,             "yoctometre;yoctometres"},
+    {NauticalMile,           "NM"},
+    {AstronomicalUnit,       "AU"},
+    {SquareYottameter,       "square yottametre;square yottametres"},
+    {SquareZettameter,       "square zettametre;square zettametres"},
+    {SquareExameter,         "square exametre;square exametres"},
+    {SquarePetameter,        "square petametre;square petametres"},
+    {SquareTerameter,        "square terametre;square terametres"},
+    {SquareGigameter,        "square gigametre;square gigametres"},
+    {SquareMegameter,        "square megametre;square megametres"},
+    {SquareKilometer,        "square kilometre;square kilometres"},
+    {SquareHectometer,       "square hectometre;square hectometres;ha"},
+    {SquareDecameter,        "square decametre;square decametres"},
+    {SquareMeter,            "square metre;square metres"},
+    {SquareDecimeter,        "square decimetre;square decimetres"},
+    {SquareCentimeter,       "square centimetre;square centimetres"},
+    {SquareMillimeter,       "square millimetre;square millimetres"},
+    {SquareMicrometer,       "square micrometre;square micrometres"},
+    {SquareNanometer,        "square nanometre;square nanometres"},
+    {SquarePicometer,        "square picometre;square picometres"},
+    {SquareFemtometer,       "square femtometre;square femtometres"},
+    {SquareAttometer,        "square attometre;square attometres"},
+    {SquareZeptometer,       "square zeptometre;square zeptometres"},
+    {SquareYoctometer,       "square yoctometre;square yoctometres"},
+    {SquareFoot,             "ft2;ft^2"},
+    {SquareInch,             "in2;in^2"},
+    {SquareMile,             "mi2;mi^2"},
+    {CubicYottameter,        "cubic yottametre;cubic yottametres"},
+    {CubicZettameter,        "cubic zettametre;cubic zettametres"},
+    {CubicExameter,          "cubic exametre;cubic exametres"},
+    {CubicPetameter,         "cubic petametre;cubic petametres"},
+    {CubicTerameter,         "cubic terametre;cubic terametres"},
+    {CubicGigameter,         "cubic gigametre;cubic gigametres"},
+    {CubicMegameter,         "cubic megametre;cubic megametres"},
+    {CubicKilometer,         "cubic kilometre;cubic kilometres"},
+    {CubicHectometer,        "cubic hectometre;cubic hectometres"},
+    {CubicDecameter,         "cubic decametre;cubic decametres"},
+    {CubicMeter,             "cubic metre;cubic metres"},
+    {CubicDecimeter,         "cubic decimetre;cubic decimetres"},
+    {CubicCentimeter,        "cubic centimetre;cubic centimetres;cc"},
+    {CubicMillimeter,        "cubic millimetre;cubic millimetres"},
+    {CubicMicrometer,        "cubic micrometre;cubic micrometres"},
+    {CubicNanometer,         "cubic nanometre;cubic nanometres"},
+    {CubicPicometer,         "cubic picometre;cubic picometres"},
+    {CubicFemtometer,        "cubic femtometre;cubic femtometres"},
+    {CubicAttometer,         "cubic attometre;cubic attometres"},
+    {CubicZeptometer,        "cubic zeptometre;cubic zeptometres"},
+    {CubicYoctometer,        "cubic yoctometre;cubic yoctometres"},
+    {Yottaliter,             "yottalitre;yottalitres"},
+    {Zettaliter,             "zettalitre;zettalitres"},
+    {Exaliter,               "exalitre;exalitres"},
+    {Petaliter,              "petalitre;petalitres"},
+    {Teraliter,              "teralitre;teralitres"},
+    {Gigaliter,              "gigalitre;gigalitres;GL"},
+    {Megaliter,              "megalitre;megalitres;ML"},
+    {Kiloliter,              "kilolitre;kilolitres;kL"},
+    {Hectoliter,             "hectolitre;hectolitres;hL"},
+    {Decaliter,              "decalitre;decalitres;daL"},
+    {Liter,                  "litre;litres;L"},
+    {Deciliter,              "decilitre;decilitres;dL"},
+    {Centiliter,             "centilitre;centilitres;cL"},
+    {Milliliter,             "millilitre;millilitres;mL"},
+    {Microliter,             "microlitre;microlitres;µL;uL"},
+    {Nanoliter,              "nanolitre;nanolitres;nL"},
+    {Picoliter,              "picolitre;picolitres;pL"},
+    {Femtoliter,             "femtolitre;femtolitres"},
+    {Attoliter,              "attolitre;attolitres"},
+    {Zeptoliter,             "zeptolitre;zeptolitres"},
+    {Yoctoliter,             "yoctolitre;yoctolitres"},
+    {CubicFoot,              "ft3;ft^3"},
+    {CubicInch,              "in3;in^3"},
+    {CubicMile,              "mi3;mi^3"},
+    {FluidOunce,             "floz"},
+    {GallonUSLiquid,         "US gallon;US gallons;US gal"},
+    {QuartUSLiquid,          "quart (U.S. liquid);quarts (U.S. liquid);qt;quart;quarts;US qt;US quart;US quarts"},
+    {QuartImperial,          "quart (imperial);quarts (imperial);imp qt;imp quart;imp quarts;imperial quart;imperial quarts"},
+    {TablespoonUS,           "tablespoon (U.S.);tablespoons (U.S.);US tbsp;US tablespoon;US tablespoons"},
+    {TeaspoonUS,             "teaspoon (U.S.);teaspoons (U.S.);US tsp;US teaspoon;US teaspoons"},
+    {Kelvin,                 "degK;°K"},
+    {DegreeCelsius,          "degC;℃;degree Celsius;degrees Celsius"},
+    {DegreeFahrenheit,       "degF;℉;degree Fahrenheit;degrees Fahrenheit"},
+    {Rankine,                "degR;degree Rankine;degrees Rankine"},
+    {DegreeDelisle,          "degree Delisle;degrees Delisle"},
+    {DegreeNewton,           "degree Newton;degrees Newton"},
+    {DegreeReaumur,          "degree Réaumur;degrees Réaumur"},
+    {DegreeRomer,            "degree Rømer;degrees Rømer"},
+    {KilometerPerHour,       "km/hr"},
+    {MilePerHour,            "mi/h"},
+    {Knot,                   "kn"},
+    {Mach,                   "Mach"},
+    {Kilogram,               "kilo;kilos"},
+    {Microgram,              "mcg"},
+    {Ton,                    "metric ton;metric tons"},
+    {Grain,                  "grain;grains;gr"},
+    {ShortTon,               "short ton;short tons;US ton;US tons;sh tn"},
+    {LongTon,                "long ton;long tons;imperial ton;imperial tons;long tn"},
+    {TechnicalAtmosphere,    "kgf/cm²;kgf/cm2"},
+    {Kilocalorie,            "calorie;calories;food calorie;food calories;Cal"},
+    {WattHour,               "watt-hour;watt-hours;Wh"},
+    {KilowattHour,           "kilowatt-hour;kilowatt-hours;kWh"},
+    {MegawattHour,           "megawatt-hour;megawatt-hours;MWh"},
+    {GigawattHour,           "gigawatt-hour;gigawatt-hours;GWh"},
+    {TerawattHour,           "terawatt-hour;terawatt-hours;TWh"},
+    {Calorie,                "small calorie;small calories;gram calorie;gram calories;cal"},
+    {ThermUS,                "US therm;US therms;therm;therms;thm"},
+    {FootPoundForce,         "foot-pound-force;foot-pounds-force;foot-pound;foot-pounds;ft·lbf;ft-lbf;ft·lb"},
+    {Horsepower,             "metric horsepower;metric horsepowers;PS"},
+    {MechanicalHorsepower,   "mechanical horsepower;mechanical horsepowers;hp(I);bhp"},
+    {Second,                 "sec;secs"},
+    {Minute,                 "mins"},
+    {Hour,                   "hr;hrs"},
+    {Week,                   "wk;wks"},
+    {Year,                   "yr;yrs"},
+    {Fortnight,              "fortnight;fortnights"},
+    {LitersPer100Kilometers, "l/100km;L/100km"},
+    {KilogramPerCubicMeter,  "kg/m3;kg/m^3"},
+    {KilogramPerLiter,       "kg/L"},
+    {GramPerLiter,           "g/L"},
+    {GramPerMilliliter,      "g/mL;g/cm³;g/cm3;g/cc"},
+    {OuncePerCubicInch,      "oz/in3"},
+    {OuncePerCubicFoot,      "oz/ft3"},
+    {PoundPerCubicInch,      "lb/in3"},
+    {PoundPerCubicFoot,      "lb/ft3"},
+    {PoundPerCubicYard,      "lb/yd3"},
+    {RevolutionPerMinute,    "rpm"},
+    {Micronewton,            "µN"},
+    {Kilopond,               "kgf;kilograms-force"},
+    {Yobibit,                "Yibit"},
+    {Yottabit,               "Ybit"},
+    {Zebibit,                "Zibit"},
+    {Zettabit,               "Zbit"},
+    {Exbibit,                "Eibit"},
+    {Exabit,                 "Ebit"},
+    {Pebibit,                "Pibit"},
+    {Petabit,                "Pbit"},
+    {Tebibit,                "Tibit"},
+    {Terabit,                "Tbit"},
+    {Gibibit,                "Gibit"},
+    {Gigabit,                "Gbit"},
+    {Mebibit,                "Mibit"},
+    {Megabit,                "Mbit"},
+    {Kibibit,                "Kibit"},
+    {Kilobit,                "kbit;Kbit"},
+};
+// clang-format on
+
+struct Name {
+    QString name;
+    UnitId unit;
+};
+
+inline QList<Name> all()
+{
+    QList<Name> names;
+    for (const UnitNames &entry : table) {
+        for (const QString &name : QString::fromUtf8(entry.names).split(u';'))
+            names.append({name, entry.unit});
+    }
+    return names;
+}
+
+} // namespace AddedNames
