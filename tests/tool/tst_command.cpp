@@ -679,11 +679,16 @@ void TestCommand::networkModuleMissing_data()
     QTest::addColumn<QString>("expectedReason");
 
     QTest::newRow("no such file") << QStringLiteral("/nonexistent/tesmara6-network.so")
-                                  << QStringLiteral("/nonexistent/tesmara6-network.so");
+                                  << QStringLiteral("there is no file /nonexistent/tesmara6-network.so");
     QTest::newRow("not a library") << QFINDTESTDATA("de.po") << QStringLiteral("de.po");
-    QTest::newRow("another library")
+    QTest::newRow("a library but no plugin")
         << QLibraryInfo::path(QLibraryInfo::LibrariesPath) + QStringLiteral("/libQt6Core.so.6")
-        << QStringLiteral("tesmara6NetworkBackend");
+        << QStringLiteral("is not a Qt plugin");
+    // Loading it would end the process with status 4.
+    QTest::newRow("a module of another version")
+        << QStringLiteral(TESMARA_OTHER_VERSION_MODULE)
+        << QStringLiteral(TESMARA_OTHER_VERSION_MODULE " is a module of another version "
+                          "(org.tesmara.Network/5.0, expected org.tesmara.Network/6.0)");
 }
 
 // A download that cannot load the network module ends with a reason, as any
