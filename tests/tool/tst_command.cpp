@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QLibraryInfo>
+#include <QNetworkProxyFactory>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSslSocket>
@@ -78,6 +79,7 @@ private Q_SLOTS:
     void applicationForDownload();
     void networkModuleMissing_data();
     void networkModuleMissing();
+    void buildTreeCommandLoadsModule();
 
 private:
     Run run(const QString &program, const QStringList &arguments, const QStringList &environment = {},
@@ -102,7 +104,7 @@ void TestCommand::initTestCase()
         m_noServer = QStringLiteral("no TLS backend");
     else
         m_noServer = m_server.createCertificate(m_certificates.path());
-    if (m_noServer.isEmpty() && !m_server.listen())
+    if (m_noServer.isEmpty() && !(m_server.listen() && m_server.listenAsProxy()))
         m_noServer = QStringLiteral("cannot listen on loopback");
 }
 
@@ -711,6 +713,38 @@ void TestCommand::networkModuleMissing()
     QCOMPARE(result.out, QString());
     QCOMPARE(result.status, 1);
     QCOMPARE(modificationTime(cacheFile()), before);
+}
+
+// The build tree's own command, linked to the build tree's library, finds the
+// build tree's network module. The download goes to the bank's address through
+// a proxy taken from the environment, which is the local server: the command
+// trusts only the system's certificates, so the handshake fails there, after
+// the module has done its part.
+void TestCommand::buildTreeCommandLoadsModule()
+{
+    if (!m_noServer.isEmpty())
+        QSKIP(qPrintable(m_noServer));
+    const QString proxy = QStringLiteral("http://127.0.0.1:%1").arg(m_server.proxyPort());
+    const QStringList environment{QStringLiteral("-FENRO5TESMARA_NO_DOWNLOAD"), QStringLiteral("http_proxy=") + proxy,
+                                  QStringLiteral("https_proxy=") + proxy, QStringLiteral("-no_proxy"),
+                                  QStringLiteral("-NO_PROXY")};
+    // Nothing may leave the machine: Qt must take the proxy from the
+    // environment, as this process shows with the same Qt and settings.
+    qputenv("https_proxy", proxy.toLatin1());
+    const QList<QNetworkProxy> proxies = QNetworkProxyFactory::proxyForQuery(
+        QNetworkProxyQuery(QUrl(QStringLiteral("https://www.ecb.europa.eu/stats/eurofxref/eurofxref-daily.xml"))));
+    qunsetenv("https_proxy");
+    if (proxies.isEmpty() || proxies.first().port() != m_server.proxyPort())
+        QSKIP("Qt takes no proxy from the environment here");
+
+    const Run result = run(QStringLiteral(TESMARA_COMMAND), {QStringLiteral("--update-rates")}, environment);
+    QCOMPARE(result.status, 1);
+    // Where only loopback is up, the module's walk for an interface says so.
+    if (result.err.endsWith(QLatin1String("no network interface is up\n")))
+        return;
+    QVERIFY2(result.err.contains(QLatin1String("tesmara: cannot update the exchange rates: the download failed: ")),
+             qPrintable(result.err));
+    QVERIFY(m_server.requests().contains("CONNECT www.ecb.europa.eu:443 HTTP/1.1"));
 }
 
 QTEST_GUILESS_MAIN(TestCommand)
