@@ -5,12 +5,20 @@
 // links the internal one) falls back to the build tree's layout, where the
 // catalogues sit elsewhere. The prefix compiled in is the last resort, and the
 // only way where the binary's location cannot be found.
+//
+// Paths are joined as they are, "..", symbolic links and all: the system
+// resolves each ".." after the link before it, so "lib/../share" of a library
+// loaded as /lib/<arch>/libtesmara6.so.6, where /lib links to usr/lib, is
+// /usr/share. Resolving them here instead would cost a lookup per folder of
+// the path, a good part of a first conversion.
 #include "installlocation_p.h"
 
 #include <QFile>
 
 #include <cstdlib>
 #include <memory>
+
+#include <unistd.h>
 
 #if TESMARA_HAVE_DLADDR
 #include <dlfcn.h>
@@ -22,6 +30,36 @@ namespace Tesmara
 namespace
 {
 
+// The folder of the binary that holds this code, as the dynamic loader found
+// it; empty when unknown.
+QByteArray findOwnFolder()
+{
+#if TESMARA_HAVE_DLADDR
+    static const char inThisBinary = 0;
+    Dl_info info;
+    if (!::dladdr(&inThisBinary, &info) || !info.dli_fname)
+        return QByteArray();
+    const QByteArray binary(info.dli_fname);
+    const qsizetype slash = binary.lastIndexOf('/');
+    if (slash < 0) // a program started through PATH: its folder is unknown
+        return QByteArray();
+    if (binary.startsWith('/'))
+        return binary.left(slash);
+    // Found through a relative search path: relative to the working folder,
+    // which the process may change later.
+    const std::unique_ptr<char, decltype(&std::free)> workingFolder(::getcwd(nullptr, 0), &std::free);
+    return workingFolder ? QByteArray(workingFolder.get()) + '/' + binary.left(slash) : QByteArray();
+#else
+    return QByteArray();
+#endif
+}
+
+const QByteArray &ownFolder()
+{
+    static const QByteArray folder = findOwnFolder();
+    return folder;
+}
+
 // The path with every symbolic link and ".." resolved; empty when it does not exist.
 QByteArray resolved(const QByteArray &path)
 {
@@ -29,49 +67,29 @@ QByteArray resolved(const QByteArray &path)
     return result ? QByteArray(result.get()) : QByteArray();
 }
 
-// The resolved folder of the binary that holds this code; empty when unknown.
-QByteArray ownFolder()
+bool isWithin(const QByteArray &path, const QByteArray &folder)
 {
-#if TESMARA_HAVE_DLADDR
-    static const char inThisBinary = 0;
-    Dl_info info;
-    if (::dladdr(&inThisBinary, &info) && info.dli_fname) {
-        const QByteArray binary = resolved(info.dli_fname);
-        return binary.left(binary.lastIndexOf('/'));
-    }
-#endif
-    return QByteArray();
+    return !folder.isEmpty() && (path + '/').startsWith(folder + '/');
 }
 
-struct OwnLocation {
-    QByteArray folder;
-    bool inBuildTree = false;
-};
-
-const OwnLocation &ownLocation()
+bool inBuildTree(const QByteArray &folder)
 {
-    static const OwnLocation location = [] {
-        OwnLocation own;
-        own.folder = ownFolder();
-        const QByteArray buildTree = resolved(TESMARA_BUILD_DIR);
-        own.inBuildTree = !own.folder.isEmpty() && !buildTree.isEmpty()
-            && (own.folder + '/').startsWith(buildTree + '/');
-        return own;
-    }();
-    return location;
+    // Both paths usually come from CMake as they are; resolving them only
+    // matters when a link leads into the build tree.
+    return isWithin(folder, TESMARA_BUILD_DIR) || isWithin(resolved(folder), resolved(TESMARA_BUILD_DIR));
 }
 
-// The first of: the path below the library's folder that exists, the build
+// The first of: the path below the library's folder when it exists, the build
 // tree's path for a binary in the build tree, the compiled-in one.
-QByteArray locate(const char *belowLibraryFolder, const char *inBuildTree, const char *compiledIn)
+QByteArray locate(const char *belowLibraryFolder, const char *inTheBuildTree, const char *compiledIn)
 {
-    const OwnLocation &own = ownLocation();
-    if (!own.folder.isEmpty()) {
-        const QByteArray installed = resolved(own.folder + '/' + belowLibraryFolder);
-        if (!installed.isEmpty())
-            return installed;
-    }
-    return own.inBuildTree ? inBuildTree : compiledIn;
+    const QByteArray &folder = ownFolder();
+    if (folder.isEmpty())
+        return compiledIn;
+    const QByteArray installed = folder + '/' + belowLibraryFolder;
+    if (::access(installed.constData(), F_OK) == 0)
+        return installed;
+    return inBuildTree(folder) ? inTheBuildTree : compiledIn;
 }
 
 } // namespace
