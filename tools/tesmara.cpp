@@ -42,7 +42,8 @@ namespace
 enum ExitStatus { Done = 0, NoResult = 1, UsageError = 2 };
 
 constexpr qint64 DefaultMaxAge = 24 * 60 * 60;
-// The library sets no timeout of its own; a stalled connection must not hang a script.
+// The library ends a download only after 60 s without progress, not one that
+// trickles; a slow connection must not hang a script.
 constexpr int DownloadLimitSeconds = 120;
 constexpr int MaxPrecision = 15;
 
