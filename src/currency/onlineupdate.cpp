@@ -56,6 +56,8 @@ NetworkBackend *loadNetworkBackend(const QString &path, QString *error)
     QPluginLoader module(path);
     module.setLoadHints(QLibrary::PreventUnloadHint);
     const QString iid = module.metaData().value(QLatin1String("IID")).toString();
+    // A file without plugin metadata is refused by load() too, unopened, with
+    // the loader's reason.
     if (iid.isEmpty() && !module.load()) {
         *error = module.errorString();
         return nullptr;
