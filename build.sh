@@ -6,6 +6,9 @@
 #   ./build.sh test                          build, then run every test through CTest
 #   ./build.sh sanitize                      AddressSanitizer + UndefinedBehaviorSanitizer build in
 #                                            build-asan, then every test through CTest
+#   ./build.sh sanitize-flags                the same sanitizers set only through CMAKE_CXX_FLAGS, as
+#                                            distributions configure, in build-flags-asan: everything
+#                                            built, then the tests of the module, library and command
 #   ./build.sh tsan                          ThreadSanitizer build in build-tsan, then the concurrency tests
 #   ./build.sh fuzz [SECONDS]                libFuzzer targets (clang, ASan, UBSan) in build-fuzz, then
 #                                            each target for SECONDS (default 60) from its seed corpus
@@ -27,6 +30,10 @@ packages=(cmake ninja-build g++ pkg-config gettext qt6-base-dev libqt6network6 l
 # whose synchronisation happens inside the uninstrumented Qt library and so is
 # invisible to ThreadSanitizer (tst_stress runs the same race on std::thread).
 concurrency_tests=(tst_currencythreads tst_stress tst_valuelifetimes tst_unitstorage tst_messagecatalogue)
+
+# The tests that load the network module, and use the shared library or the
+# command as clients do; the build with sanitizers from CMAKE_CXX_FLAGS runs these.
+client_tests=(tst_onlineupdate tst_baddownloads tst_command tst_relocatedinstall)
 
 install_missing_packages() {
     local missing=()
@@ -79,6 +86,14 @@ sanitize)
     configure_and_build -DCMAKE_BUILD_TYPE=Debug -DTESMARA_SANITIZE=address,undefined,float-cast-overflow
     sanitizer_options
     ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "$JOBS"
+    ;;
+sanitize-flags)
+    install_missing_packages
+    BUILD_DIR=build-flags-asan
+    configure_and_build "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined"
+    sanitizer_options
+    ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "$JOBS" \
+        -R "^($(IFS='|'; echo "${client_tests[*]}"))\$"
     ;;
 tsan)
     install_missing_packages
@@ -133,7 +148,7 @@ package)
     examples/check-package.sh
     ;;
 *)
-    sed -n '2,15p' "$0"
+    sed -n '2,18p' "$0"
     exit 2
     ;;
 esac

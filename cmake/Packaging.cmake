@@ -1,5 +1,5 @@
-# Debian packages through CPack. Configure with -DCMAKE_INSTALL_PREFIX=/usr (the
-# library looks for its catalogues under the prefix it was built for), build,
+# Debian packages through CPack. Configure with -DCMAKE_INSTALL_PREFIX=/usr (for
+# Debian's folders, lib/<arch> among them), build,
 # then run `cpack -G DEB` in the build folder for three packages:
 #   libtesmara6      the shared library and the translation catalogues
 #   libtesmara6-dev  headers, CMake package, pkg-config file and the .so link

@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# Installs a build into a temporary prefix, builds the example client against
-# that install twice, with CMake's find_package(Tesmara6) and with pkg-config
-# tesmara6, and runs both and the installed command.
+# Runs the README's install from source with a temporary prefix, prints where
+# each part landed, moves the install to another folder, then builds the
+# example client against the moved install twice, with CMake's
+# find_package(Tesmara6) and with pkg-config tesmara6, and runs both and the
+# installed command, in English and in German. What it prints must be what the
+# README shows (for a build configured with the default prefix); it fails on
+# any difference.
 #
 #   examples/check-installed.sh [BUILD_DIR]     (default: build, as ./build.sh leaves it)
 set -euo pipefail
@@ -11,9 +15,15 @@ build=${1:-build}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
+moved=$work/moved
 export FENRO5TESMARA_NO_DOWNLOAD=1 LC_ALL=C LANGUAGE=
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
+printed=$work/printed
+
+say() {
+    echo "check-installed: $*" | tee -a "$printed"
+}
 
 expect() { # expect NAME EXPECTED COMMAND...
     local name=$1 expected=$2 output
@@ -23,15 +33,33 @@ expect() { # expect NAME EXPECTED COMMAND...
         echo "check-installed: $name printed '$output' instead of '$expected'" >&2
         exit 1
     fi
-    echo "check-installed: $name: $output"
+    say "$name: $output"
 }
 
+installed() { # installed WHAT PATTERN: the one file below the prefix that matches
+    local file
+    file=$(cd "$prefix" && find . -path "./$2" -print -quit)
+    [ -n "$file" ] || { echo "check-installed: no $1 ($2) under the prefix" >&2; exit 1; }
+    say "$1: <prefix>/${file#./}"
+}
+
+say "cmake --install <build> --prefix <prefix>"
 cmake --install "$build" --prefix "$prefix" >/dev/null
-library=$(find "$prefix" -name libtesmara6.so -print -quit)
-[ -n "$library" ] || { echo "check-installed: no libtesmara6.so under $prefix" >&2; exit 1; }
+installed library '*/libtesmara6.so.6'
+installed "network module" '*/tesmara6/tesmara6-network.so'
+installed "German catalogue" 'share/locale/de/LC_MESSAGES/tesmara6.mo'
+installed headers 'include/tesmara/converter.h'
+installed "CMake package" '*/cmake/Tesmara6/Tesmara6Config.cmake'
+installed "pkg-config file" '*/pkgconfig/tesmara6.pc'
+installed command 'bin/tesmara'
+
+# Everything below is found from where the files are now.
+mv "$prefix" "$moved"
+say "moved <prefix> to <moved>"
+library=$(find "$moved" -name libtesmara6.so.6 -print -quit)
 libdir=$(dirname "$library")
 
-cmake -S examples -B "$work/cmake" "${generator[@]}" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+cmake -S examples -B "$work/cmake" "${generator[@]}" -DCMAKE_PREFIX_PATH="$moved" >/dev/null
 cmake --build "$work/cmake" >/dev/null
 expect "find_package(Tesmara6) client" "3.10686 miles" "$work/cmake/client"
 
@@ -40,6 +68,14 @@ export PKG_CONFIG_PATH=$libdir/pkgconfig
 c++ -std=c++17 -o "$work/client-pkgconfig" examples/client.cpp $(pkg-config --cflags --libs tesmara6)
 expect "pkg-config tesmara6 client" "3.10686 miles" env LD_LIBRARY_PATH="$libdir" "$work/client-pkgconfig"
 
-if [ -x "$prefix/bin/tesmara" ]; then
-    expect "installed command" "3.10686 miles" "$prefix/bin/tesmara" 5 km mi
+expect "installed command" "3.10686 miles" "$moved/bin/tesmara" 5 km mi
+expect "installed command in German" "3.10686 Meilen" \
+    env -u LC_ALL LANG=C.UTF-8 LANGUAGE=de "$moved/bin/tesmara" 5 km mi
+
+# The README's copy of this output: the lines after "$ examples/check-installed.sh".
+readme=$(awk '/^\$ examples\/check-installed.sh/ { shown = 1; next } shown && /^```/ { exit } shown' README.md)
+if [ "$readme" != "$(cat "$printed")" ]; then
+    echo "check-installed: the README shows another output:" >&2
+    diff <(echo "$readme") "$printed" >&2 || true
+    exit 1
 fi

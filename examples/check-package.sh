@@ -41,7 +41,7 @@ expect() { # expect NAME EXPECTED COMMAND...
     echo "check-package: $name: $output"
 }
 
-# The library looks for its catalogues under the prefix it was built for.
+# Debian's folders, lib/<arch> among them, come with the prefix /usr.
 cmake -S . -B "$build" "${generator[@]}" -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" --parallel "$jobs" >/dev/null
 rm -f "$build"/*.deb

@@ -42,10 +42,10 @@ namespace
 enum ExitStatus { Done = 0, NoResult = 1, UsageError = 2 };
 
 constexpr qint64 DefaultMaxAge = 24 * 60 * 60;
-// The library sets no timeout of its own; a stalled connection must not hang a script.
+// The library ends a download only after 60 s without progress, not one that
+// trickles; a slow connection must not hang a script.
 constexpr int DownloadLimitSeconds = 120;
 constexpr int MaxPrecision = 15;
-const char NoDownloadVariable[] = "FENRO5TESMARA_NO_DOWNLOAD";
 
 const char usageText[] =
     "Usage: tesmara [--symbol] [--precision N] [--json] AMOUNT UNIT [[in|to] TARGET]\n"
@@ -80,23 +80,14 @@ const char usageText[] =
     "Exit status: 0 when done, 1 when there is no result (such as a currency\n"
     "without a rate, or a failed download), 2 when an argument is wrong.\n";
 
-// What the library logged while the command ran: the reasons for a failure.
-struct LibraryMessage {
-    QtMsgType type;
-    QString text;
-};
-QList<LibraryMessage> libraryMessages;
+// The library's messages are left out: the command reports each failure in a
+// line of its own, from the update job's error. Debug messages, which appear
+// only when asked for, and everything from elsewhere go through as usual.
 QtMessageHandler previousMessageHandler = nullptr;
-
-// The library's messages are kept for the command's own one-line reports
-// instead of being printed as they come; debug messages, which appear only when
-// asked for, and everything from elsewhere go through as usual.
-void recordLibraryMessages(QtMsgType type, const QMessageLogContext &context, const QString &text)
+void leaveOutLibraryMessages(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
-    if (type != QtDebugMsg && context.category && qstrcmp(context.category, "fenro.tesmara") == 0) {
-        libraryMessages.append({type, text});
+    if (type != QtDebugMsg && context.category && qstrcmp(context.category, "fenro.tesmara") == 0)
         return;
-    }
     if (previousMessageHandler)
         previousMessageHandler(type, context, text);
 }
@@ -661,31 +652,9 @@ private:
     unsigned m_frame = 0;
 };
 
-// The first message since the given one that starts with the text, if any.
-const LibraryMessage *loggedSince(qsizetype first, QLatin1String text)
+int cannotUpdate(const QString &reason)
 {
-    for (qsizetype i = first; i < libraryMessages.size(); ++i) {
-        if (libraryMessages.at(i).text.startsWith(text))
-            return &libraryMessages.at(i);
-    }
-    return nullptr;
-}
-
-// Why a download that ended brought no new table, from what the library logged.
-QString downloadFailureReason(qsizetype firstMessage)
-{
-    static const QLatin1String networkError("currency conversion table network error");
-    static const QLatin1String parseError("currency conversion fetch could not parse obtained XML");
-    for (qsizetype i = firstMessage; i < libraryMessages.size(); ++i) {
-        const LibraryMessage &message = libraryMessages.at(i);
-        if (message.text.startsWith(networkError))
-            return QStringLiteral("the download failed: ") + message.text.mid(networkError.size()).trimmed();
-        if (message.text.startsWith(parseError))
-            return QStringLiteral("the server's answer is not an exchange-rate document");
-        if (message.type == QtCriticalMsg)
-            return QStringLiteral("the rates cannot be saved: ") + message.text;
-    }
-    return QStringLiteral("the download brought no new rates");
+    return fail(NoResult, QStringLiteral("cannot update the exchange rates: ") + reason);
 }
 
 int updateRatesCommand(const Options &options)
@@ -695,31 +664,21 @@ int updateRatesCommand(const Options &options)
     if (!currency.hasOnlineConversionTable())
         return fail(NoResult, QStringLiteral("the catalogue has no currency category with online rates"));
 
-    const qint64 maxAge = options.maxAge.value_or(DefaultMaxAge);
-    const QDateTime before = Currency::lastConversionTableUpdate();
-    const bool freshBefore = before.isValid() && before.secsTo(QDateTime::currentDateTime()) <= maxAge;
-    const qsizetype firstMessage = libraryMessages.size();
-
-    UpdateJob *job = currency.syncConversionTable(std::chrono::seconds(maxAge));
-    bool downloaded = false;
-    if (!job) {
-        static const QLatin1String noModule("currency conversion table update cannot load its network module:");
-        if (const LibraryMessage *message = loggedSince(firstMessage, noModule))
-            return fail(NoResult, QStringLiteral("cannot update the exchange rates: the network module cannot be loaded: ")
-                                      + message->text.mid(noModule.size()).trimmed());
-        if (loggedSince(firstMessage, QLatin1String("currency conversion table update has no network connection"))
-            || !freshBefore) {
-            const QString reason = qEnvironmentVariableIsSet(NoDownloadVariable)
-                ? QStringLiteral("downloads are forbidden by %1").arg(QLatin1String(NoDownloadVariable))
-                : QStringLiteral("no network interface is up");
-            return fail(NoResult, QStringLiteral("cannot update the exchange rates: ") + reason);
-        }
-    } else {
+    UpdateJob *job = currency.syncConversionTable(std::chrono::seconds(options.maxAge.value_or(DefaultMaxAge)));
+    if (!job && UpdateJob::lastError() != UpdateJob::NoError)
+        return cannotUpdate(UpdateJob::lastErrorString());
+    const bool downloaded = job != nullptr;
+    if (job) {
         bool timedOut = false;
+        QString failure;
         {
             const StatusLine status(QStringLiteral("Downloading the exchange rates..."));
             QEventLoop loop;
-            QObject::connect(job, &UpdateJob::finished, &loop, &QEventLoop::quit);
+            QObject::connect(job, &UpdateJob::finished, &loop, [&] {
+                if (job->error() != UpdateJob::NoError)
+                    failure = job->errorString();
+                loop.quit();
+            });
             QTimer::singleShot(std::chrono::seconds(DownloadLimitSeconds), &loop, [&] {
                 timedOut = true;
                 loop.quit();
@@ -727,13 +686,9 @@ int updateRatesCommand(const Options &options)
             loop.exec();
         }
         if (timedOut)
-            return fail(NoResult, QStringLiteral("cannot update the exchange rates: no answer within %1 seconds")
-                                      .arg(DownloadLimitSeconds));
-        const QDateTime after = Currency::lastConversionTableUpdate();
-        if (!after.isValid() || after == before)
-            return fail(NoResult,
-                        QStringLiteral("cannot update the exchange rates: ") + downloadFailureReason(firstMessage));
-        downloaded = true;
+            return cannotUpdate(QStringLiteral("no answer within %1 seconds").arg(DownloadLimitSeconds));
+        if (!failure.isEmpty())
+            return cannotUpdate(failure);
     }
 
     const QDateTime lastUpdate = Currency::lastConversionTableUpdate();
@@ -797,7 +752,7 @@ int main(int argc, char **argv)
     std::setlocale(LC_ALL, "");
     QCoreApplication::setApplicationName(QStringLiteral("tesmara"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TESMARA_VERSION));
-    previousMessageHandler = qInstallMessageHandler(recordLibraryMessages);
+    previousMessageHandler = qInstallMessageHandler(leaveOutLibraryMessages);
 
     Options options;
     if (const int status = parseArguments(commandArguments(argc, argv), options))

@@ -115,9 +115,10 @@ public:
      * Starts an update of the online table when its cached copy is older than
      * @p updateSkipPeriod. Returns a job that emits finished() when the download
      * ends and then deletes itself, or nullptr when nothing was started (fresh
-     * cache, downloads forbidden, no network, or a null category or one without
-     * online table). The thread that calls it must run an event loop, and later
-     * calls must come from the same thread.
+     * cache, downloads forbidden, no network, no network module, or a null
+     * category or one without online table); UpdateJob::lastError() then says
+     * why. The thread that calls it must run an event loop, and later calls
+     * must come from the same thread.
      */
     UpdateJob *syncConversionTable(std::chrono::seconds updateSkipPeriod = std::chrono::hours(24));
 

@@ -1,5 +1,6 @@
 #include "localizedstring_p.h"
 
+#include "installlocation_p.h"
 #include "messagecatalogue_p.h"
 
 #include <QLocale>
@@ -36,7 +37,7 @@ std::once_flag defaultBinding;
 void bindInstalledCatalogues()
 {
     std::call_once(defaultBinding, [] {
-        bindtextdomain(TranslationDomain, TESMARA_LOCALEDIR);
+        bindtextdomain(TranslationDomain, translationDirectory().constData());
         // Our texts become QStrings, whatever the charset of the locale.
         bind_textdomain_codeset(TranslationDomain, "UTF-8");
     });

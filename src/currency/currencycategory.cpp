@@ -133,8 +133,8 @@ CurrencyCategoryPrivate::CurrencyCategoryPrivate(CategoryId id, const QString &n
 
 CurrencyCategoryPrivate::~CurrencyCategoryPrivate()
 {
-    // The reply outlives a category that a test built on its own; its handler
-    // must not reach this object then. The reply itself is not ours to delete.
+    // A download outlives a category that a test built on its own; its
+    // handler must not reach this object then.
     QObject::disconnect(m_downloadConnection);
 }
 

@@ -4,8 +4,10 @@
 
 #include "../core/unitcategory_p.h"
 
+#include <tesmara/updatejob.h>
+
+#include <QList>
 #include <QMetaObject>
-#include <QNetworkReply>
 #include <QPointer>
 #include <QString>
 
@@ -14,6 +16,8 @@
 
 namespace Tesmara
 {
+struct DownloadResult;
+struct UpdateResult;
 
 // Where the exchange-rate document is cached; computed anew on every call,
 // since it depends on the client application's name.
@@ -41,16 +45,18 @@ public:
     // names a currency of this category; applies nothing.
     bool holdsRateEntries(const QByteArray &document) const;
 
-    // The download in flight; owned by the network access manager, and
-    // cleared by itself if the manager goes first.
-    QPointer<QNetworkReply> pendingReply;
+    // True while a download is in flight.
+    bool downloadPending() const { return m_downloadPending; }
+
     // Set once a read of the cache file succeeded; conversions read the file
     // until then. Atomic because conversions test it from any thread.
     std::atomic<bool> tableLoaded{false};
 
 private:
     bool applyRateTable(const QString &path);
-    void onRatesDownloaded(QNetworkReply *reply, bool failed);
+    void onRatesDownloaded(const DownloadResult &download);
+    // Saves a usable downloaded document over the cache file and applies it.
+    UpdateResult takeRates(const DownloadResult &download);
 
     // Writers: the reads of the table. Readers: the conversions, so that one
     // conversion never mixes the rates of two documents. A standard lock, as
@@ -60,7 +66,10 @@ private:
     // A conversion that sees the same even count before and after reading two
     // factors read them from one document, without taking the lock.
     std::atomic<unsigned> m_ratesVersion{0};
+    // The download in flight, and the jobs that wait for its end.
+    bool m_downloadPending = false;
     QMetaObject::Connection m_downloadConnection;
+    QList<QPointer<UpdateJob>> m_waitingJobs;
 };
 
 } // namespace Tesmara

@@ -1,15 +1,15 @@
-// The network side of the currency update: the rate document's address, the
-// network module's path, and the hooks through which tests point the download
-// at a local server.
+// The network side of the currency update: the rate document's address and
+// the hooks through which tests point the download at a local server.
 #pragma once
 
 #include <QList>
-#include <QNetworkInterface>
 #include <QString>
 #include <QUrl>
 
 #include <chrono>
 #include <functional>
+
+class QNetworkInterface;
 
 namespace Tesmara
 {
@@ -21,19 +21,16 @@ QUrl rateTableUrl();
 struct CurrencyTestHooks {
     // Replaces the bank's address when valid.
     QUrl rateTableUrl;
-    // Replaces QNetworkInterface::allInterfaces() in the walk for a usable interface.
+    // Replaces QNetworkInterface::allInterfaces() in the walk for a usable
+    // interface; only the network module and the tests that set it call it.
     std::function<QList<QNetworkInterface>()> networkInterfaces;
     // Skips the walk, for machines whose only interface that is up is loopback.
     bool skipInterfaceWalk = false;
     // How long a download may go without receiving anything before it fails.
     std::chrono::milliseconds transferTimeout = std::chrono::seconds(60);
-    // Replaces networkModulePath() when not empty.
+    // Replaces the network module found beside the library when not empty.
     QString networkModulePath;
 };
 CurrencyTestHooks &currencyTestHooks();
-
-// Where the library looks for its network module: the installed one for the
-// shared library, the build tree's for the internal one that tests link.
-QString networkModulePath();
 
 } // namespace Tesmara

@@ -1,11 +1,13 @@
 // Shared by the currency tests: a private cache folder, the private data of a
-// currency category, modification times, and a record of the library's log.
+// currency category, modification times, a record of the library's log, and
+// the wait for update jobs.
 #pragma once
 
 #include "catalogue/catalogue_p.h"
 #include "currency/currencycategory_p.h"
 
 #include <tesmara/unitcategory.h>
+#include <tesmara/updatejob.h>
 
 #include <QDateTime>
 #include <QDir>
@@ -14,11 +16,13 @@
 #include <QList>
 #include <QLoggingCategory>
 #include <QMutex>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 #include <fcntl.h>
@@ -145,6 +149,36 @@ private:
     mutable QMutex m_mutex;
     QList<LoggedMessage> m_messages;
 };
+
+// Waits until every job has emitted finished() once and deleted itself, and
+// checks that each had the expected error set by then, with a text for any
+// error but NoError.
+inline bool jobsReported(const QList<Tesmara::UpdateJob *> &jobs,
+                         Tesmara::UpdateJob::Error expected = Tesmara::UpdateJob::NoError)
+{
+    using Tesmara::UpdateJob;
+    QList<QPointer<UpdateJob>> alive;
+    QList<int> reports(jobs.size(), 0);
+    bool asExpected = true;
+    QList<QMetaObject::Connection> connections;
+    for (qsizetype i = 0; i < jobs.size(); ++i) {
+        UpdateJob *job = jobs.at(i);
+        alive.append(job);
+        connections.append(QObject::connect(job, &UpdateJob::finished, [=, &reports, &asExpected] {
+            ++reports[i];
+            if (job->error() != expected || job->errorString().isEmpty() != (expected == UpdateJob::NoError)) {
+                qWarning() << "the job reported" << job->error() << job->errorString() << "instead of" << expected;
+                asExpected = false;
+            }
+        }));
+    }
+    const bool deleted = QTest::qWaitFor(
+        [&alive] { return std::all_of(alive.cbegin(), alive.cend(), [](const auto &job) { return job.isNull(); }); },
+        30000);
+    for (const QMetaObject::Connection &connection : connections)
+        QObject::disconnect(connection);
+    return deleted && asExpected && std::all_of(reports.cbegin(), reports.cend(), [](int n) { return n == 1; });
+}
 
 // Exact comparison of doubles, NaN equal to NaN.
 inline bool sameDouble(double actual, double expected)

@@ -1,6 +1,8 @@
 // A minimal HTTPS server on loopback for the download tests: a certificate made
 // for the run and trusted through the default TLS configuration, and one
-// canned answer per request, which a fault may spoil.
+// canned answer per request, which a fault may spoil. It can also pose as an
+// HTTP proxy that ends every tunnel itself, so that a client bound for another
+// host talks to this server only.
 #pragma once
 
 #include <QByteArray>
@@ -16,7 +18,11 @@
 #include <QSslSocket>
 #include <QStandardPaths>
 #include <QString>
+#include <QTcpServer>
 #include <QUrl>
+
+#include <functional>
+#include <memory>
 
 class LocalHttpsServer
 {
@@ -39,9 +45,9 @@ public:
         bool keepOpen = false;
     };
 
-    // Creates a self-signed certificate for 127.0.0.1 in folder with the
-    // openssl command; the error text is empty on success.
-    QString createCertificate(const QString &folder)
+    // Creates a self-signed certificate for the host (an address or a name)
+    // in folder with the openssl command; the error text is empty on success.
+    QString createCertificate(const QString &folder, const QString &host = QStringLiteral("127.0.0.1"))
     {
         const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
         if (openssl.isEmpty())
@@ -51,8 +57,10 @@ public:
         QProcess process;
         process.start(openssl, {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
                                 QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
-                                QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
-                                QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
+                                QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=") + host,
+                                QStringLiteral("-addext"),
+                                (QHostAddress(host).isNull() ? QStringLiteral("subjectAltName=DNS:")
+                                                             : QStringLiteral("subjectAltName=IP:")) + host,
                                 QStringLiteral("-keyout"), keyPath, QStringLiteral("-out"), certificatePath});
         if (!process.waitForFinished(60000) || process.exitCode() != 0)
             return QStringLiteral("openssl failed: ") + QString::fromLocal8Bit(process.readAllStandardError());
@@ -78,17 +86,41 @@ public:
 
     bool listen()
     {
-        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-        configuration.setLocalCertificate(m_certificate);
-        configuration.setPrivateKey(m_key);
-        configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
-        m_server.setSslConfiguration(configuration);
+        m_server.setSslConfiguration(serverConfiguration());
         QObject::connect(&m_server, &QTcpServer::pendingConnectionAvailable, &m_server, [this] {
             while (QTcpSocket *socket = m_server.nextPendingConnection())
                 serve(socket);
         });
         return m_server.listen(QHostAddress::LocalHost);
     }
+
+    // Listens as an HTTP proxy instead. The request line of each CONNECT is
+    // recorded among the requests; the tunnel then ends here, in the TLS
+    // handshake, with this server's certificate (which should be made for the
+    // host the client asks for), and the request inside gets the answer.
+    bool listenAsProxy()
+    {
+        m_proxy.accept = [this](qintptr descriptor) {
+            auto *socket = new QSslSocket(&m_proxy);
+            socket->setSocketDescriptor(descriptor);
+            socket->setSslConfiguration(serverConfiguration());
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            auto request = std::make_shared<QByteArray>();
+            auto tunnelRequest = std::make_shared<QMetaObject::Connection>();
+            *tunnelRequest = QObject::connect(socket, &QTcpSocket::readyRead, socket, [=] {
+                request->append(socket->readAll());
+                if (!request->contains("\r\n\r\n"))
+                    return;
+                QObject::disconnect(*tunnelRequest);
+                m_requests.append(request->left(request->indexOf("\r\n")));
+                socket->write("HTTP/1.1 200 Connection established\r\n\r\n");
+                socket->startServerEncryption();
+                serve(socket);
+            });
+        };
+        return m_proxy.listen(QHostAddress::LocalHost);
+    }
+    quint16 proxyPort() const { return m_proxy.serverPort(); }
 
     QUrl url(const QString &path) const
     {
@@ -106,6 +138,25 @@ public:
     void clearRequests() { m_requests.clear(); }
 
 private:
+    // Hands each connection to accept() before anything is read from it.
+    class RawServer : public QTcpServer
+    {
+    public:
+        std::function<void(qintptr)> accept;
+
+    protected:
+        void incomingConnection(qintptr descriptor) override { accept(descriptor); }
+    };
+
+    QSslConfiguration serverConfiguration() const
+    {
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.setLocalCertificate(m_certificate);
+        configuration.setPrivateKey(m_key);
+        configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+        return configuration;
+    }
+
     void serve(QTcpSocket *socket)
     {
         QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -135,6 +186,7 @@ private:
     }
 
     QSslServer m_server;
+    RawServer m_proxy;
     QSslKey m_key;
     QSslCertificate m_certificate;
     Answer m_answer;

@@ -12,8 +12,6 @@
 
 #include <QNetworkInterface>
 #include <QNetworkProxy>
-#include <QPointer>
-#include <QSignalSpy>
 #include <QTimer>
 
 #include <cerrno>
@@ -59,6 +57,7 @@ private Q_SLOTS:
     void interfaceWalk_data();
     void interfaceWalk();
     void twoSyncsShareOneDownload();
+    void slotsThatDeleteJobsOrSyncAgain();
     void syncWithoutInterfaceDuringDownload();
     void clientSeesNewRates();
     void lastConversionTableUpdate();
@@ -70,8 +69,6 @@ private Q_SLOTS:
     void fullDisk();
 
 private:
-    // Waits until the job has emitted finished() once and deleted itself.
-    bool jobsReported(const QList<UpdateJob *> &jobs);
     void loadRatesOf(const QString &fixture, const QDateTime &modified);
     double dollarFactor() const { return factorOf(m_category, QStringLiteral("USD")); }
     bool tableLoaded() const { return currencyData(m_category)->tableLoaded; }
@@ -127,7 +124,7 @@ void TestOnlineUpdate::init()
 void TestOnlineUpdate::cleanup()
 {
     // Let a download that a failed test left behind end before the next test.
-    QVERIFY(QTest::qWaitFor([this] { return !currencyData(m_category)->pendingReply; }, WaitMs));
+    QVERIFY(QTest::qWaitFor([this] { return !currencyData(m_category)->downloadPending(); }, WaitMs));
     m_category = UnitCategory();
     if (!m_mountPoint.isEmpty()) {
         ::umount2(QFile::encodeName(m_mountPoint).constData(), MNT_DETACH);
@@ -141,20 +138,6 @@ void TestOnlineUpdate::cleanupTestCase()
 {
     currencyTestHooks() = CurrencyTestHooks();
     qputenv("FENRO5TESMARA_NO_DOWNLOAD", "1");
-}
-
-bool TestOnlineUpdate::jobsReported(const QList<UpdateJob *> &jobs)
-{
-    QList<QPointer<UpdateJob>> alive;
-    std::vector<std::unique_ptr<QSignalSpy>> spies;
-    for (UpdateJob *job : jobs) {
-        alive.append(job);
-        spies.push_back(std::make_unique<QSignalSpy>(job, &UpdateJob::finished));
-    }
-    const bool deleted = QTest::qWaitFor(
-        [&alive] { return std::all_of(alive.cbegin(), alive.cend(), [](const auto &job) { return job.isNull(); }); },
-        WaitMs);
-    return deleted && std::all_of(spies.cbegin(), spies.cend(), [](const auto &spy) { return spy->count() == 1; });
 }
 
 // Installs a cache file with the given time and applies it as a first
@@ -195,6 +178,7 @@ void TestOnlineUpdate::skipPeriod()
     UpdateJob *job = m_category.syncConversionTable(std::chrono::seconds(period));
 
     QCOMPARE(job != nullptr, downloads);
+    QCOMPARE(UpdateJob::lastError(), UpdateJob::NoError);
     if (!downloads) {
         QVERIFY(log.messages().isEmpty());
         QVERIFY(m_server.requests().isEmpty());
@@ -231,6 +215,9 @@ void TestOnlineUpdate::downloadsForbidden()
 
     MessageLog log;
     QVERIFY(!m_category.syncConversionTable(24h));
+    QCOMPARE(UpdateJob::lastError(), stale ? UpdateJob::DownloadsForbidden : UpdateJob::NoError);
+    QCOMPARE(UpdateJob::lastErrorString(),
+             stale ? QStringLiteral("downloads are forbidden by FENRO5TESMARA_NO_DOWNLOAD") : QString());
     QCOMPARE(log.texts(QtInfoMsg), stale ? QStringList{QString::fromLatin1(NoNetworkMessage)} : QStringList());
     QCOMPARE(log.messages().size(), stale ? 1 : 0);
 
@@ -238,6 +225,7 @@ void TestOnlineUpdate::downloadsForbidden()
     qunsetenv("FENRO5TESMARA_NO_DOWNLOAD");
     UpdateJob *job = m_category.syncConversionTable(24h);
     QCOMPARE(job != nullptr, stale);
+    QCOMPARE(UpdateJob::lastError(), UpdateJob::NoError);
     if (job)
         QVERIFY(jobsReported({job}));
     QCOMPARE(m_server.requests().size(), stale ? 1 : 0);
@@ -286,6 +274,8 @@ void TestOnlineUpdate::interfaceWalk()
         QVERIFY(jobsReported({job}));
         QVERIFY(!log.texts(QtInfoMsg).contains(QString::fromLatin1(NoNetworkMessage)));
     } else {
+        QCOMPARE(UpdateJob::lastError(), UpdateJob::NoNetwork);
+        QCOMPARE(UpdateJob::lastErrorString(), QStringLiteral("no network interface is up"));
         QCOMPARE(log.texts(QtInfoMsg), QStringList{QString::fromLatin1(NoNetworkMessage)});
         QVERIFY(m_server.requests().isEmpty());
     }
@@ -303,7 +293,31 @@ void TestOnlineUpdate::twoSyncsShareOneDownload()
     QVERIFY(jobsReported({first, second}));
     QCOMPARE(m_server.requests().size(), 1);
     QCOMPARE(log.texts(QtDebugMsg).count(QStringLiteral("currency conversion table sync started")), 1);
-    QVERIFY(!currencyData(m_category)->pendingReply);
+    QVERIFY(!currencyData(m_category)->downloadPending());
+}
+
+// A slot connected to finished() may delete any job, its own included, and
+// may start the next download at once.
+void TestOnlineUpdate::slotsThatDeleteJobsOrSyncAgain()
+{
+    UpdateJob *first = m_category.syncConversionTable(24h);
+    UpdateJob *second = m_category.syncConversionTable(24h);
+    QVERIFY(first && second);
+    bool secondFinished = false;
+    UpdateJob *next = nullptr;
+    connect(first, &UpdateJob::finished, this, [&] {
+        delete second;
+        delete first;
+        setModificationTime(cacheFilePath(), QDateTime::currentDateTime().addDays(-2));
+        next = m_category.syncConversionTable(24h);
+    });
+    connect(second, &UpdateJob::finished, this, [&] { secondFinished = true; });
+
+    QVERIFY(QTest::qWaitFor([&] { return next != nullptr; }, WaitMs));
+    QVERIFY(!secondFinished);
+    QVERIFY(jobsReported({next}));
+    QCOMPARE(m_server.requests().size(), 2);
+    CURRENCY_COMPARE_EXACT(dollarFactor(), 1.0 / 1.0887);
 }
 
 void TestOnlineUpdate::syncWithoutInterfaceDuringDownload()
@@ -316,6 +330,7 @@ void TestOnlineUpdate::syncWithoutInterfaceDuringDownload()
     hooks.networkInterfaces = [] { return InterfaceList(); };
     MessageLog log;
     QVERIFY(!m_category.syncConversionTable(24h));
+    QCOMPARE(UpdateJob::lastError(), UpdateJob::NoNetwork);
     QCOMPARE(log.texts(QtInfoMsg), QStringList{QString::fromLatin1(NoNetworkMessage)});
 
     QVERIFY(jobsReported({job}));
@@ -370,18 +385,20 @@ void TestOnlineUpdate::unusableAnswerKeepsCache_data()
     QTest::addColumn<QString>("fixture");
     QTest::addColumn<int>("level");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<UpdateJob::Error>("error");
 
     const QString parseError = QString::fromLatin1(ParseErrorMessage);
     QTest::newRow("not found") << 404 << QByteArray("Not Found") << QStringLiteral("data/captive-portal.html")
-                               << int(QtWarningMsg) << QStringLiteral("currency conversion table network error ");
+                               << int(QtWarningMsg) << QStringLiteral("currency conversion table network error ")
+                               << UpdateJob::HttpError;
     QTest::newRow("portal page with 200") << 200 << QByteArray("OK") << QStringLiteral("data/captive-portal.html")
-                                          << int(QtCriticalMsg) << parseError;
+                                          << int(QtCriticalMsg) << parseError << UpdateJob::NotRateDocument;
     QTest::newRow("truncated document") << 200 << QByteArray("OK") << QStringLiteral("data/truncated.xml")
-                                        << int(QtCriticalMsg) << parseError;
+                                        << int(QtCriticalMsg) << parseError << UpdateJob::NotRateDocument;
     QTest::newRow("empty body") << 200 << QByteArray("OK") << QStringLiteral("data/empty.xml")
-                                << int(QtCriticalMsg) << parseError;
+                                << int(QtCriticalMsg) << parseError << UpdateJob::NotRateDocument;
     QTest::newRow("no currency of the catalogue") << 200 << QByteArray("OK") << QStringLiteral("data/no-known-currency.xml")
-                                                  << int(QtCriticalMsg) << parseError;
+                                                  << int(QtCriticalMsg) << parseError << UpdateJob::NotRateDocument;
 }
 
 void TestOnlineUpdate::unusableAnswerKeepsCache()
@@ -391,6 +408,7 @@ void TestOnlineUpdate::unusableAnswerKeepsCache()
     QFETCH(QString, fixture);
     QFETCH(int, level);
     QFETCH(QString, message);
+    QFETCH(UpdateJob::Error, error);
 
     const QDateTime modified = QDateTime::currentDateTime().addDays(-2);
     loadRatesOf(QStringLiteral("data/usd-only.xml"), modified);
@@ -402,7 +420,7 @@ void TestOnlineUpdate::unusableAnswerKeepsCache()
     MessageLog log;
     UpdateJob *job = m_category.syncConversionTable(24h);
     QVERIFY(job);
-    QVERIFY(jobsReported({job}));
+    QVERIFY(jobsReported({job}, error));
 
     QCOMPARE(readFile(cacheFilePath()), previous);
     QCOMPARE(modificationTime(cacheFilePath()), modified);
@@ -448,7 +466,7 @@ void TestOnlineUpdate::cacheFolderFaults()
     MessageLog log;
     UpdateJob *job = m_category.syncConversionTable(24h);
     QVERIFY(job);
-    QVERIFY(jobsReported({job}));
+    QVERIFY(jobsReported({job}, UpdateJob::CacheNotWritable));
 
     const QStringList critical = log.texts(QtCriticalMsg);
     QCOMPARE(critical.size(), 1);
@@ -504,7 +522,10 @@ void TestOnlineUpdate::fullDisk()
     MessageLog log;
     UpdateJob *job = m_category.syncConversionTable(24h);
     QVERIFY(job);
-    QVERIFY(jobsReported({job}));
+    QString errorString;
+    connect(job, &UpdateJob::finished, this, [&] { errorString = job->errorString(); });
+    QVERIFY(jobsReported({job}, UpdateJob::CacheNotWritable));
+    QCOMPARE(errorString, QStringLiteral("the rates cannot be saved: ") + message);
 
     QCOMPARE(log.texts(QtCriticalMsg), QStringList{message});
     QCOMPARE(readFile(cacheFilePath()), previous);

@@ -10,8 +10,6 @@
 #include <tesmara/value.h>
 
 #include <QNetworkProxy>
-#include <QPointer>
-#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTimer>
 
@@ -52,9 +50,6 @@ private Q_SLOTS:
     void cacheFaults();
 
 private:
-    // Waits until the job has emitted finished() once and deleted itself.
-    bool jobReported(UpdateJob *job);
-
     QTemporaryDir m_home;
     QTemporaryDir m_certificates;
     QTemporaryDir m_untrustedCertificates;
@@ -118,7 +113,7 @@ void TestBadDownloads::init()
 void TestBadDownloads::cleanup()
 {
     // Let a download that a failed test left behind end before the next test.
-    QVERIFY(QTest::qWaitFor([this] { return !currencyData(m_category)->pendingReply; }, 15000));
+    QVERIFY(QTest::qWaitFor([this] { return !currencyData(m_category)->downloadPending(); }, 15000));
     m_category = UnitCategory();
     if (!m_mountPoint.isEmpty()) {
         ::umount2(QFile::encodeName(m_mountPoint).constData(), MNT_DETACH);
@@ -136,13 +131,6 @@ void TestBadDownloads::cleanupTestCase()
     qputenv("FENRO5TESMARA_NO_DOWNLOAD", "1");
 }
 
-bool TestBadDownloads::jobReported(UpdateJob *job)
-{
-    QPointer<UpdateJob> alive = job;
-    QSignalSpy finished(job, &UpdateJob::finished);
-    return QTest::qWaitFor([&alive] { return alive.isNull(); }, 30000) && finished.count() == 1;
-}
-
 void TestBadDownloads::failedDownload_data()
 {
     using Answer = LocalHttpsServer::Answer;
@@ -153,44 +141,48 @@ void TestBadDownloads::failedDownload_data()
     QTest::addColumn<int>("requests");
     QTest::addColumn<int>("level");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<UpdateJob::Error>("error");
 
     const Answer good{200, "OK", "text/xml", m_dailyDocument};
     const Answer redirect{302, "Found", "text/html", QByteArray()};
     const Fault none;
 
     QTest::newRow("server error") << Server::Trusted << Answer{500, "Internal Server Error", "text/html", "oops"}
-                                  << none << 1 << int(QtWarningMsg) << NetworkError;
+                                  << none << 1 << int(QtWarningMsg) << NetworkError << UpdateJob::HttpError;
 
     Fault insecure;
     insecure.headers = "Location: http://127.0.0.1:" + QByteArray::number(m_plainServer.serverPort()) + RatePath + "\r\n";
     QTest::newRow("redirect from HTTPS to HTTP, not followed") << Server::Trusted << redirect << insecure << 1
-                                                               << int(QtWarningMsg) << NetworkError;
+                                                               << int(QtWarningMsg) << NetworkError
+                                                               << UpdateJob::NetworkError;
 
     Fault loop;
     loop.headers = "Location: " + m_server.url(QString::fromLatin1(RatePath)).toEncoded() + "\r\n";
     // The first request and the 50 redirects that Qt follows at most.
-    QTest::newRow("redirect loop") << Server::Trusted << redirect << loop << 51 << int(QtWarningMsg) << NetworkError;
+    QTest::newRow("redirect loop") << Server::Trusted << redirect << loop << 51 << int(QtWarningMsg) << NetworkError
+                                   << UpdateJob::NetworkError;
 
     // The handshake fails, so the server never sees a request.
     QTest::newRow("certificate not trusted") << Server::Untrusted << good << none << 0 << int(QtWarningMsg)
-                                             << NetworkError;
+                                             << NetworkError << UpdateJob::NetworkError;
 
     const Answer half{200, "OK", "text/xml", m_dailyDocument.left(m_dailyDocument.size() / 2)};
     Fault cutOff;
     cutOff.declaredLength = m_dailyDocument.size();
     QTest::newRow("body cut off mid-stream") << Server::Trusted << half << cutOff << 1 << int(QtWarningMsg)
-                                             << NetworkError;
+                                             << NetworkError << UpdateJob::NetworkError;
 
     // The two stalls end through the transfer timeout.
     Fault stalled = cutOff;
     stalled.keepOpen = true;
     QTest::newRow("body stops mid-stream, connection kept") << Server::Trusted << half << stalled << 1
-                                                            << int(QtWarningMsg) << NetworkError;
+                                                            << int(QtWarningMsg) << NetworkError
+                                                            << UpdateJob::TimedOut;
 
     Fault silent;
     silent.silent = true;
     QTest::newRow("accepts and never answers") << Server::Trusted << good << silent << 1 << int(QtWarningMsg)
-                                               << NetworkError;
+                                               << NetworkError << UpdateJob::TimedOut;
 }
 
 void TestBadDownloads::failedDownload()
@@ -201,6 +193,7 @@ void TestBadDownloads::failedDownload()
     QFETCH(int, requests);
     QFETCH(int, level);
     QFETCH(QString, message);
+    QFETCH(UpdateJob::Error, error);
 
     // A stale cache file whose rates are in use.
     QVERIFY(installCacheFile(QFINDTESTDATA("../currency/data/usd-only.xml")));
@@ -218,8 +211,8 @@ void TestBadDownloads::failedDownload()
     MessageLog log;
     UpdateJob *job = m_category.syncConversionTable(24h);
     QVERIFY(job);
-    QVERIFY(jobReported(job));
-    QVERIFY(!currencyData(m_category)->pendingReply);
+    QVERIFY(jobsReported({job}, error));
+    QVERIFY(!currencyData(m_category)->downloadPending());
 
     QCOMPARE(faulty.requests().size(), requests);
     QCOMPARE(m_plainConnections, 0);
@@ -238,7 +231,7 @@ void TestBadDownloads::failedDownload()
     currencyTestHooks().rateTableUrl = m_server.url(QString::fromLatin1(RatePath));
     job = m_category.syncConversionTable(24h);
     QVERIFY(job);
-    QVERIFY(jobReported(job));
+    QVERIFY(jobsReported({job}));
     QCOMPARE(readFile(cacheFilePath()), m_dailyDocument);
     CURRENCY_COMPARE_EXACT(factorOf(m_category, QStringLiteral("USD")), 1.0 / 1.0887);
 }
@@ -302,7 +295,7 @@ void TestBadDownloads::cacheFaults()
     currencyTestHooks().rateTableUrl = m_server.url(QString::fromLatin1(RatePath));
     UpdateJob *job = m_category.syncConversionTable(24h);
     QVERIFY(job);
-    QVERIFY(jobReported(job));
+    QVERIFY(jobsReported({job}, replaced ? UpdateJob::NoError : UpdateJob::CacheNotWritable));
 
     if (replaced) {
         QCOMPARE(log.texts(QtInfoMsg), QStringList{u"currency conversion table data obtained via network"_qs});

@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLibraryInfo>
+#include <QNetworkProxyFactory>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSslSocket>
@@ -83,6 +84,7 @@ private Q_SLOTS:
     void applicationForDownload();
     void networkModuleMissing_data();
     void networkModuleMissing();
+    void buildTreeCommandLoadsModule();
 
 private:
     Run run(const QString &program, const QStringList &arguments, const QStringList &environment = {},
@@ -107,7 +109,7 @@ void TestCommand::initTestCase()
         m_noServer = QStringLiteral("no TLS backend");
     else
         m_noServer = m_server.createCertificate(m_certificates.path());
-    if (m_noServer.isEmpty() && !m_server.listen())
+    if (m_noServer.isEmpty() && !(m_server.listen() && m_server.listenAsProxy()))
         m_noServer = QStringLiteral("cannot listen on loopback");
 }
 
@@ -708,11 +710,16 @@ void TestCommand::networkModuleMissing_data()
     QTest::addColumn<QString>("expectedReason");
 
     QTest::newRow("no such file") << QStringLiteral("/nonexistent/tesmara6-network.so")
-                                  << QStringLiteral("/nonexistent/tesmara6-network.so");
+                                  << QStringLiteral("there is no file /nonexistent/tesmara6-network.so");
     QTest::newRow("not a library") << QFINDTESTDATA("de.po") << QStringLiteral("de.po");
-    QTest::newRow("another library")
+    QTest::newRow("a library but no plugin")
         << QLibraryInfo::path(QLibraryInfo::LibrariesPath) + QStringLiteral("/libQt6Core.so.6")
-        << QStringLiteral("tesmara6NetworkBackend");
+        << QStringLiteral("is not a Qt plugin");
+    // Loading it would end the process with status 4.
+    QTest::newRow("a module of another version")
+        << QStringLiteral(TESMARA_OTHER_VERSION_MODULE)
+        << QStringLiteral(TESMARA_OTHER_VERSION_MODULE " is a module of another version "
+                          "(org.tesmara.Network/5.0, expected org.tesmara.Network/6.0)");
 }
 
 // A download that cannot load the network module ends with a reason, as any
@@ -735,6 +742,38 @@ void TestCommand::networkModuleMissing()
     QCOMPARE(result.out, QString());
     QCOMPARE(result.status, 1);
     QCOMPARE(modificationTime(cacheFile()), before);
+}
+
+// The build tree's own command, linked to the build tree's library, finds the
+// build tree's network module. The download goes to the bank's address through
+// a proxy taken from the environment, which is the local server: the command
+// trusts only the system's certificates, so the handshake fails there, after
+// the module has done its part.
+void TestCommand::buildTreeCommandLoadsModule()
+{
+    if (!m_noServer.isEmpty())
+        QSKIP(qPrintable(m_noServer));
+    const QString proxy = QStringLiteral("http://127.0.0.1:%1").arg(m_server.proxyPort());
+    const QStringList environment{QStringLiteral("-FENRO5TESMARA_NO_DOWNLOAD"), QStringLiteral("http_proxy=") + proxy,
+                                  QStringLiteral("https_proxy=") + proxy, QStringLiteral("-no_proxy"),
+                                  QStringLiteral("-NO_PROXY")};
+    // Nothing may leave the machine: Qt must take the proxy from the
+    // environment, as this process shows with the same Qt and settings.
+    qputenv("https_proxy", proxy.toLatin1());
+    const QList<QNetworkProxy> proxies = QNetworkProxyFactory::proxyForQuery(
+        QNetworkProxyQuery(QUrl(QStringLiteral("https://www.ecb.europa.eu/stats/eurofxref/eurofxref-daily.xml"))));
+    qunsetenv("https_proxy");
+    if (proxies.isEmpty() || proxies.first().port() != m_server.proxyPort())
+        QSKIP("Qt takes no proxy from the environment here");
+
+    const Run result = run(QStringLiteral(TESMARA_COMMAND), {QStringLiteral("--update-rates")}, environment);
+    QCOMPARE(result.status, 1);
+    // Where only loopback is up, the module's walk for an interface says so.
+    if (result.err.endsWith(QLatin1String("no network interface is up\n")))
+        return;
+    QVERIFY2(result.err.contains(QLatin1String("tesmara: cannot update the exchange rates: the download failed: ")),
+             qPrintable(result.err));
+    QVERIFY(m_server.requests().contains("CONNECT www.ecb.europa.eu:443 HTTP/1.1"));
 }
 
 QTEST_GUILESS_MAIN(TestCommand)

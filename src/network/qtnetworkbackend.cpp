@@ -1,14 +1,14 @@
 // The network module of the currency update: the process-wide access manager,
-// the download of the rate document and the walk for a usable interface. The
-// library loads it on the first download; it keeps no state of the library's.
-#include "currency/networkbackend_p.h"
-#include "currency/onlineupdate_p.h"
+// the download of the rate document and the walk for a usable interface, as a
+// Qt plugin. It keeps no state of the library's and hands back plain data.
+#include "networkbackend_p.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkInterface>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QObject>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -50,42 +50,63 @@ QNetworkAccessManager *sharedNetworkAccessManager()
     return owner.get();
 }
 
-class QtNetworkBackend final : public NetworkBackend
+DownloadResult resultOf(QNetworkReply *reply)
 {
+    DownloadResult result;
+    result.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    switch (reply->error()) {
+    case QNetworkReply::NoError:
+        result.body = reply->readAll();
+        return result;
+    // Nothing but the transfer timeout aborts a download of this module.
+    case QNetworkReply::OperationCanceledError:
+    case QNetworkReply::TimeoutError:
+        result.failure = DownloadResult::TransferTimeout;
+        break;
+    default:
+        result.failure = result.httpStatus >= 400 ? DownloadResult::HttpFailure : DownloadResult::NetworkFailure;
+        break;
+    }
+    result.errorText = reply->errorString();
+    return result;
+}
+
+} // namespace
+
+class QtNetworkBackend final : public QObject, public NetworkBackend
+{
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID TESMARA_NETWORK_BACKEND_IID)
+    Q_INTERFACES(Tesmara::NetworkBackend)
+
 public:
-    bool hasUsableInterface(const CurrencyTestHooks &hooks) const override
+    bool hasUsableInterface(const InterfaceLister &interfaces) const override
     {
-        if (hooks.skipInterfaceWalk)
-            return true;
-        const QList<QNetworkInterface> interfaces =
-            hooks.networkInterfaces ? hooks.networkInterfaces() : QNetworkInterface::allInterfaces();
-        return std::any_of(interfaces.cbegin(), interfaces.cend(), [](const QNetworkInterface &interface) {
+        const QList<QNetworkInterface> all = interfaces ? interfaces() : QNetworkInterface::allInterfaces();
+        return std::any_of(all.cbegin(), all.cend(), [](const QNetworkInterface &interface) {
             return interface.flags().testFlag(QNetworkInterface::IsUp)
                 && !interface.flags().testFlag(QNetworkInterface::IsLoopBack);
         });
     }
 
-    Download get(const QUrl &url, std::chrono::milliseconds transferTimeout, FinishedHandler onFinished) override
+    QMetaObject::Connection get(const QUrl &url, std::chrono::milliseconds transferTimeout,
+                                FinishedHandler onFinished) override
     {
         QNetworkRequest request(url);
         // A server that accepts and then stops sending would otherwise keep
         // the download pending for ever, and no later one could start.
         request.setTransferTimeout(int(transferTimeout.count()));
         QNetworkReply *reply = sharedNetworkAccessManager()->get(request);
-        const QMetaObject::Connection connection = QObject::connect(
+        return QObject::connect(
             reply, &QNetworkReply::finished, reply,
-            [reply, onFinished = std::move(onFinished)] { onFinished(reply, reply->error() != QNetworkReply::NoError); },
+            [reply, onFinished = std::move(onFinished)] {
+                reply->deleteLater();
+                onFinished(resultOf(reply));
+            },
             Qt::DirectConnection);
-        return {reply, connection};
     }
 };
 
-} // namespace
-
 } // namespace Tesmara
 
-extern "C" Q_DECL_EXPORT Tesmara::NetworkBackend *tesmara6NetworkBackend()
-{
-    static Tesmara::QtNetworkBackend backend;
-    return &backend;
-}
+#include "qtnetworkbackend.moc"

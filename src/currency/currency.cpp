@@ -1,14 +1,29 @@
-// The reference date of the cached rate document, for clients that show how
-// old the rates are; the modification time alone only tells when they came.
+// The state of the cached rate document, for clients that show how old the
+// rates are: when they came (the file's time) and the day they are of (the
+// date the document states).
 #include "currencycategory_p.h"
+
+#include "../core/logging_p.h"
 
 #include <tesmara/currency.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QXmlStreamReader>
 
 namespace Tesmara
 {
+
+QDateTime Currency::lastConversionTableUpdate()
+{
+    const QString path = cacheFilePath();
+    const QFileInfo cacheFile(path);
+    if (!cacheFile.exists()) {
+        qCDebug(logCategory).noquote() << "No cache file available:" << path;
+        return {};
+    }
+    return cacheFile.fileTime(QFileDevice::FileModificationTime);
+}
 
 QDate Currency::conversionTableDate()
 {

@@ -1,0 +1,108 @@
+// Finds the catalogues and the network module from where the library's own
+// binary is, so that an install under any prefix, or one moved after
+// installing, finds its files: the layout below the libdir is the same in
+// every install. A binary inside the build tree (the library, or a test that
+// links the internal one) falls back to the build tree's layout, where the
+// catalogues sit elsewhere. The prefix compiled in is the last resort, and the
+// only way where the binary's location cannot be found.
+//
+// Paths are joined as they are, "..", symbolic links and all: the system
+// resolves each ".." after the link before it, so "lib/../share" of a library
+// loaded as /lib/<arch>/libtesmara6.so.6, where /lib links to usr/lib, is
+// /usr/share. Resolving them here instead would cost a lookup per folder of
+// the path, a good part of a first conversion.
+#include "installlocation_p.h"
+
+#include <QFile>
+
+#include <cstdlib>
+#include <memory>
+
+#include <unistd.h>
+
+#if TESMARA_HAVE_DLADDR
+#include <dlfcn.h>
+#endif
+
+namespace Tesmara
+{
+
+namespace
+{
+
+// The folder of the binary that holds this code, as the dynamic loader found
+// it; empty when unknown.
+QByteArray findOwnFolder()
+{
+#if TESMARA_HAVE_DLADDR
+    static const char inThisBinary = 0;
+    Dl_info info;
+    if (!::dladdr(&inThisBinary, &info) || !info.dli_fname)
+        return QByteArray();
+    const QByteArray binary(info.dli_fname);
+    const qsizetype slash = binary.lastIndexOf('/');
+    if (slash < 0) // a program started through PATH: its folder is unknown
+        return QByteArray();
+    if (binary.startsWith('/'))
+        return binary.left(slash);
+    // Found through a relative search path: relative to the working folder,
+    // which the process may change later.
+    const std::unique_ptr<char, decltype(&std::free)> workingFolder(::getcwd(nullptr, 0), &std::free);
+    return workingFolder ? QByteArray(workingFolder.get()) + '/' + binary.left(slash) : QByteArray();
+#else
+    return QByteArray();
+#endif
+}
+
+const QByteArray &ownFolder()
+{
+    static const QByteArray folder = findOwnFolder();
+    return folder;
+}
+
+// The path with every symbolic link and ".." resolved; empty when it does not exist.
+QByteArray resolved(const QByteArray &path)
+{
+    const std::unique_ptr<char, decltype(&std::free)> result(::realpath(path.constData(), nullptr), &std::free);
+    return result ? QByteArray(result.get()) : QByteArray();
+}
+
+bool isWithin(const QByteArray &path, const QByteArray &folder)
+{
+    return !folder.isEmpty() && (path + '/').startsWith(folder + '/');
+}
+
+bool inBuildTree(const QByteArray &folder)
+{
+    // Both paths usually come from CMake as they are; resolving them only
+    // matters when a link leads into the build tree.
+    return isWithin(folder, TESMARA_BUILD_DIR) || isWithin(resolved(folder), resolved(TESMARA_BUILD_DIR));
+}
+
+// The first of: the path below the library's folder when it exists, the build
+// tree's path for a binary in the build tree, the compiled-in one.
+QByteArray locate(const char *belowLibraryFolder, const char *inTheBuildTree, const char *compiledIn)
+{
+    const QByteArray &folder = ownFolder();
+    if (folder.isEmpty())
+        return compiledIn;
+    const QByteArray installed = folder + '/' + belowLibraryFolder;
+    if (::access(installed.constData(), F_OK) == 0)
+        return installed;
+    return inBuildTree(folder) ? inTheBuildTree : compiledIn;
+}
+
+} // namespace
+
+QByteArray translationDirectory()
+{
+    return locate(TESMARA_LOCALEDIR_FROM_LIBDIR, TESMARA_BUILD_LOCALEDIR, TESMARA_LOCALEDIR);
+}
+
+QString networkModulePath()
+{
+    return QFile::decodeName(
+        locate(TESMARA_NETWORK_MODULE_FROM_LIBDIR, TESMARA_BUILD_NETWORK_MODULE, TESMARA_NETWORK_MODULE));
+}
+
+} // namespace Tesmara
