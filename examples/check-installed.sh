@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs a build into a temporary prefix, builds the example client against
-# that install twice, with CMake's find_package(Tesmara6) and with pkg-config
-# tesmara6, and runs both and the installed command.
+# Installs a build into a temporary prefix, builds the example clients against
+# that install with CMake's find_package(Tesmara6), and the first one again with
+# pkg-config tesmara6, and runs them and the installed command.
 #
 #   examples/check-installed.sh [BUILD_DIR]     (default: build, as ./build.sh leaves it)
 set -euo pipefail
@@ -34,6 +34,7 @@ libdir=$(dirname "$library")
 cmake -S examples -B "$work/cmake" "${generator[@]}" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$work/cmake" >/dev/null
 expect "find_package(Tesmara6) client" "3.10686 miles" "$work/cmake/client"
+expect "find_package(Tesmara6) query client" "96.52 centimeters" "$work/cmake/query" "3 ft 2 in to cm"
 
 export PKG_CONFIG_PATH=$libdir/pkgconfig
 # shellcheck disable=SC2046 # the flags are meant to be split
