@@ -128,6 +128,8 @@ QString QueryResult::targetName() const
 
 QList<Unit> QueryResult::targets() const
 {
+    if (!isValid())
+        return {};
     switch (targetKind()) {
     case UnitTarget:
         return {d->target};
