@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <optional>
 
 namespace Tesmara
@@ -158,8 +159,10 @@ void addPrimeReadings(const QString &name, QList<Unit> &units)
         {u'\u2032', {Foot, ArcMinute}},
         {u'\u2033', {Inch, ArcSecond}},
     };
+    if (name.size() != 1)
+        return;
     for (const auto &notation : notations) {
-        if (name.size() != 1 || name.front() != QChar(notation.mark))
+        if (name.front() != QChar(notation.mark))
             continue;
         const Converter converter;
         for (const UnitId id : notation.units) {
@@ -199,9 +202,35 @@ private:
     bool searchNameFirst();
     bool offer(const Reading &reading);
 
+    // A reading with its amounts and its names (the parts', then the
+    // target's), as evaluate() checks it.
+    struct Candidate {
+        explicit Candidate(const Reading &reading)
+            : reading(reading)
+        {
+        }
+        const Reading &reading;
+        QVarLengthArray<double, 4> amounts;
+        QVarLengthArray<Name, 5> names;
+        qsizetype partCount = 0;
+
+        bool hasTarget() const { return reading.targetKind == QueryResult::UnitTarget; }
+        std::optional<Categories> allowedBesides(qsizetype skip) const;
+        Unit unitOf(qsizetype index, CategoryId category) const;
+        Value firstValueIn(CategoryId category) const;
+    };
+
     // The data of a result for a reading that fits, or that fits but names an
     // impossible amount; nullptr, with the failure, for one that does not fit.
     QueryResultPrivate *evaluate(const Reading &reading, Failure *failure);
+    static bool fail(Failure *failure, QueryResult::Error error, const QString &unmatched, Span where,
+                               int unknownNames);
+    bool prepare(Candidate &candidate, Failure *failure);
+    static bool shareCategories(const Candidate &candidate, Categories *shared, Failure *failure);
+    Categories possibleCategories(const Candidate &candidate, const Categories &shared,
+                                  QueryResultPrivate *refusal) const;
+    static CategoryId chooseCategory(const Candidate &candidate, const Categories &possible, bool *open);
+    QueryResultPrivate *resultIn(const Candidate &candidate, CategoryId category, bool open) const;
     Failure failureAsWritten();
     Failure failureOfTail(Reading &reading, qsizetype tail);
     static QueryResult resultOf(const Failure &failure);
@@ -355,38 +384,67 @@ bool Reader::offer(const Reading &reading)
     return false;
 }
 
-QueryResultPrivate *Reader::evaluate(const Reading &reading, Failure *failure)
+// Records a failure; false, for the callers' returns.
+bool Reader::fail(Failure *failure, QueryResult::Error error, const QString &unmatched, Span where,
+                            int unknownNames)
 {
-    using Error = QueryResult::Error;
-    const auto fail = [failure](Error error, const QString &unmatched, Span where, int unknownNames) {
-        failure->error = error;
-        failure->unmatched = unmatched;
-        failure->unknownNames = unknownNames;
-        failure->firstUnknown = where.begin;
-        failure->unknownTokens = where.size();
-        return nullptr;
-    };
+    failure->error = error;
+    failure->unmatched = unmatched;
+    failure->unknownNames = unknownNames;
+    failure->firstUnknown = where.begin;
+    failure->unknownTokens = where.size();
+    return false;
+}
 
-    QVarLengthArray<double, 4> amounts;
+// The categories that the names other than the one at `skip` allow; none when
+// no other name has units.
+std::optional<Categories> Reader::Candidate::allowedBesides(qsizetype skip) const
+{
+    std::optional<Categories> allowed;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (i == skip || names[i].reading.units.isEmpty())
+            continue;
+        const Categories own = categoriesOf(names[i].reading.units);
+        allowed = allowed ? intersection(*allowed, own) : own;
+    }
+    return allowed;
+}
+
+Unit Reader::Candidate::unitOf(qsizetype index, CategoryId category) const
+{
+    return unitsIn(names[index].reading.units, category).value(0);
+}
+
+Value Reader::Candidate::firstValueIn(CategoryId category) const
+{
+    return Value(amounts[0], unitOf(0, category));
+}
+
+// The amounts and the names of the reading with the units they stand for;
+// false, with the failure, for an amount that is no number or a name that
+// stands for no unit.
+bool Reader::prepare(Candidate &candidate, Failure *failure)
+{
+    const Reading &reading = candidate.reading;
     for (const Reading::Part &part : reading.parts) {
         double amount = 0;
         if (!m_tokens.amount(part.amount, &amount))
-            return fail(QueryResult::NoAmount, m_tokens.text(part.amount).toString(), {part.amount, part.amount + 1}, 1);
-        amounts.append(amount);
+            return fail(failure, QueryResult::NoAmount, m_tokens.text(part.amount).toString(),
+                        {part.amount, part.amount + 1}, 1);
+        candidate.amounts.append(amount);
     }
 
-    QVarLengthArray<Name, 5> names;
+    QVarLengthArray<Name, 5> &names = candidate.names;
     for (const Reading::Part &part : reading.parts) {
         const QString text = m_tokens.joined(part.name.begin, part.name.end);
         names.append({text, part.name, readName(text)});
     }
-    const qsizetype partCount = names.size();
-    if (partCount > 1) {
+    candidate.partCount = names.size();
+    if (candidate.partCount > 1) {
         for (Name &name : names)
             addPrimeReadings(name.text, name.reading.units);
     }
-    const bool hasTarget = reading.targetKind == QueryResult::UnitTarget;
-    if (hasTarget) {
+    if (candidate.hasTarget()) {
         const QString text = m_tokens.joined(reading.target.begin, reading.target.end);
         names.append({text, reading.target, readName(text)});
     }
@@ -394,38 +452,14 @@ QueryResultPrivate *Reader::evaluate(const Reading &reading, Failure *failure)
     if (reading.nameFirst) {
         names[0].reading.units = unitsIn(names[0].reading.units, CurrencyCategory);
         if (names[0].reading.units.isEmpty())
-            return fail(QueryResult::NoAmount, m_tokens.text(0).toString(), names[0].span, 1);
+            return fail(failure, QueryResult::NoAmount, m_tokens.text(0).toString(), names[0].span, 1);
     }
 
-    // The categories that the names other than the one at `skip` allow.
-    const auto allowedBesides = [&names](qsizetype skip) {
-        std::optional<Categories> allowed;
-        for (qsizetype i = 0; i < names.size(); ++i) {
-            if (i == skip || names[i].reading.units.isEmpty())
-                continue;
-            const Categories own = categoriesOf(names[i].reading.units);
-            allowed = allowed ? intersection(*allowed, own) : own;
-        }
-        return allowed;
-    };
-    const auto unknown = [&](qsizetype index) {
-        int count = 0;
-        qsizetype tokens = 0;
-        for (const Name &name : names) {
-            count += name.reading.units.isEmpty() ? 1 : 0;
-            tokens += name.reading.units.isEmpty() ? name.span.size() : 0;
-        }
-        fail(QueryResult::UnknownUnit, names[index].text, names[index].span, std::max(count, 1));
-        failure->unknownTokens = std::max(tokens, names[index].span.size());
-        if (const std::optional<Categories> allowed = allowedBesides(index))
-            failure->preferred = QList<CategoryId>(allowed->cbegin(), allowed->cend());
-        return nullptr;
-    };
     // A name found without regard to case stands for one unit, or for none.
     QVarLengthArray<QList<Unit>, 5> kept;
     for (qsizetype i = 0; i < names.size(); ++i) {
         kept.append(names[i].reading.units);
-        const std::optional<Categories> allowed = allowedBesides(i);
+        const std::optional<Categories> allowed = candidate.allowedBesides(i);
         if (names[i].reading.needsOneUnit && allowed)
             kept.back().removeIf([&allowed](const Unit &unit) { return !allowed->contains(unit.categoryId()); });
     }
@@ -433,118 +467,149 @@ QueryResultPrivate *Reader::evaluate(const Reading &reading, Failure *failure)
         if (names[i].reading.needsOneUnit)
             names[i].reading.units = kept[i].size() == 1 ? kept[i] : QList<Unit>();
     }
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        if (names[i].reading.units.isEmpty())
-            return unknown(i);
-    }
 
-    const auto firstValue = [&](const Categories &categories) {
-        return Value(amounts[0], unitsIn(names[0].reading.units, categories.value(0)).value(0));
+    const auto unknown = std::find_if(names.cbegin(), names.cend(),
+                                      [](const Name &name) { return name.reading.units.isEmpty(); });
+    if (unknown == names.cend())
+        return true;
+    int count = 0;
+    qsizetype tokens = 0;
+    for (const Name &name : std::as_const(names)) {
+        count += name.reading.units.isEmpty() ? 1 : 0;
+        tokens += name.reading.units.isEmpty() ? name.span.size() : 0;
+    }
+    fail(failure, QueryResult::UnknownUnit, unknown->text, unknown->span, count);
+    failure->unknownTokens = tokens;
+    if (const std::optional<Categories> allowed = candidate.allowedBesides(unknown - names.cbegin()))
+        failure->preferred = QList<CategoryId>(allowed->cbegin(), allowed->cend());
+    return false;
+}
+
+// The categories that hold every part and the target; false, with the
+// failure, when there are none.
+bool Reader::shareCategories(const Candidate &candidate, Categories *shared, Failure *failure)
+{
+    const auto mismatch = [&](QueryResult::Error error, const Name &name) {
+        failure->value = candidate.firstValueIn(shared->value(0));
+        failure->unitName = candidate.names[0].text;
+        return fail(failure, error, name.text, name.span, 0);
     };
-    Categories shared = categoriesOf(names[0].reading.units);
-    for (qsizetype i = 1; i < partCount; ++i) {
-        const Categories both = intersection(shared, categoriesOf(names[i].reading.units));
+    *shared = categoriesOf(candidate.names[0].reading.units);
+    for (qsizetype i = 1; i < candidate.names.size(); ++i) {
+        const Categories both = intersection(*shared, categoriesOf(candidate.names[i].reading.units));
         if (both.isEmpty()) {
-            failure->value = firstValue(shared);
-            failure->unitName = names[0].text;
-            return fail(QueryResult::MixedCompound, names[i].text, names[i].span, 0);
+            const bool target = i == candidate.partCount;
+            return mismatch(target ? QueryResult::IncompatibleUnits : QueryResult::MixedCompound, candidate.names[i]);
         }
-        shared = both;
+        *shared = both;
     }
-    if (hasTarget) {
-        const Categories both = intersection(shared, categoriesOf(names.back().reading.units));
-        if (both.isEmpty()) {
-            failure->value = firstValue(shared);
-            failure->unitName = names[0].text;
-            return fail(QueryResult::IncompatibleUnits, names.back().text, names.back().span, 0);
-        }
-        shared = both;
-    }
+    return true;
+}
 
-    // The categories in which the amount is possible.
-    const auto unitOf = [&names](qsizetype index, CategoryId category) {
-        return unitsIn(names[index].reading.units, category).constFirst();
+// The shared categories in which the amount is possible: its parts add up on
+// the scale, and a temperature is not below absolute zero. The first reason
+// to refuse one goes into the refusal.
+Categories Reader::possibleCategories(const Candidate &candidate, const Categories &shared,
+                                      QueryResultPrivate *refusal) const
+{
+    const auto refuse = [&](QueryResult::Error error, const QString &text, CategoryId category) {
+        if (refusal->error != QueryResult::NoError)
+            return;
+        refusal->error = error;
+        refusal->unmatchedText = text;
+        refusal->value = candidate.firstValueIn(category);
+        refusal->unitName = candidate.names[0].text;
     };
     Categories possible;
-    auto *refused = new QueryResultPrivate;
-    refused->error = QueryResult::NoError;
-    for (const CategoryId category : std::as_const(shared)) {
+    for (const CategoryId category : shared) {
         double onScale = 0;
         double scale = 0;
-        bool additive = true;
-        for (qsizetype i = 0; i < partCount; ++i) {
-            const Unit unit = unitOf(i, category);
-            if (partCount > 1 && !isProportional(unit)) {
-                additive = false;
-                if (refused->error == QueryResult::NoError) {
-                    refused->error = QueryResult::UnitsNotAdditive;
-                    refused->unmatchedText = names[i].text;
-                    refused->value = Value(amounts[0], unitOf(0, category));
-                }
-                break;
-            }
-            const double part = unit.toDefault(amounts[i]);
+        const Name *notAdditive = nullptr;
+        for (qsizetype i = 0; i < candidate.partCount && !notAdditive; ++i) {
+            const Unit unit = candidate.unitOf(i, category);
+            if (candidate.partCount > 1 && !isProportional(unit))
+                notAdditive = &candidate.names[i];
+            const double part = unit.toDefault(candidate.amounts[i]);
             onScale += part;
-            scale = std::max({scale, std::abs(amounts[i]), std::abs(part), std::abs(unit.toDefault(0.0))});
+            scale = std::max({scale, std::abs(candidate.amounts[i]), std::abs(part), std::abs(unit.toDefault(0.0))});
         }
-        if (!additive)
-            continue;
-        if (category == TemperatureCategory && belowZero(onScale, std::max(scale, std::abs(onScale)))) {
-            if (refused->error == QueryResult::NoError) {
-                refused->error = QueryResult::BelowAbsoluteZero;
-                const Span amount{reading.nameFirst ? 0 : reading.parts[0].amount, names[partCount - 1].span.end};
-                refused->unmatchedText = m_tokens.joined(amount.begin, amount.end);
-                refused->value = Value(amounts[0], unitOf(0, category));
-            }
-            continue;
+        if (notAdditive) {
+            refuse(QueryResult::UnitsNotAdditive, notAdditive->text, category);
+        } else if (category == TemperatureCategory && belowZero(onScale, std::max(scale, std::abs(onScale)))) {
+            const Reading &reading = candidate.reading;
+            const qsizetype begin = reading.nameFirst ? 0 : reading.parts[0].amount;
+            refuse(QueryResult::BelowAbsoluteZero,
+                   m_tokens.joined(begin, candidate.names[candidate.partCount - 1].span.end), category);
+        } else {
+            possible.append(category);
         }
-        possible.append(category);
     }
-    if (possible.isEmpty()) {
-        refused->unitName = names[0].text;
-        return refused;
-    }
-    delete refused;
+    return possible;
+}
 
-    // With a target, the category in which the most of the units are common
-    // ones, then the lowest; without one, the lowest, as Converter::unit().
+// With a target, the category in which the most of the units are common
+// ones, then the lowest; without one, the lowest, as Converter::unit(). Open
+// when another category would have done as well.
+CategoryId Reader::chooseCategory(const Candidate &candidate, const Categories &possible, bool *open)
+{
+    *open = possible.size() > 1;
+    if (!candidate.hasTarget())
+        return possible.front();
     CategoryId chosen = possible.front();
-    bool openChoice = possible.size() > 1;
-    if (hasTarget) {
-        int bestScore = -1;
-        for (const CategoryId category : std::as_const(possible)) {
-            int score = 0;
-            for (qsizetype i = 0; i < names.size(); ++i)
-                score += isCommon(unitOf(i, category)) ? 1 : 0;
-            if (score > bestScore) {
-                bestScore = score;
-                chosen = category;
-                openChoice = false;
-            } else if (score == bestScore) {
-                openChoice = true;
-            }
+    int bestScore = -1;
+    for (const CategoryId category : possible) {
+        int score = 0;
+        for (qsizetype i = 0; i < candidate.names.size(); ++i)
+            score += isCommon(candidate.unitOf(i, category)) ? 1 : 0;
+        if (score > bestScore) {
+            bestScore = score;
+            chosen = category;
+            *open = false;
+        } else if (score == bestScore) {
+            *open = true;
         }
     }
+    return chosen;
+}
 
+QueryResultPrivate *Reader::resultIn(const Candidate &candidate, CategoryId category, bool open) const
+{
+    const Reading &reading = candidate.reading;
     auto *data = new QueryResultPrivate;
     data->error = QueryResult::NoError;
     double onScale = 0;
-    for (qsizetype i = 0; i < partCount; ++i) {
-        const Unit unit = unitOf(i, chosen);
-        data->parts.append(Value(amounts[i], unit));
-        onScale += unit.toDefault(amounts[i]);
+    for (qsizetype i = 0; i < candidate.partCount; ++i) {
+        const Unit unit = candidate.unitOf(i, category);
+        data->parts.append(Value(candidate.amounts[i], unit));
+        onScale += unit.toDefault(candidate.amounts[i]);
     }
-    data->value = partCount == 1 ? data->parts.front()
-                                 : Value(unitOf(0, chosen).fromDefault(onScale), unitOf(0, chosen));
-    data->unitName = names[0].text;
-    data->readings = names[0].reading.units;
-    data->ambiguous = openChoice || unitsIn(names[0].reading.units, chosen).size() > 1;
+    const Unit first = candidate.unitOf(0, category);
+    data->value = candidate.partCount == 1 ? data->parts.front() : Value(first.fromDefault(onScale), first);
+    data->unitName = candidate.names[0].text;
+    data->readings = candidate.names[0].reading.units;
+    data->ambiguous = open || unitsIn(data->readings, category).size() > 1;
     data->targetKind = reading.targetKind;
     if (reading.targetKind != QueryResult::NoTarget)
         data->targetName = m_tokens.joined(reading.target.begin, reading.target.end);
-    if (hasTarget)
-        data->target = unitOf(names.size() - 1, chosen);
+    if (candidate.hasTarget())
+        data->target = candidate.unitOf(candidate.names.size() - 1, category);
     return data;
+}
+
+QueryResultPrivate *Reader::evaluate(const Reading &reading, Failure *failure)
+{
+    Candidate candidate(reading);
+    Categories shared;
+    if (!prepare(candidate, failure) || !shareCategories(candidate, &shared, failure))
+        return nullptr;
+    auto refusal = std::make_unique<QueryResultPrivate>();
+    refusal->error = QueryResult::NoError;
+    const Categories possible = possibleCategories(candidate, shared, refusal.get());
+    if (possible.isEmpty())
+        return refusal.release();
+    bool open = false;
+    const CategoryId chosen = chooseCategory(candidate, possible, &open);
+    return resultIn(candidate, chosen, open);
 }
 
 // When no reading fits: the query read as written (its parts end where the
