@@ -27,11 +27,11 @@
 #include <chrono>
 #include <clocale>
 #include <cmath>
-#include <limits>
 #include <cstdio>
 #include <cstdlib>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 #include <libintl.h>

@@ -57,13 +57,22 @@ UnitNames::UnitNames()
     const Converter converter;
     for (const UnitCategory &category : converter.categories()) {
         const QList<Unit> common = category.mostCommonUnits();
+        QSet<QString> listed;
         for (const Unit &unit : category.units()) {
             if (!unit.isValid())
                 continue;
             const bool isCommon = common.contains(unit);
-            UnitPrivate::get(unit)->forEachName(
-                [&](QStringView name) { add(name.toString(), unit, false, isCommon); });
+            UnitPrivate::get(unit)->forEachName([&](QStringView name) {
+                listed.insert(name.toString());
+                add(name.toString(), unit, false, isCommon);
+            });
             addPrintedNames(unit, isCommon);
+        }
+        // Whatever else the category's lookup finds, under the unit it finds.
+        for (const QString &name : category.allUnits()) {
+            const Unit unit = category.unit(name);
+            if (!listed.contains(name) && unit.isValid())
+                add(name, unit, false, common.contains(unit));
         }
     }
 }
