@@ -25,6 +25,8 @@ constexpr qsizetype MaxNameTokens = 12;
 // Bounds on the work for one query, which typed queries stay far below.
 constexpr qsizetype MaxParts = 16;
 constexpr int MaxReadings = 4096;
+// As the documentation of QueryResult::suggestions() promises.
+constexpr qsizetype MaxSuggestions = 3;
 
 struct Span {
     qsizetype begin = 0;
@@ -82,8 +84,6 @@ struct Failure {
         return unknownTokens < other.unknownTokens;
     }
 };
-
-constexpr qsizetype MaxSuggestions = 3;
 
 using Categories = QVarLengthArray<CategoryId, 4>;
 
