@@ -344,14 +344,14 @@ void TestCommand::queries_data()
     QTest::newRow("category in French")
         << QStringList{"--units", "Temperature"} << QStringList{"LC_ALL=fr_FR.UTF-8"}
         << "  ID  SYMBOL  NAME        ROLE     LOOKUP NAMES\n"
-           "6000  K       kelvins     default  K, kelvin, kelvins\n"
-           "6001  °C      Celsius     common   C, Celsius, °C\n"
-           "6002  °F      Fahrenheit  common   F, Fahrenheit, °F\n"
-           "6003  R       Rankine              R, Ra, Rankine, °R\n"
-           "6004  °De     Delisle              De, Delisle, °De\n"
-           "6005  °N      Newton               N, Newton, °N\n"
-           "6006  °Ré     Réaumur              Re, Reaumur, Ré, Réaumur, °Re, °Ré\n"
-           "6007  °Rø     Rømer                Ro, Romer, Rø, Rømer, °Ro, °Rø\n"
+           "6000  K       kelvins     default  K, degK, kelvin, kelvins, °K\n"
+           "6001  °C      Celsius     common   C, Celsius, degC, degree Celsius, degrees Celsius, °C, ℃\n"
+           "6002  °F      Fahrenheit  common   F, Fahrenheit, degF, degree Fahrenheit, degrees Fahrenheit, °F, ℉\n"
+           "6003  R       Rankine              R, Ra, Rankine, degR, degree Rankine, degrees Rankine, °R\n"
+           "6004  °De     Delisle              De, Delisle, degree Delisle, degrees Delisle, °De\n"
+           "6005  °N      Newton               N, Newton, degree Newton, degrees Newton, °N\n"
+           "6006  °Ré     Réaumur              Re, Reaumur, Ré, Réaumur, degree Réaumur, degrees Réaumur, °Re, °Ré\n"
+           "6007  °Rø     Rømer                Ro, Romer, Rø, Rømer, degree Rømer, degrees Rømer, °Ro, °Rø\n"
         << "" << 0;
     // Readings that need a word: the answer stays alone on standard output.
     QTest::newRow("milliseconds or meters per second")
@@ -368,6 +368,11 @@ void TestCommand::queries_data()
         << QStringList{"-p", "3", "1234567.891", "m"} << none << "1234567.891 meters\n" << "" << 0;
     QTest::newRow("zero within rounding") << QStringList{"559.725", "°De", "in", "K"} << none << "0 kelvins\n" << ""
                                           << 0;
+    QTest::newRow("Rankine to Celsius at the ice point")
+        << QStringList{"491.67", "°R", "in", "°C"} << none << "0 degrees Celsius\n" << "" << 0;
+    QTest::newRow("kilowatt-hour") << QStringList{"1", "kWh"} << none << "3600000 joules\n" << "" << 0;
+    QTest::newRow("liters with a capital") << QStringList{"100", "L"} << none << "0.1 kiloliters\n" << "" << 0;
+    QTest::newRow("hours as hr") << QStringList{"5", "hr"} << none << "18000 seconds\n" << "" << 0;
     QTest::newRow("zero exactly") << QStringList{"273.15", "K", "in", "°C"} << none << "0 degrees Celsius\n" << ""
                                   << 0;
     QTest::newRow("below absolute zero") << QStringList{"-300", "C", "K"} << none << ""
@@ -690,7 +695,7 @@ void TestCommand::translatedMessages_data()
     QTest::newRow("French listing by its French name")
         << "fr" << QStringList{"--units", "Température"}
         << "  ID  SYMBOLE  NOM                RÔLE      NOMS RECONNUS\n"
-           "6000  K        kelvins            défaut    K, kelvin, kelvins\n"
+           "6000  K        kelvins            défaut    K, degK, kelvin, kelvins, °K\n"
         << "" << 0;
     QTest::newRow("French listing by its English name")
         << "fr" << QStringList{"--units", "Temperature"} << "6001  °C       degrés Celsius     courante" << "" << 0;
