@@ -670,7 +670,7 @@ void TestCommand::translatedMessages_data()
     QTest::addColumn<int>("expectedStatus");
 
     QTest::newRow("German help") << "de" << QStringList{"--help"} << "Aufruf: tesmara [--symbol]" << "" << 0;
-    QTest::newRow("French help") << "fr" << QStringList{"-h"} << "Usage : tesmara [--symbol]" << "" << 0;
+    QTest::newRow("French help") << "fr" << QStringList{"-h"} << QStringLiteral("Usage\u00a0: tesmara [--symbol]") << "" << 0;
     QTest::newRow("German unknown unit")
         << "de" << QStringList{"5", "Meiln"} << ""
         << "tesmara: unbekannte Einheit: Meiln; meinten Sie „Meile“, „min“, „mil“?\n" << 2;
@@ -682,13 +682,13 @@ void TestCommand::translatedMessages_data()
                                  << 0;
     // French joins an amount to its unit with a no-break space.
     QTest::newRow("French note") << "fr" << QStringList{"5", "ms"} << QStringLiteral("5\u00a0mètres par seconde\n")
-                                 << "tesmara: « ms » désigne aussi millisecondes (Temps) ; pour cette unité, écrivez "
-                                    "« milliseconde »\n"
+                                 << QStringLiteral("tesmara: «\u00a0ms\u00a0» désigne aussi millisecondes (Temps)\u00a0; pour "
+                                                   "cette unité, écrivez «\u00a0milliseconde\u00a0»\n")
                                  << 0;
     QTest::newRow("French rates")
         << "fr" << QStringList{"100", "USD", "EUR"} << QStringLiteral("91.8527\u00a0euros\n")
-        << "Taux de change du 2024-03-15\ntesmara: les taux de change datent de {age} jours ; lancez tesmara "
-           "--update-rates pour les renouveler\n"
+        << QStringLiteral("Taux de change du 2024-03-15\ntesmara: les taux de change datent de {age} jours\u00a0; "
+                          "lancez tesmara --update-rates pour les renouveler\n")
         << 0;
     QTest::newRow("German compound") << "de" << QStringList{"3", "Fuß", "2", "Zoll", "in", "cm"} << "96.52 Zentimeter\n"
                                      << "" << 0;
