@@ -454,29 +454,38 @@ QString translated(const char *context, const char *text)
     return found ? QString::fromUtf8(found) : QString::fromUtf8(text, textSize);
 }
 
-// Whether a decimal of at most `precision` significant digits found by the
-// shortest round trip is also what rounding to that precision gives: for up to
-// 15 digits a normal double lies closer to it than half a unit of the last
-// digit, so the two agree (and no tie can arise).
 namespace
 {
 
-// Writes the fast path's text to out (48 bytes); -1 when QString::number must
-// answer instead.
+// The number text for the 'g' and 'G' formats, in place of QString::number
+// (which goes through QLocaleData and its allocations) for the amounts that
+// units print: std::to_chars finds the shortest digits that read back as the
+// value, and those digits are laid out as QString::number lays them out.
+//
+// With a precision, the shortest digits are the answer when there are no more
+// of them than the precision allows: for up to 15 significant digits a normal
+// double lies closer to them than half a unit of the last digit, so rounding
+// to the precision gives the same digits (and no tie can arise). With
+// QLocale::FloatingPointShortest they are the answer as they are.
+//
+// Writes the text to `text` (48 bytes); -1 when QString::number must answer.
 qsizetype shortNumberText(double value, char format, int precision, char *text)
 {
-    if (precision < 0)
+    const bool shortest = precision == QLocale::FloatingPointShortest;
+    if (precision < 0 && !shortest)
         precision = 6; // as QString::number
-    if ((format != 'g' && format != 'G') || precision > 15 || !(std::isnormal(value) || value == 0))
+    if ((format != 'g' && format != 'G') || !std::isfinite(value))
+        return -1;
+    if (!shortest && (precision > 15 || !(std::isnormal(value) || value == 0)))
         return -1;
     if (precision == 0)
         precision = 1;
 
-    char shortest[32];
-    const std::to_chars_result written = std::to_chars(shortest, shortest + sizeof shortest, value,
+    char shortestText[32];
+    const std::to_chars_result written = std::to_chars(shortestText, shortestText + sizeof shortestText, value,
                                                        std::chars_format::scientific);
     // "-d.ddde+XX": split into sign, digits and decimal exponent.
-    const char *p = shortest;
+    const char *p = shortestText;
     if (*p == '-')
         ++p;
     // QString::number writes no sign for a negative zero.
@@ -487,20 +496,33 @@ qsizetype shortNumberText(double value, char format, int precision, char *text)
         if (*p != '.')
             digits[digitCount++] = *p;
     }
-    if (digitCount > precision)
+    if (!shortest && digitCount > precision)
         return -1;
     int exponent = 0;
     std::from_chars(p + 1 + (p[1] == '+'), written.ptr, exponent);
     while (digitCount > 1 && digits[digitCount - 1] == '0')
         --digitCount;
 
-    // The layout of QString::number: a decimal point position of decpt, the
-    // exponent form when decpt <= -4 or decpt > precision.
+    // The decimal point comes after decpt digits. With a precision the
+    // exponent form is taken when decpt <= -4 or decpt > precision, as printf
+    // does; the shortest digits take the shorter of the two forms, the decimal
+    // one when they are as long.
     const int decpt = exponent + 1;
+    const int magnitude = exponent < 0 ? -exponent : exponent;
+    bool exponentForm = decpt <= -4 || decpt > precision;
+    if (shortest) {
+        const int exponentLength = digitCount + (digitCount > 1 ? 1 : 0) + 2 + (magnitude < 100 ? 2 : 3);
+        int decimalLength = digitCount + 1; // a point among the digits
+        if (decpt <= 0)
+            decimalLength = 2 - decpt + digitCount; // "0.", zeros, the digits
+        else if (decpt >= digitCount)
+            decimalLength = decpt; // the digits and zeros, no point
+        exponentForm = decimalLength > exponentLength;
+    }
     char *out = text;
     if (negative)
         *out++ = '-';
-    if (decpt <= -4 || decpt > precision) {
+    if (exponentForm) {
         *out++ = digits[0];
         if (digitCount > 1) {
             *out++ = '.';
@@ -509,7 +531,6 @@ qsizetype shortNumberText(double value, char format, int precision, char *text)
         }
         *out++ = format == 'G' ? 'E' : 'e';
         *out++ = exponent < 0 ? '-' : '+';
-        const int magnitude = exponent < 0 ? -exponent : exponent;
         if (magnitude < 10)
             *out++ = '0';
         out = std::to_chars(out, text + 48, magnitude).ptr;
