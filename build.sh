@@ -6,6 +6,9 @@
 #   ./build.sh test                          build, then run every test through CTest
 #   ./build.sh sanitize                      AddressSanitizer + UndefinedBehaviorSanitizer build in
 #                                            build-asan, then every test through CTest
+#   ./build.sh portable                      build in build-portable without glibc's extensions (the
+#                                            plain gettext path), then every test through CTest
+#   ./build.sh clang                         build with Clang in build-clang, then every test through CTest
 #   ./build.sh tsan                          ThreadSanitizer build in build-tsan, then the concurrency tests
 #   ./build.sh fuzz [SECONDS]                libFuzzer targets (clang, ASan, UBSan) in build-fuzz, then
 #                                            each target for SECONDS (default 60) from its seed corpus
@@ -80,6 +83,18 @@ sanitize)
     sanitizer_options
     ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "$JOBS"
     ;;
+portable)
+    install_missing_packages
+    BUILD_DIR=build-portable
+    configure_and_build -DTESMARA_USE_GLIBC_EXTENSIONS=OFF
+    ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "$JOBS"
+    ;;
+clang)
+    install_missing_packages
+    BUILD_DIR=build-clang
+    configure_and_build -DCMAKE_CXX_COMPILER=clang++
+    ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "$JOBS"
+    ;;
 tsan)
     install_missing_packages
     BUILD_DIR=build-tsan
@@ -121,7 +136,7 @@ bench)
     BUILD_DIR=build-bench
     configure_and_build -DCMAKE_BUILD_TYPE=Release -DTESMARA_BUILD_BENCHMARKS=ON
     # Each benchmark once, briefly, so that none can rot; timings are not checked here.
-    for benchmark in bench_startup bench_core bench_currency; do
+    for benchmark in bench_startup bench_core bench_currency bench_fastpaths; do
         "$BUILD_DIR/bench/$benchmark" --benchmark_min_time="${1:-0.01}"
     done
     ;;
@@ -133,7 +148,7 @@ package)
     examples/check-package.sh
     ;;
 *)
-    sed -n '2,15p' "$0"
+    sed -n '2,18p' "$0"
     exit 2
     ;;
 esac

@@ -1,6 +1,12 @@
 // A reader of compiled message catalogues (.mo files) for the texts that the
 // registry translates once when it is built: a lookup in the file's own hash
 // table, without the lock, cache and allocations that a gettext call costs.
+// It stands in for glibc's gettext for those texts only, because the registry
+// is built at the start of every process: bench_fastpaths TranslateTexts reads
+// the texts of a complete catalogue some 3.5 times as fast (190 against 690
+// µs), and the first Converter with a German catalogue takes about a third of
+// the time it takes in a build without glibc's extensions (bench_startup
+// FirstConverter/german_catalogue). Built only with them (glibcextensions_p.h).
 //
 // It only ever answers what glibc's gettext would answer. Whatever it cannot
 // settle for certain (a name that needs glibc's aliases, a file it does not

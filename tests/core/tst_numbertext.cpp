@@ -29,7 +29,8 @@ QByteArray describe(double value)
 }
 
 // The values every format and precision is tried on: zeros, the edges of the
-// layouts, of the fast path and of the double range, and the special values.
+// layouts, of the fast path (ties, decimals just below a tie, roundings that
+// carry into a new digit) and of the double range, and the special values.
 const std::vector<double> &edgeValues()
 {
     static const std::vector<double> values{0.0,
@@ -50,6 +51,12 @@ const std::vector<double> &edgeValues()
                                             1234565.0,
                                             1.015625,
                                             0.125,
+                                            0.15,
+                                            1.005,
+                                            2.675,
+                                            9.99999951,
+                                            0.00099999996,
+                                            99999.95,
                                             3.10686,
                                             12345600000.0,
                                             -12345.6,
