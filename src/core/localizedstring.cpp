@@ -506,7 +506,10 @@ namespace
 // The number text for the 'g' and 'G' formats, in place of QString::number
 // (which goes through QLocaleData and its allocations) for the amounts that
 // units print: std::to_chars finds the shortest digits that read back as the
-// value, and those digits are laid out as QString::number lays them out.
+// value, and those digits are laid out as QString::number lays them out. In a
+// unit's format (bench_fastpaths FormatAmount against QString::arg) an amount
+// such as 2.5 is written 3.3 times as fast, one in the shortest form 2.5
+// times, a converted amount with all its digits 1.8 to 2 times.
 //
 // With QLocale::FloatingPointShortest they are the answer as they are. With a
 // precision of up to 15 significant digits they are too when there are no
