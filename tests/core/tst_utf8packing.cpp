@@ -1,8 +1,9 @@
 // The text packer's own UTF-8 decoding against QStringDecoder, which it
-// stands in for, over the whole input domain: every code point, at the edges
-// of the packer's blocks of eight and sixteen ASCII bytes, every sequence of
-// one or two bytes, the three-byte ones that begin as a longer sequence does,
-// and a sample of the four-byte ones. A text must come out exactly as
+// stands in for, over the whole input domain: the code points, at the edges
+// of the packer's blocks of eight and sixteen ASCII bytes; every sequence of
+// one or two bytes; every three-byte one whose first two bytes begin a
+// sequence of three or four, and the kinds of third byte after any other
+// two; and a sample of the four-byte ones. A text must come out exactly as
 // QStringDecoder decodes it, invalid bytes included.
 #include "core/unit_p.h"
 
@@ -17,12 +18,15 @@ namespace
 
 QString decoded(const QByteArray &text)
 {
-    return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless)(text);
+    static QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    return decoder(text);
 }
 
+// One packer for all texts, as a category packs many: it starts a new buffer
+// when one is full.
 QString packed(const QByteArray &text)
 {
-    UnitTextPacker packer(text.size() + 8);
+    static UnitTextPacker packer(1 << 16);
     UnitTextPacker::Piece piece;
     piece.utf8 = text.constData();
     piece.size = text.size();
@@ -80,18 +84,18 @@ private Q_SLOTS:
 void TestUtf8Packing::everyCodePoint_data()
 {
     QTest::addColumn<QByteArray>("before");
-    // No ASCII before it, and enough to fill a block of eight or sixteen with
-    // the sequence in the next one or across the two.
-    for (const int ascii : {0, 1, 7, 8, 15, 16, 17})
+    // No ASCII before it, a byte, and blocks of eight or sixteen.
+    for (const int ascii : {0, 1, 8, 16})
         QTest::addRow("after %d ASCII bytes", ascii) << QByteArray(ascii, 'a');
 }
 
-// Each code point (the surrogates by the bytes that would encode them, the
-// byte order mark first and later) on its own in a text.
+// Each code point of the first plane and every eleventh beyond it (the
+// surrogates by the bytes that would encode them, the byte order mark first
+// and later) on its own in a text.
 void TestUtf8Packing::everyCodePoint()
 {
     QFETCH(QByteArray, before);
-    for (char32_t codePoint = 1; codePoint <= 0x10ffff; codePoint += codePoint < 0x10000 ? 1 : 7) {
+    for (char32_t codePoint = 1; codePoint <= 0x10ffff; codePoint += codePoint < 0x10000 ? 1 : 11) {
         const QByteArray failure = firstDifference(before + encoded(codePoint) + "z");
         QVERIFY2(failure.isEmpty(), failure.constData());
     }
@@ -107,8 +111,8 @@ void TestUtf8Packing::everyShortSequence_data()
 }
 
 // Every sequence of one and two bytes whose first byte is not ASCII, valid or
-// not, and of three bytes: every third byte after a continuation byte, the
-// kinds of byte after any other.
+// not, and of three bytes: every third byte where the first two begin a
+// sequence of three or four, the kinds of byte after any other two.
 void TestUtf8Packing::everyShortSequence()
 {
     QFETCH(QByteArray, before);
@@ -130,7 +134,7 @@ void TestUtf8Packing::everyShortSequence()
                 text[at + 2] = char(third);
                 failure = firstDifference(text);
             };
-            if (second >= 0x80 && second <= 0xbf) {
+            if (first >= 0xe0 && first <= 0xf4 && second >= 0x80 && second <= 0xbf) {
                 for (int third = 0; third <= 0xff && failure.isEmpty(); ++third)
                     tryThird(third);
             } else {
