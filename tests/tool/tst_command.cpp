@@ -206,6 +206,8 @@ void TestCommand::command_data()
     QTest::newRow("precision 0, singular") << QStringList{"--precision=0", "1.2", "mi", "mi"} << "1 mile\n" << "" << 0;
     QTest::newRow("rounding half up") << QStringList{"-p", "2", "2.675", "m", "m"} << "2.68 meters\n" << "" << 0;
     QTest::newRow("symbol and precision") << QStringList{"-s", "-p", "1", "5", "km", "mi"} << "3.1 mi\n" << "" << 0;
+    QTest::newRow("precision, all eleven digits") << QStringList{"--precision", "1", "12345.6", "km", "mm"}
+                                                  << "12345600000 millimeters\n" << "" << 0;
     QTest::newRow("options last") << QStringList{"5", "km", "mi", "--symbol"} << "3.10686 mi\n" << "" << 0;
     QTest::newRow("negative amount") << QStringList{"-40", "C", "F"} << "-40 degrees Fahrenheit\n" << "" << 0;
     QTest::newRow("-- ends the options") << QStringList{"--", "-5", "km", "m"} << "-5000 meters\n" << "" << 0;
