@@ -9,6 +9,7 @@
 #include "core/localizedstring_p.h"
 #include "core/nametable_p.h"
 #include "core/unit_p.h"
+#include "core/unittextpacker_p.h"
 
 #include <tesmara/converter.h>
 #include <tesmara/unitcategory.h>

@@ -165,7 +165,7 @@ void TestHandBuiltCategory::withoutDefaultUnit()
 void TestHandBuiltCategory::longSynonymsAreRefused()
 {
     auto *data = new UnitCategoryPrivate(LengthCategory, QStringLiteral("Long names"), QStringLiteral("Long names"));
-    const UnitCategory category(data);
+    const UnitCategory category = UnitCategoryPrivate::handle(data);
     const QByteArray longest(0xffff, 'x');
     const QByteArray tooLong(0x10000, 'y');
     const Unit fits = HandBuilt::makeUnit(Meter, 1.0, "x", "x", "x", longest.constData());
@@ -189,7 +189,7 @@ void TestHandBuiltCategory::longSynonymsAreRefused()
 void TestHandBuiltCategory::namesBeyondTheIndexAreRefused()
 {
     auto *data = new UnitCategoryPrivate(LengthCategory, QStringLiteral("Many names"), QStringLiteral("Many names"));
-    const UnitCategory category(data);
+    const UnitCategory category = UnitCategoryPrivate::handle(data);
     // 21000 names of two code units each (63,000 code units of synonyms), all
     // different from the other units' names.
     constexpr int NamesPerUnit = 21000;

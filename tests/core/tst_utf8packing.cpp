@@ -6,6 +6,7 @@
 // two; and a sample of the four-byte ones. A text must come out exactly as
 // QStringDecoder decodes it, invalid bytes included.
 #include "core/unit_p.h"
+#include "core/unittextpacker_p.h"
 
 #include <QRandomGenerator>
 #include <QStringDecoder>
