@@ -87,8 +87,8 @@ private Q_SLOTS:
     void firstFormattingRace();
 };
 
-// ASCII is widened in blocks of eight and sixteen bytes, the last one
-// overlapping; any other byte sends the whole text to the decoder.
+// Texts of every length around the sizes a vectorised decoder works in, ASCII
+// and not, valid and not, packed one after the other.
 void TestUnitStorage::packedTexts_data()
 {
     QTest::addColumn<QByteArray>("symbol");
