@@ -1,36 +1,20 @@
-// The catalogue as data: each category is a table of unit rows that one shared
-// routine turns into a category, plus the builders that the registry calls.
+// The catalogue as data: each category is a table of unit rows that the shared
+// routine of the core turns into a category, plus the builders that the
+// registry calls.
 #pragma once
 
 #include <tesmara/ids.h>
 #include <tesmara/unitcategory.h>
 
-#include "../core/localizedstring_p.h"
-#include "../core/unit_p.h"
+#include "../core/categorybuilder_p.h"
 
+#include <QByteArray>
 #include <QList>
-#include <QString>
 
 #include <cstddef>
-#include <utility>
 
 namespace Tesmara
 {
-class UnitPrivate;
-
-enum class Role { Plain, Common, Default };
-
-// Creates the data of one unit in the category's block; the plain factor unit
-// unless a row names a formula class.
-using UnitFactory = UnitPrivate *(*)(UnitBlock &block, UnitPrivate::Parts &&parts);
-
-template<typename UnitClass>
-UnitPrivate *makeUnit(UnitBlock &block, UnitPrivate::Parts &&parts)
-{
-    // The block aligns its objects as UnitPrivate.
-    static_assert(alignof(UnitClass) <= alignof(UnitPrivate));
-    return new (block) UnitClass(std::move(parts));
-}
 
 // One unit as its table states it. Unless formats are given, the real format is
 // "%1 " + description, the integer plural the same, and the singular "%1 " + singular.
@@ -85,7 +69,8 @@ struct UnitFormats {
 };
 UnitFormats formatsOf(const CategoryTable &table, const UnitRow &row);
 
-// Builds a category from its table, translating names, symbols, descriptions and synonyms now.
+// Builds a category from its table, translating names, symbols, descriptions
+// and synonyms now.
 UnitCategory buildCategory(const CategoryTable &table);
 
 // The tables, each defined beside its builder.
@@ -119,12 +104,9 @@ extern const CategoryTable binaryDataTable;
 // tools walk them to collect the translatable texts.
 QList<const CategoryTable *> catalogueTables();
 
-// The message contexts shared by every unit row.
+// The message contexts of the rows' descriptions and synonyms.
 inline constexpr char DescriptionContext[] = "unit description in lists";
 inline constexpr char SynonymsContext[] = "unit synonyms for matching user input";
-inline constexpr char RealFormatContext[] = "amount in units (real)";
-inline constexpr char IntegerFormatContext[] = "amount in units (integer)";
-inline constexpr char SymbolFormatText[] = "%1 %2";
 
 UnitCategory createLengthCategory();
 UnitCategory createAreaCategory();

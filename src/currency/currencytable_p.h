@@ -6,7 +6,7 @@
 #include <tesmara/ids.h>
 #include <tesmara/unitcategory.h>
 
-#include "../catalogue/catalogue_p.h"
+#include "../core/categorybuilder_p.h"
 
 #include <QByteArray>
 #include <QLocale>
