@@ -116,7 +116,6 @@ UnitCategory createSpeedCategory();
 UnitCategory createMassCategory();
 UnitCategory createPressureCategory();
 UnitCategory createEnergyCategory();
-UnitCategory createCurrencyCategory();
 UnitCategory createPowerCategory();
 UnitCategory createTimeCategory();
 UnitCategory createFuelEfficiencyCategory();

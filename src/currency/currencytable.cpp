@@ -3,7 +3,6 @@
 #include "currencycategory_p.h"
 #include "currencytable_p.h"
 
-#include "../catalogue/catalogue_p.h"
 #include "../core/localizedstring_p.h"
 
 #include <QStringList>

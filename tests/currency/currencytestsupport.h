@@ -2,8 +2,8 @@
 // currency category, modification times, and a record of the library's log.
 #pragma once
 
-#include "catalogue/catalogue_p.h"
 #include "currency/currencycategory_p.h"
+#include "currency/currencytable_p.h"
 
 #include <tesmara/unitcategory.h>
 

@@ -8,9 +8,9 @@
 
 #include "../currency/ratereaderscheck.h"
 
-#include "catalogue/catalogue_p.h"
 #include "core/unit_p.h"
 #include "currency/currencycategory_p.h"
+#include "currency/currencytable_p.h"
 
 #include <tesmara/unitcategory.h>
 
