@@ -12,34 +12,9 @@ namespace Tesmara
 
 QList<const CategoryTable *> catalogueTables()
 {
-    // Currency composes its texts at run time and has no table.
-    return {
-        &lengthTable,
-        &areaTable,
-        &volumeTable,
-        &temperatureTable,
-        &speedTable,
-        &massTable,
-        &pressureTable,
-        &energyTable,
-        &powerTable,
-        &timeTable,
-        &fuelEfficiencyTable,
-        &densityTable,
-        &weightPerAreaTable,
-        &accelerationTable,
-        &angleTable,
-        &frequencyTable,
-        &forceTable,
-        &thermalConductivityTable,
-        &thermalFluxDensityTable,
-        &thermalGenerationTable,
-        &voltageTable,
-        &electricalCurrentTable,
-        &electricalResistanceTable,
-        &permeabilityTable,
-        &binaryDataTable,
-    };
+#define TESMARA_CATALOGUE_TABLE_ADDRESS(name) &name##Table,
+    return {TESMARA_CATALOGUE_TABLES(TESMARA_CATALOGUE_TABLE_ADDRESS)};
+#undef TESMARA_CATALOGUE_TABLE_ADDRESS
 }
 
 static const FormatException *exceptionOf(const CategoryTable &table, UnitId id)
