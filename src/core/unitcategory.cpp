@@ -1,7 +1,11 @@
 #include "unitcategory_p.h"
+#include "logging_p.h"
 #include "unit_p.h"
 #include "value_p.h"
 
+#include "../catalogue/untranslatedtexts_p.h"
+
+#include <tesmara/converter.h>
 #include <tesmara/value.h>
 
 #include <QDebug>
@@ -88,14 +92,23 @@ UpdateJob *UnitCategoryPrivate::syncConversionTable(std::chrono::seconds)
     return nullptr;
 }
 
-void UnitCategoryPrivate::addUnit(const Unit &unit)
+bool UnitCategoryPrivate::addUnit(const Unit &unit)
 {
     UnitPrivate *data = UnitPrivate::get(unit);
     Q_ASSERT(data);
+    if (!unitsByName.canTake(*data)) {
+        qCCritical(logCategory,
+                   "the category \"%s\" leaves out the unit \"%s\": its name index keeps synonyms of up to %lld "
+                   "code units (the unit's have %lld) and up to %lld names (the category has %lld)",
+                   qUtf8Printable(name), qUtf8Printable(data->symbol), qlonglong(UnitIndex<QString>::MaxSynonymsSize),
+                   qlonglong(data->synonyms.size()), qlonglong(NameTable::MaxCount), qlonglong(unitsByName.size()));
+        return false;
+    }
     data->category = this;
     data->forEachName([this, &unit](QStringView name) { unitsByName.insert(name, unit); });
     unitsById.insert(data->id, unit);
     units.append(unit);
+    return true;
 }
 
 void UnitCategoryPrivate::reserve(qsizetype unitCount, qsizetype commonCount, std::size_t nameCount)
@@ -114,16 +127,20 @@ void UnitCategoryPrivate::finishRegistration()
     mostCommonUnits.squeeze();
 }
 
-void UnitCategoryPrivate::addCommonUnit(const Unit &unit)
+bool UnitCategoryPrivate::addCommonUnit(const Unit &unit)
 {
-    addUnit(unit);
+    if (!addUnit(unit))
+        return false;
     mostCommonUnits.append(unit);
+    return true;
 }
 
-void UnitCategoryPrivate::addDefaultUnit(const Unit &unit)
+bool UnitCategoryPrivate::addDefaultUnit(const Unit &unit)
 {
-    addCommonUnit(unit);
+    if (!addCommonUnit(unit))
+        return false;
     defaultUnit = unit;
+    return true;
 }
 
 UnitCategory::UnitCategory() = default;
@@ -177,6 +194,16 @@ QString UnitCategory::name() const
 QString UnitCategory::description() const
 {
     return d ? d->description : QString();
+}
+
+QString UnitCategory::untranslatedName() const
+{
+    if (!d)
+        return QString();
+    // A category built by hand may carry a catalogue id: only the registry's own has the catalogue's texts.
+    const bool fromCatalogue = UnitCategoryPrivate::get(Converter().category(d->id)) == d.data();
+    const char *name = fromCatalogue ? untranslatedCategoryName(d->id) : nullptr;
+    return name ? QString::fromUtf8(name) : d->name;
 }
 
 QList<Unit> UnitCategory::units() const
