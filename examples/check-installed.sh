@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs a build into a temporary prefix, builds the example client against
 # that install twice, with CMake's find_package(Tesmara6) and with pkg-config
-# tesmara6, and runs both and the installed command.
+# tesmara6, and runs both and the installed command; checks that every
+# translation catalogue is installed.
 #
 #   examples/check-installed.sh [BUILD_DIR]     (default: build, as ./build.sh leaves it)
 set -euo pipefail
@@ -30,6 +31,15 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 library=$(find "$prefix" -name libtesmara6.so -print -quit)
 [ -n "$library" ] || { echo "check-installed: no libtesmara6.so under $prefix" >&2; exit 1; }
 libdir=$(dirname "$library")
+# Every catalogue of po/, a language with a territory (pt_BR) under that name.
+languages=()
+for catalogue in po/*.po; do
+    language=$(basename "$catalogue" .po)
+    [ -f "$prefix/share/locale/$language/LC_MESSAGES/tesmara6.mo" ] \
+        || { echo "check-installed: the $language catalogue is not installed" >&2; exit 1; }
+    languages+=("$language")
+done
+echo "check-installed: catalogues: ${languages[*]}"
 
 cmake -S examples -B "$work/cmake" "${generator[@]}" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$work/cmake" >/dev/null

@@ -69,6 +69,8 @@ private Q_SLOTS:
     void amountForms();
     void translated_data();
     void translated();
+    void shippedLanguages_data();
+    void shippedLanguages();
     void currencyConversions_data();
     void currencyConversions();
     void updateRates_data();
@@ -458,6 +460,111 @@ void TestCommand::translated()
 
     environment.append(QStringLiteral("TESMARA_TEST_LOCALEDIR=") + QStringLiteral(TESMARA_TEST_LOCALEDIR));
     const Run result = run(QStringLiteral(TESMARA_TESTING_COMMAND), arguments, environment);
+    QCOMPARE(result.out, expectedOut);
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.status, 0);
+}
+
+void TestCommand::shippedLanguages_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("expectedOut");
+
+    // A conversion by the language's own names, and the listing of a category
+    // found by its translated name; French, Polish and Russian join amount and
+    // unit with a no-break space.
+    const struct {
+        const char *language;
+        QStringList conversion;
+        const char16_t *converted;
+        const char16_t *category;
+        const char16_t *listing;
+    } rows[] = {
+        {"de", {"5", "Kilometer", "Meilen"}, u"3.10686 Meilen\n", u"Wärmestromdichte",
+         u"   ID  SYMBOL      NAME                           ROLE     LOOKUP NAMES\n"
+         u"19000  W/m²        Watt pro Quadratmeter          default  W/m2, W/m^2, Watt pro Quadratmeter, "
+         u"watt per square meter\n"
+         u"19001  Btu/hr/ft²  BTU pro Stunde und Quadratfuß  common   BTU pro Stunde und Quadratfuss, "
+         u"BTU pro Stunde und Quadratfuß, Btu/ft2/hr, Btu/ft^2/hr, Btu/hr/ft2, Btu/hr/ft^2, btu per hour per square foot\n"},
+        {"fr", {"5", "kilomètres", "milles"}, u"3.10686\u00a0milles\n", u"Densité de flux thermique",
+         u"   ID  SYMBOL      NAME                             ROLE     LOOKUP NAMES\n"
+         u"19000  W/m²        watts par mètre carré            default  W/m2, W/m^2, watt par metre carre, "
+         u"watt par mètre carré, watt per square meter, watts par metre carre, watts par mètre carré\n"
+         u"19001  Btu/hr/ft²  BTU par heure et par pied carré  common   BTU par heure et par pied carre, "
+         u"BTU par heure et par pied carré, Btu/ft2/hr, Btu/ft^2/hr, Btu/hr/ft2, Btu/hr/ft^2, btu per hour per square foot\n"},
+        {"es", {"5", "kilómetros", "millas"}, u"3.10686 millas\n", u"Densidad de flujo térmico",
+         u"   ID  SYMBOL      NAME                           ROLE     LOOKUP NAMES\n"
+         u"19000  W/m²        vatios por metro cuadrado      default  W/m2, W/m^2, vatio por metro cuadrado, "
+         u"vatios por metro cuadrado, watt per square meter\n"
+         u"19001  Btu/hr/ft²  BTU por hora por pie cuadrado  common   BTU por hora por pie cuadrado, Btu/ft2/hr, "
+         u"Btu/ft^2/hr, Btu/hr/ft2, Btu/hr/ft^2, btu per hour per square foot\n"},
+        {"it", {"5", "chilometri", "miglia"}, u"3.10686 miglia\n", u"Densità di flusso termico",
+         u"   ID  SYMBOL      NAME                            ROLE     LOOKUP NAMES\n"
+         u"19000  W/m²        watt per metro quadrato         default  W/m2, W/m^2, watt per metro quadrato, "
+         u"watt per square meter\n"
+         u"19001  Btu/hr/ft²  BTU per ora per piede quadrato  common   BTU per ora per piede quadrato, Btu/ft2/hr, "
+         u"Btu/ft^2/hr, Btu/hr/ft2, Btu/hr/ft^2, btu per hour per square foot\n"},
+        {"pt_BR", {"5", "quilômetros", "milhas"}, u"3.10686 milhas\n", u"Densidade de fluxo térmico",
+         u"   ID  SYMBOL      NAME                          ROLE     LOOKUP NAMES\n"
+         u"19000  W/m²        watts por metro quadrado      default  W/m2, W/m^2, watt per square meter, "
+         u"watt por metro quadrado, watts por metro quadrado\n"
+         u"19001  Btu/hr/ft²  BTU por hora por pé quadrado  common   BTU por hora por pe quadrado, "
+         u"BTU por hora por pé quadrado, Btu/ft2/hr, Btu/ft^2/hr, Btu/hr/ft2, Btu/hr/ft^2, btu per hour per square foot\n"},
+        {"nl", {"5", "kilometer", "mijl"}, u"3.10686 mijl\n", u"Warmtestroomdichtheid",
+         u"   ID  SYMBOL      NAME                            ROLE     LOOKUP NAMES\n"
+         u"19000  W/m²        watt per vierkante meter        default  W/m2, W/m^2, watt per square meter, "
+         u"watt per vierkante meter\n"
+         u"19001  Btu/hr/ft²  BTU per uur per vierkante voet  common   BTU per uur per vierkante voet, Btu/ft2/hr, "
+         u"Btu/ft^2/hr, Btu/hr/ft2, Btu/hr/ft^2, btu per hour per square foot\n"},
+        // A fraction takes the genitive singular.
+        {"pl", {"5", "kilometrów", "mile"}, u"3.10686\u00a0mili\n", u"Gęstość strumienia ciepła",
+         u"   ID  SYMBOL      NAME                                ROLE     LOOKUP NAMES\n"
+         u"19000  W/m²        waty na metr kwadratowy             default  W/m2, W/m^2, wat na metr kwadratowy, "
+         u"wata na metr kwadratowy, watow na metr kwadratowy, watt per square meter, waty na metr kwadratowy, "
+         u"watów na metr kwadratowy\n"
+         u"19001  Btu/hr/ft²  BTU na godzinę na stopę kwadratową  common   BTU na godzine na stope kwadratowa, "
+         u"BTU na godzinę na stopę kwadratową, Btu/ft2/hr, Btu/ft^2/hr, Btu/hr/ft2, Btu/hr/ft^2, "
+         u"btu per hour per square foot\n"},
+        {"ru", {"5", "километров", "миль"}, u"3.10686\u00a0мили\n", u"Плотность теплового потока",
+         u"   ID  SYMBOL      NAME                         ROLE     LOOKUP NAMES\n"
+         u"19000  Вт/м²       ватты на квадратный метр     default  W/m2, W/m^2, watt per square meter, Вт/м², "
+         u"ватт на квадратный метр, ватта на квадратный метр, ватты на квадратный метр\n"
+         u"19001  Btu/hr/ft²  BTU в час на квадратный фут  common   BTU в час на квадратный фут, Btu/ft2/hr, "
+         u"Btu/ft^2/hr, Btu/hr/ft2, Btu/hr/ft^2, btu per hour per square foot\n"},
+        // Columns are as wide as their longest text in characters, which
+        // Japanese and Chinese draw twice as wide.
+        {"ja", {"5", "キロメートル", "マイル"}, u"3.10686マイル\n", u"熱流束密度",
+         u"   ID  SYMBOL      NAME          ROLE     LOOKUP NAMES\n"
+         u"19000  W/m²        ワット毎平方メートル    default  W/m2, W/m^2, watt per square meter, ワット毎平方メートル\n"
+         u"19001  Btu/hr/ft²  BTU毎時毎平方フィート  common   BTU毎時毎平方フィート, Btu/ft2/hr, Btu/ft^2/hr, "
+         u"Btu/hr/ft2, Btu/hr/ft^2, btu per hour per square foot\n"},
+        {"zh_CN", {"5", "公里", "英里"}, u"3.10686英里\n", u"热流密度",
+         u"   ID  SYMBOL      NAME         ROLE     LOOKUP NAMES\n"
+         u"19000  W/m²        瓦特每平方米       default  W/m2, W/m^2, watt per square meter, 瓦每平方米, 瓦特每平方米\n"
+         u"19001  Btu/hr/ft²  英热单位每小时平方英尺  common   Btu/ft2/hr, Btu/ft^2/hr, Btu/hr/ft2, Btu/hr/ft^2, "
+         u"btu per hour per square foot, 英热单位每小时平方英尺\n"},
+    };
+    for (const auto &row : rows) {
+        const QString language = QLatin1String(row.language);
+        QTest::addRow("%s conversion", row.language) << language << row.conversion << QString::fromUtf16(row.converted);
+        QTest::addRow("%s listing", row.language)
+            << language << QStringList{QStringLiteral("--units"), QString::fromUtf16(row.category)}
+            << QString::fromUtf16(row.listing);
+    }
+}
+
+// The shipped catalogues as the build compiles them, under LANGUAGE.
+void TestCommand::shippedLanguages()
+{
+    QFETCH(QString, language);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, expectedOut);
+
+    const Run result = run(QStringLiteral(TESMARA_TESTING_COMMAND), arguments,
+                           {QStringLiteral("-LC_ALL"), QStringLiteral("-LC_MESSAGES"), QStringLiteral("LANG=C.UTF-8"),
+                            QStringLiteral("LANGUAGE=") + language,
+                            QStringLiteral("TESMARA_TEST_LOCALEDIR=" TESMARA_BUILD_LOCALEDIR)});
     QCOMPARE(result.out, expectedOut);
     QCOMPARE(result.err, QString());
     QCOMPARE(result.status, 0);
