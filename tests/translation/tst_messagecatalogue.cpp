@@ -8,7 +8,7 @@
 // and partial-de.po; the damaged ones are made here. Which of the two readers
 // answered shows in the pointer: gettext hands out its own copy of a file, the
 // batch's reader its copy.
-#include "compiledlocale.h"
+#include "namedlocale.h"
 
 #include "core/localizedstring_p.h"
 #include "core/messagecatalogue_p.h"
@@ -177,7 +177,7 @@ void MessageCatalogueTest::initTestCase()
     // The locales that a user's LANG names with those territories.
     QVERIFY(m_locales.isValid());
     for (const QString &language : languagesWithTerritory()) {
-        const QString failure = compileLocale(m_locales.path(), language);
+        const QString failure = makeNamedLocale(m_locales.path(), language);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 

@@ -6,7 +6,7 @@
 // it (pt_BR.UTF-8, pl_PL.UTF-8), which the test makes itself. Each row of the
 // tables below says what one language should read; a language without rows is
 // still held to the checks that need none.
-#include "../translation/compiledlocale.h"
+#include "../translation/namedlocale.h"
 
 #include <tesmara/converter.h>
 #include <tesmara/unit.h>
@@ -369,7 +369,7 @@ void TranslatedCatalogueTest::initTestCase()
     bindTranslationDirectory(TESMARA_BUILD_LOCALEDIR);
     if (byLocale) {
         QVERIFY(m_locales.isValid());
-        const QString failure = compileLocale(m_locales.path(), localeName());
+        const QString failure = makeNamedLocale(m_locales.path(), localeName());
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
     QVERIFY2(useTestLanguage(), qgetenv("LANG").constData());
