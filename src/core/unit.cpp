@@ -134,15 +134,40 @@ double UnitPrivate::fromDefault(double value) const
     return value / multiplier();
 }
 
+// A unit of the registry outlives every handle on it, so a handle on it takes
+// no count and gives none back: a count that every lookup and conversion
+// changed would make all threads wait for the one cache line it lives on.
+// Any other unit is counted.
+static UnitPrivate *counted(UnitPrivate *data)
+{
+    if (data && !data->heldByRegistry)
+        data->ref.ref();
+    return data;
+}
+
 Unit::Unit() = default;
 Unit::Unit(UnitPrivate *data)
-    : d(data)
+    : d(counted(data), QAdoptSharedDataTag())
 {
 }
-Unit::Unit(const Unit &other) = default;
+Unit::Unit(const Unit &other)
+    : d(counted(other.d.data()), QAdoptSharedDataTag())
+{
+}
 Unit::Unit(Unit &&other) noexcept = default;
-Unit::~Unit() = default;
-Unit &Unit::operator=(const Unit &other) = default;
+
+Unit::~Unit()
+{
+    if (d && d->heldByRegistry)
+        d.take();
+}
+
+Unit &Unit::operator=(const Unit &other)
+{
+    Unit copy(other);
+    swap(copy);
+    return *this;
+}
 
 Unit &Unit::operator=(Unit &&other) noexcept
 {

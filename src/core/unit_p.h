@@ -109,24 +109,6 @@ public:
     // Unit::isValid() on the data: a unit with a symbol.
     static bool isValid(const UnitPrivate *unit) { return unit && !unit->symbol.isEmpty(); }
 
-    // Points the null handle at the data of unit for a holder that keeps the
-    // registry alive by itself (a value, through its converter): a unit that
-    // the registry holds needs no count of its own then; any other unit is
-    // counted. The holder gives the handle up with releaseHeld() while it
-    // still holds the registry.
-    static void hold(Unit &handle, const Unit &unit)
-    {
-        UnitPrivate *data = unit.d.data();
-        if (data && !data->heldByRegistry)
-            data->ref.ref();
-        handle.d = QExplicitlySharedDataPointer<UnitPrivate>(data, QAdoptSharedDataTag());
-    }
-    static void releaseHeld(Unit &handle)
-    {
-        if (handle.d && handle.d->heldByRegistry)
-            handle.d.take();
-    }
-
     // Calls f with each name of the synonyms (split at ';', empty ones left
     // out), as views on the synonyms.
     template<typename F>
@@ -136,10 +118,12 @@ public:
 
     const CategoryId categoryId;
     const UnitId id;
-    // Set on each unit of the registry while it is built, before any other
-    // thread can see the unit, and never cleared: the registry keeps these
-    // units for as long as it lives itself. (Beside the ids, where the
-    // padding has room for it.)
+    // Set on each unit of the registry when it is built, before any other
+    // thread can see the unit: handles on it then take no count (see Unit),
+    // as the registry keeps its units for as long as it lives, and so
+    // lookups and conversions write nothing that other threads read. Cleared
+    // only by the registry as it goes. (Beside the ids, where the padding
+    // has room for it.)
     bool heldByRegistry = false;
 
 private:

@@ -356,6 +356,8 @@ public:
     static UnitCategory handle(UnitCategoryPrivate *data) { return UnitCategory(data); }
 
     const CategoryId id;
+    // As UnitPrivate::heldByRegistry, for the registry's categories.
+    bool heldByRegistry = false;
     const QString name;
     const QString description;
     Unit defaultUnit;
