@@ -134,6 +134,16 @@ double UnitPrivate::fromDefault(double value) const
     return value / multiplier();
 }
 
+void UnitPrivate::mapToDefault(const double *values, double *results, std::size_t count) const
+{
+    mapElements(values, results, count, [this](double value) { return toDefault(value); });
+}
+
+void UnitPrivate::mapFromDefault(const double *values, double *results, std::size_t count) const
+{
+    mapElements(values, results, count, [this](double value) { return fromDefault(value); });
+}
+
 // A unit of the registry outlives every handle on it, so a handle on it takes
 // no count and gives none back: a count that every lookup and conversion
 // changed would make all threads wait for the one cache line it lives on.

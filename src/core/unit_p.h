@@ -4,6 +4,7 @@
 
 #include <tesmara/unit.h>
 
+#include "elementwise_p.h"
 #include "localizedstring_p.h"
 #include "unitblock_p.h"
 
@@ -13,6 +14,7 @@
 #include <atomic>
 #include <cstddef>
 #include <initializer_list>
+#include <typeinfo>
 
 namespace Tesmara
 {
@@ -97,6 +99,15 @@ public:
 
     virtual double toDefault(double value) const;
     virtual double fromDefault(double value) const;
+    // The two conversions of each element of an array, in its own order:
+    // results[i] = toDefault(values[i]). results is values itself or an array
+    // that does not overlap it. These call the functions above for each
+    // element; FormulaUnitPrivate runs its class's formulas inline instead.
+    virtual void mapToDefault(const double *values, double *results, std::size_t count) const;
+    virtual void mapFromDefault(const double *values, double *results, std::size_t count) const;
+    // True for a unit of this class itself, which converts by its factor
+    // alone: a multiplication onto the reference scale, a division back.
+    bool convertsByFactor() const { return typeid(*this) == typeid(UnitPrivate); }
 
     // The factor is atomic because exchange rates replace it while other
     // threads convert; relaxed loads compile to plain loads.
@@ -143,6 +154,26 @@ public:
     const UnitFormat integerFormat;
     // Not owning: the registry keeps every category for the life of the process.
     UnitCategoryPrivate *category = nullptr;
+};
+
+// The base of a unit class with formulas, Formula itself: the conversions of
+// arrays run its toDefault() and fromDefault() inline, element by element.
+template<typename Formula>
+class FormulaUnitPrivate : public UnitPrivate
+{
+public:
+    using UnitPrivate::UnitPrivate;
+
+    void mapToDefault(const double *values, double *results, std::size_t count) const final
+    {
+        const Formula &unit = static_cast<const Formula &>(*this);
+        mapElements(values, results, count, [&unit](double value) { return unit.Formula::toDefault(value); });
+    }
+    void mapFromDefault(const double *values, double *results, std::size_t count) const final
+    {
+        const Formula &unit = static_cast<const Formula &>(*this);
+        mapElements(values, results, count, [&unit](double value) { return unit.Formula::fromDefault(value); });
+    }
 };
 
 template<typename F>

@@ -34,6 +34,11 @@ Value UnitCategoryPrivate::convert(const Value &value, const Unit &toUnit)
     return ValuePrivate::make(convertedNumber(value, toUnit), toUnit);
 }
 
+std::pair<double, double> UnitCategoryPrivate::factorsOf(const UnitPrivate &from, const UnitPrivate &to)
+{
+    return {from.multiplier(), to.multiplier()};
+}
+
 static const UnitPrivate *unitOf(const Value &value)
 {
     const ValuePrivate *data = ValuePrivate::get(value);
