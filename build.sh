@@ -122,9 +122,12 @@ bench)
     BUILD_DIR=build-bench
     configure_and_build -DCMAKE_BUILD_TYPE=Release -DTESMARA_BUILD_BENCHMARKS=ON
     # Each benchmark once, briefly, so that none can rot; timings are not checked here.
-    for benchmark in bench_startup bench_core bench_currency; do
-        "$BUILD_DIR/bench/$benchmark" --benchmark_min_time="${1:-0.01}"
+    min_time=${1:-0.01}
+    for benchmark in bench_startup bench_core bench_currency bench_threads bench_arrays; do
+        "$BUILD_DIR/bench/$benchmark" --benchmark_min_time="$min_time"
     done
+    # Its run lasts 30 s when measured; 50 times the minimum time here (0.5 s in CI).
+    "$BUILD_DIR/bench/bench_memory" --duration="$(awk -v t="$min_time" 'BEGIN { d = 50 * t; print (d < 30 ? d : 30) }')"
     ;;
 package)
     install_missing_packages

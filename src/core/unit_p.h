@@ -167,12 +167,13 @@ public:
     void mapToDefault(const double *values, double *results, std::size_t count) const final
     {
         const Formula &unit = static_cast<const Formula &>(*this);
-        mapElements(values, results, count, [&unit](double value) { return unit.Formula::toDefault(value); });
+        mapElementsWidest(values, results, count, [&unit](double value) { return unit.Formula::toDefault(value); });
     }
     void mapFromDefault(const double *values, double *results, std::size_t count) const final
     {
         const Formula &unit = static_cast<const Formula &>(*this);
-        mapElements(values, results, count, [&unit](double value) { return unit.Formula::fromDefault(value); });
+        mapElementsWidest(values, results, count,
+                          [&unit](double value) { return unit.Formula::fromDefault(value); });
     }
 };
 
