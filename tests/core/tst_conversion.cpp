@@ -5,6 +5,8 @@
 // (./build.sh tsan): std::thread, and work bounded by counts.
 #include "handbuilt_p.h"
 
+#include "core/elementwise_p.h"
+
 #include "../currency/currencytestsupport.h"
 
 #include <tesmara/conversion.h>
@@ -92,6 +94,7 @@ private Q_SLOTS:
     void everyPairGivesTheBitsOfTheValuePath();
     void arraysOfEveryLength_data();
     void arraysOfEveryLength();
+    void everyVectorWidthGivesTheSameBits();
     void pairsThatCannotConvert_data();
     void pairsThatCannotConvert();
     void copiesShareTheUnits();
@@ -177,6 +180,48 @@ void TestConversion::arraysOfEveryLength()
             }
         }
     }
+}
+
+// Runs the loop of each vector width over every length of values, disjoint
+// and in place; the first result that is not formula's for its number.
+template<typename Formula>
+QByteArray firstLoopDifference(const std::vector<double> &values, Formula formula)
+{
+    using Loop = void (*)(const double *, double *, std::size_t, Formula);
+    std::vector<std::pair<const char *, Loop>> loops = {{"plain", mapElements<Formula>}};
+#ifdef TESMARA_HAVE_VECTOR_DISPATCH
+    if (__builtin_cpu_supports("avx2"))
+        loops.push_back({"AVX2", mapElementsAvx2<Formula>});
+    if (__builtin_cpu_supports("avx512f"))
+        loops.push_back({"AVX-512", mapElementsAvx512<Formula>});
+#endif
+    for (const auto &[name, loop] : loops) {
+        for (std::size_t length = 0; length <= values.size(); ++length) {
+            std::vector<double> results(length);
+            std::vector<double> inPlace(values.begin(), values.begin() + qsizetype(length));
+            loop(values.data(), results.data(), length, formula);
+            loop(inPlace.data(), inPlace.data(), length, formula);
+            for (std::size_t i = 0; i < length; ++i) {
+                if (!sameBits(results[i], formula(values[i])) || !sameBits(inPlace[i], results[i]))
+                    return name + QByteArray(" loop, length ") + QByteArray::number(qulonglong(length))
+                        + ", element " + QByteArray::number(qulonglong(i));
+            }
+        }
+    }
+    return QByteArray();
+}
+
+// The loops for AVX2 and AVX-512 that the processor does not take here, and
+// the plain one, as one number at a time: a factor pair and a formula.
+void TestConversion::everyVectorWidthGivesTheSameBits()
+{
+    std::vector<double> values = amounts();
+    for (int i = 0; i < 60; ++i)
+        values.push_back(i * 0.37 - 11);
+    const QByteArray byFactors = firstLoopDifference(values, [](double x) { return x * 1000.0 / 1609.34; });
+    QVERIFY2(byFactors.isEmpty(), byFactors.constData());
+    const QByteArray byFormula = firstLoopDifference(values, [](double x) { return ((x * 9) / 5) - 459.67; });
+    QVERIFY2(byFormula.isEmpty(), byFormula.constData());
 }
 
 void TestConversion::pairsThatCannotConvert_data()
