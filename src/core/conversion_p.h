@@ -36,7 +36,9 @@ private:
     // Kept for a category built outside the registry, which then goes with
     // its last handle.
     const UnitCategory m_category;
-    UnitPrivate *const m_fromData;
+    // What the conversions read, on a cache line of its own, away from the
+    // count that copies of a shared conversion change.
+    alignas(64) UnitPrivate *const m_fromData;
     UnitPrivate *const m_toData;
     UnitCategoryPrivate *const m_categoryData;
     Kind m_kind;

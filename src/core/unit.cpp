@@ -270,13 +270,17 @@ QString Unit::toSymbolString(double value, int fieldWidth, char format, int prec
     if (!d)
         return QString();
     using Argument = LocalizedString::Argument;
+    // The symbol without a count on the texts it shares with the category's
+    // other units: the unit outlives the call.
+    const QString symbol = QString::fromRawData(d->symbol.constData(), d->symbol.size());
     return d->symbolFormat.toString({Argument::real(value, fieldWidth, format, precision, fillChar),
-                                     Argument::string(d->symbol, 0, QLatin1Char(' '))});
+                                     Argument::string(symbol, 0, QLatin1Char(' '))});
 }
 
 size_t qHash(const Unit &unit, size_t seed) noexcept
 {
-    return unit.isNull() ? seed : qHashMulti(seed, int(unit.id()), unit.symbol());
+    const UnitPrivate *data = UnitPrivate::get(unit);
+    return data ? qHashMulti(seed, int(data->id), data->symbol) : seed;
 }
 
 #ifndef QT_NO_DEBUG_STREAM
