@@ -32,7 +32,8 @@ packages=(cmake ninja-build g++ pkg-config gettext qt6-base-dev libqt6network6 l
 # tst_registry is not among them: it waits for its threads with QThread::wait(),
 # whose synchronisation happens inside the uninstrumented Qt library and so is
 # invisible to ThreadSanitizer (tst_stress runs the same race on std::thread).
-concurrency_tests=(tst_currencythreads tst_stress tst_valuelifetimes tst_unitstorage tst_messagecatalogue)
+concurrency_tests=(tst_currencythreads tst_stress tst_valuelifetimes tst_unitstorage tst_messagecatalogue
+                   tst_conversion tst_formatting)
 
 # The tests that load the network module, and use the shared library or the
 # command as clients do; the build with sanitizers from CMAKE_CXX_FLAGS runs these.
@@ -151,9 +152,12 @@ bench)
     BUILD_DIR=build-bench
     configure_and_build -DCMAKE_BUILD_TYPE=Release -DTESMARA_BUILD_BENCHMARKS=ON
     # Each benchmark once, briefly, so that none can rot; timings are not checked here.
-    for benchmark in bench_startup bench_core bench_currency bench_fastpaths; do
-        "$BUILD_DIR/bench/$benchmark" --benchmark_min_time="${1:-0.01}"
+    min_time=${1:-0.01}
+    for benchmark in bench_startup bench_core bench_currency bench_fastpaths bench_threads bench_arrays; do
+        "$BUILD_DIR/bench/$benchmark" --benchmark_min_time="$min_time"
     done
+    # Its run lasts 30 s when measured; 50 times the minimum time here (0.5 s in CI).
+    "$BUILD_DIR/bench/bench_memory" --duration="$(awk -v t="$min_time" 'BEGIN { d = 50 * t; print (d < 30 ? d : 30) }')"
     ;;
 package)
     install_missing_packages

@@ -7,7 +7,6 @@
 #include <tesmara/unitcategory.h>
 #include <tesmara/value.h>
 
-#include <QExplicitlySharedDataPointer>
 #include <QList>
 #include <QString>
 
@@ -19,9 +18,12 @@ class ConverterPrivate;
  * @brief Finds categories and units in the built-in catalogue and converts values.
  *
  * The first Converter of the process builds the catalogue, thread-safely; every
- * later one shares it. Lookups across categories visit them in ascending id
- * order and return the first hit. A moved-from converter has no registry and
- * answers with empty lists and null handles.
+ * later one shares it. The catalogue then stays for as long as the library is
+ * loaded: converters, values and the handles on its units and categories are
+ * not counted, so that threads that look up and convert at the same time
+ * write nothing that the others read. Lookups across categories visit them in
+ * ascending id order and return the first hit. A moved-from converter has no
+ * registry and answers with empty lists and null handles.
  */
 class TESMARA_EXPORT Converter
 {
@@ -32,7 +34,7 @@ public:
     Converter(const Converter &other);
     /** Takes the registry of @p other, which is left without one. */
     Converter(Converter &&other) noexcept;
-    /** Releases this handle's reference on the registry. */
+    /** Leaves the registry as it is: it lives as long as the library. */
     ~Converter();
     /** Shares the registry of @p other from now on. */
     Converter &operator=(const Converter &other);
@@ -69,7 +71,7 @@ public:
     Value convert(const Value &value, const Unit &toUnit) const;
 
 private:
-    QExplicitlySharedDataPointer<ConverterPrivate> d;
+    ConverterPrivate *d;
 };
 
 } // namespace Tesmara

@@ -10,10 +10,10 @@ namespace
 {
 
 // Radians by way of a full turn; the factor plays no part.
-class RadiansUnitPrivate final : public UnitPrivate
+class RadiansUnitPrivate final : public FormulaUnitPrivate<RadiansUnitPrivate>
 {
 public:
-    using UnitPrivate::UnitPrivate;
+    using FormulaUnitPrivate::FormulaUnitPrivate;
     double toDefault(double value) const override { return (value / 6.283185307179586) * 360.0; }
     double fromDefault(double value) const override { return (value / 360.0) * 6.283185307179586; }
 };

@@ -12,10 +12,10 @@ namespace
 
 // The factor is the base-2 exponent of the size in bits, from mebi up; with
 // whole exponents both directions scale by an exact power of two.
-class BinaryPowerOfTwoUnitPrivate final : public UnitPrivate
+class BinaryPowerOfTwoUnitPrivate final : public FormulaUnitPrivate<BinaryPowerOfTwoUnitPrivate>
 {
 public:
-    using UnitPrivate::UnitPrivate;
+    using FormulaUnitPrivate::FormulaUnitPrivate;
     double toDefault(double value) const override { return std::exp2(multiplier()) * value; }
     double fromDefault(double value) const override { return value / std::exp2(multiplier()); }
 };

@@ -12,10 +12,10 @@ namespace
 // A wavelength in nanometers standing for the energy of one photon, in joules.
 // K is the product of the Planck constant and the speed of light as the
 // catalogue has always used it, not the product of today's SI values.
-class PhotoUnitPrivate final : public UnitPrivate
+class PhotoUnitPrivate final : public FormulaUnitPrivate<PhotoUnitPrivate>
 {
 public:
-    using UnitPrivate::UnitPrivate;
+    using FormulaUnitPrivate::FormulaUnitPrivate;
     double toDefault(double value) const override { return K / (value * 1e-9); }
     double fromDefault(double value) const override { return (K / value) / 1e-9; }
 

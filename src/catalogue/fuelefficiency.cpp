@@ -12,11 +12,11 @@ namespace
 
 // A reciprocal unit (distance per volume) times the same amount in liters per
 // 100 km is always its factor, so one division serves both directions.
-class FuelUnitPrivate final : public UnitPrivate
+class FuelUnitPrivate final : public FormulaUnitPrivate<FuelUnitPrivate>
 {
 public:
     FuelUnitPrivate(Parts &&parts, bool reciprocal)
-        : UnitPrivate(std::move(parts))
+        : FormulaUnitPrivate(std::move(parts))
         , reciprocal(reciprocal)
     {
     }

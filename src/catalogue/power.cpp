@@ -13,10 +13,10 @@ namespace
 // A power level in decibels relative to the unit's factor, in watts. The
 // natural logarithm divided by ln 10 is deliberate: a base-10 logarithm can
 // differ in the last digit.
-class DecibelUnitPrivate final : public UnitPrivate
+class DecibelUnitPrivate final : public FormulaUnitPrivate<DecibelUnitPrivate>
 {
 public:
-    using UnitPrivate::UnitPrivate;
+    using FormulaUnitPrivate::FormulaUnitPrivate;
     double toDefault(double value) const override { return std::pow(10.0, value / 10.0) * multiplier(); }
     double fromDefault(double value) const override
     {

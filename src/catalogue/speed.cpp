@@ -12,10 +12,10 @@ namespace
 
 // The Beaufort number of a wind speed, not rounded to a whole force; negative
 // numbers have no real power and give NaN.
-class BeaufortUnitPrivate final : public UnitPrivate
+class BeaufortUnitPrivate final : public FormulaUnitPrivate<BeaufortUnitPrivate>
 {
 public:
-    using UnitPrivate::UnitPrivate;
+    using FormulaUnitPrivate::FormulaUnitPrivate;
     double toDefault(double value) const override { return std::pow(value, 1.5) * 0.836; }
     double fromDefault(double value) const override { return std::pow(value / 0.836, 2.0 / 3.0); }
 };

@@ -12,50 +12,50 @@ namespace
 // Each scale maps onto kelvins one operation at a time, in the order written,
 // so that results agree to the last bit; do not regroup or merge the steps.
 
-class CelsiusUnitPrivate final : public UnitPrivate
+class CelsiusUnitPrivate final : public FormulaUnitPrivate<CelsiusUnitPrivate>
 {
 public:
-    using UnitPrivate::UnitPrivate;
+    using FormulaUnitPrivate::FormulaUnitPrivate;
     double toDefault(double value) const override { return value + 273.15; }
     double fromDefault(double value) const override { return value - 273.15; }
 };
 
-class FahrenheitUnitPrivate final : public UnitPrivate
+class FahrenheitUnitPrivate final : public FormulaUnitPrivate<FahrenheitUnitPrivate>
 {
 public:
-    using UnitPrivate::UnitPrivate;
+    using FormulaUnitPrivate::FormulaUnitPrivate;
     double toDefault(double value) const override { return ((value + 459.67) * 5) / 9; }
     double fromDefault(double value) const override { return ((value * 9) / 5) - 459.67; }
 };
 
-class DelisleUnitPrivate final : public UnitPrivate
+class DelisleUnitPrivate final : public FormulaUnitPrivate<DelisleUnitPrivate>
 {
 public:
-    using UnitPrivate::UnitPrivate;
+    using FormulaUnitPrivate::FormulaUnitPrivate;
     double toDefault(double value) const override { return ((value + value) / (-3)) + 373.15; }
     double fromDefault(double value) const override { return ((373.15 - value) * 3) * 0.5; }
 };
 
-class NewtonUnitPrivate final : public UnitPrivate
+class NewtonUnitPrivate final : public FormulaUnitPrivate<NewtonUnitPrivate>
 {
 public:
-    using UnitPrivate::UnitPrivate;
+    using FormulaUnitPrivate::FormulaUnitPrivate;
     double toDefault(double value) const override { return ((value * 100) / 33) + 273.15; }
     double fromDefault(double value) const override { return ((value - 273.15) * 33) / 100; }
 };
 
-class ReaumurUnitPrivate final : public UnitPrivate
+class ReaumurUnitPrivate final : public FormulaUnitPrivate<ReaumurUnitPrivate>
 {
 public:
-    using UnitPrivate::UnitPrivate;
+    using FormulaUnitPrivate::FormulaUnitPrivate;
     double toDefault(double value) const override { return 273.15 + ((value * 5) * 0.25); }
     double fromDefault(double value) const override { return ((value - 273.15) * 4) / 5; }
 };
 
-class RomerUnitPrivate final : public UnitPrivate
+class RomerUnitPrivate final : public FormulaUnitPrivate<RomerUnitPrivate>
 {
 public:
-    using UnitPrivate::UnitPrivate;
+    using FormulaUnitPrivate::FormulaUnitPrivate;
     double toDefault(double value) const override { return (((value - 7.5) * 40) / 21) + 273.15; }
     double fromDefault(double value) const override { return (((value - 273.15) * 21) / 40) + 7.5; }
 };

@@ -7,17 +7,22 @@
 
 #include "builtincategories_p.h"
 
+#include <utility>
+
 namespace Tesmara
 {
 
 using NameEntry = ConverterPrivate::NameEntry;
 
-// Values on the registry's units need not count them (UnitPrivate::hold).
-static void markUnitsHeld(const QMap<CategoryId, UnitCategory> &categories)
+// From here on, handles on the registry's units and categories take no count
+// (see Unit): the registry keeps them until it goes itself.
+static void markHeldByRegistry(const QMap<CategoryId, UnitCategory> &categories, bool held)
 {
     for (const UnitCategory &category : categories) {
-        for (const Unit &unit : std::as_const(UnitCategoryPrivate::get(category)->units))
-            UnitPrivate::get(unit)->heldByRegistry = true;
+        UnitCategoryPrivate *data = UnitCategoryPrivate::get(category);
+        data->heldByRegistry = held;
+        for (const Unit &unit : std::as_const(data->units))
+            UnitPrivate::get(unit)->heldByRegistry = held;
     }
 }
 
@@ -31,7 +36,14 @@ ConverterPrivate::ConverterPrivate()
         categories.insert(category.id(), category);
     }
     buildIndexes();
-    markUnitsHeld(categories);
+    markHeldByRegistry(categories, true);
+}
+
+// The registry's own handles were counted while it was built; unmarked, they
+// give their units and categories back as the registry goes.
+ConverterPrivate::~ConverterPrivate()
+{
+    markHeldByRegistry(categories, false);
 }
 
 // A unit that lookups may answer: a valid one.
@@ -101,21 +113,53 @@ void ConverterPrivate::buildIndexes()
     }
 }
 
-// Built once under the runtime's thread-safe static initialisation; the static
-// handle keeps one reference until the process exits.
-static const QExplicitlySharedDataPointer<ConverterPrivate> &registry()
+namespace
 {
-    static const QExplicitlySharedDataPointer<ConverterPrivate> instance(new ConverterPrivate);
-    return instance;
+
+// Deletes the registry when the library goes, at exit or when it is unloaded.
+// Made when the library loads, before the static objects of its clients, it
+// goes after them, and so after every value and handle that they keep.
+class RegistryOwner
+{
+public:
+    constexpr RegistryOwner() = default;
+    RegistryOwner(const RegistryOwner &) = delete;
+    RegistryOwner &operator=(const RegistryOwner &) = delete;
+    ~RegistryOwner() { delete m_registry; }
+
+    ConverterPrivate *own(ConverterPrivate *registry)
+    {
+        m_registry = registry;
+        return registry;
+    }
+
+private:
+    ConverterPrivate *m_registry = nullptr;
+};
+
+RegistryOwner registryOwner;
+
+} // namespace
+
+// Built once under the runtime's thread-safe static initialisation.
+ConverterPrivate &ConverterPrivate::instance()
+{
+    static ConverterPrivate *const registry = registryOwner.own(new ConverterPrivate);
+    return *registry;
 }
 
 Converter::Converter()
-    : d(registry())
+    : d(&ConverterPrivate::instance())
 {
 }
 
 Converter::Converter(const Converter &other) = default;
-Converter::Converter(Converter &&other) noexcept = default;
+
+Converter::Converter(Converter &&other) noexcept
+    : d(std::exchange(other.d, nullptr))
+{
+}
+
 Converter::~Converter() = default;
 Converter &Converter::operator=(const Converter &other) = default;
 
@@ -127,7 +171,7 @@ Converter &Converter::operator=(Converter &&other) noexcept
 
 void Converter::swap(Converter &other) noexcept
 {
-    d.swap(other.d);
+    std::swap(d, other.d);
 }
 
 QList<UnitCategory> Converter::categories() const
@@ -161,16 +205,12 @@ UnitCategory Converter::categoryForUnit(const QString &unitName) const
 
 Unit Converter::unit(const QString &name) const
 {
-    if (!d)
-        return Unit();
-    const NameEntry *entry = d->byName(name);
-    return UnitPrivate::handle(entry ? entry->firstValidUnit : nullptr);
+    return UnitPrivate::handle(d ? d->unit(name) : nullptr);
 }
 
 Unit Converter::unit(UnitId id) const
 {
-    const ConverterPrivate::IdEntry *entry = d ? d->byId(id) : nullptr;
-    return UnitPrivate::handle(entry ? entry->firstValidUnit : nullptr);
+    return UnitPrivate::handle(d ? d->unit(id) : nullptr);
 }
 
 QList<Unit> Converter::unitsForName(const QString &name) const
@@ -196,24 +236,39 @@ static UnitCategoryPrivate *categoryOfValidUnit(const Value &value)
     return UnitPrivate::isValid(unit) ? unit->category : nullptr;
 }
 
+Value ConverterPrivate::convert(const Value &value, const QString &toUnit)
+{
+    UnitCategoryPrivate *category = categoryOfValidUnit(value);
+    return category ? category->convertTo(value, toUnit) : Value();
+}
+
+Value ConverterPrivate::convert(const Value &value, UnitId toUnit)
+{
+    UnitCategoryPrivate *category = categoryOfValidUnit(value);
+    return category ? category->convertTo(value, toUnit) : Value();
+}
+
+Value ConverterPrivate::convert(const Value &value, const Unit &toUnit)
+{
+    if (!toUnit.isValid())
+        return Value();
+    UnitCategoryPrivate *category = categoryOfValidUnit(value);
+    return category ? category->convertTo(value, toUnit) : Value();
+}
+
 Value Converter::convert(const Value &value, const QString &toUnit) const
 {
-    UnitCategoryPrivate *category = d ? categoryOfValidUnit(value) : nullptr;
-    return category ? category->convertTo(value, toUnit) : Value();
+    return d ? ConverterPrivate::convert(value, toUnit) : Value();
 }
 
 Value Converter::convert(const Value &value, UnitId toUnit) const
 {
-    UnitCategoryPrivate *category = d ? categoryOfValidUnit(value) : nullptr;
-    return category ? category->convertTo(value, toUnit) : Value();
+    return d ? ConverterPrivate::convert(value, toUnit) : Value();
 }
 
 Value Converter::convert(const Value &value, const Unit &toUnit) const
 {
-    if (!d || !toUnit.isValid())
-        return Value();
-    UnitCategoryPrivate *category = categoryOfValidUnit(value);
-    return category ? category->convertTo(value, toUnit) : Value();
+    return d ? ConverterPrivate::convert(value, toUnit) : Value();
 }
 
 } // namespace Tesmara

@@ -4,7 +4,6 @@
 #include <tesmara/converter.h>
 
 #include <QMap>
-#include <QSharedData>
 
 #include "nametable_p.h"
 
@@ -14,10 +13,34 @@
 namespace Tesmara
 {
 
-class ConverterPrivate : public QSharedData
+class ConverterPrivate
 {
 public:
-    ConverterPrivate();
+    // The registry, built at the first call, thread-safely, and kept until
+    // the library goes (see converter.cpp).
+    static ConverterPrivate &instance();
+
+    ConverterPrivate(const ConverterPrivate &) = delete;
+    ConverterPrivate &operator=(const ConverterPrivate &) = delete;
+    ~ConverterPrivate();
+
+    // The first valid unit under the name or id, in ascending category id; nullptr if none.
+    UnitPrivate *unit(QStringView name) const
+    {
+        const NameEntry *entry = byName(name);
+        return entry ? entry->firstValidUnit : nullptr;
+    }
+    UnitPrivate *unit(UnitId id) const
+    {
+        const IdEntry *entry = byId(id);
+        return entry ? entry->firstValidUnit : nullptr;
+    }
+
+    // The conversions of Converter and Value: in the category of the value's
+    // unit, when that unit is valid; a null value otherwise.
+    static Value convert(const Value &value, const Unit &toUnit);
+    static Value convert(const Value &value, const QString &toUnit);
+    static Value convert(const Value &value, UnitId toUnit);
 
     QMap<CategoryId, UnitCategory> categories;
 
@@ -58,6 +81,7 @@ public:
     }
 
 private:
+    ConverterPrivate();
     void buildIndexes();
 };
 

@@ -2,6 +2,7 @@
 
 #include "glibcextensions_p.h"
 #include "installlocation_p.h"
+#include "numbersymbols_p.h"
 
 #include <QLocale>
 
@@ -216,35 +217,6 @@ const char *batchTranslation(const char *context, qsizetype contextSize, const c
 const char *lookUp(const char *domain, const char *key, const char *pluralKey, unsigned long number)
 {
     return pluralKey ? dcngettext(domain, key, pluralKey, number, LC_MESSAGES) : dcgettext(domain, key, LC_MESSAGES);
-}
-
-// The number symbols of the current QLocale, kept per thread until the default
-// locale changes; `plain` means they are the C ones, so QString::arg's text stands.
-struct NumberSymbols
-{
-    QLocale locale = QLocale::c();
-    bool plain = true;
-    char32_t zero = U'0';
-    QString decimalPoint;
-    QString minus;
-    QString plus;
-};
-
-const NumberSymbols &currentNumberSymbols()
-{
-    thread_local NumberSymbols symbols;
-    const QLocale locale;
-    if (locale != symbols.locale) {
-        symbols.locale = locale;
-        const QList<uint> zero = locale.zeroDigit().toUcs4();
-        symbols.zero = zero.isEmpty() ? U'0' : char32_t(zero.first());
-        symbols.decimalPoint = locale.decimalPoint();
-        symbols.minus = locale.negativeSign();
-        symbols.plus = locale.positiveSign();
-        symbols.plain = symbols.zero == U'0' && symbols.decimalPoint == u"." && symbols.minus == u"-"
-            && symbols.plus == u"+";
-    }
-    return symbols;
 }
 
 // Rewrites a number written in C notation with the locale's symbols; the

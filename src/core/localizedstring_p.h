@@ -47,9 +47,10 @@ public:
                                       const QByteArray &plural);
 
     // Each call binds the next placeholder (%1, then %2, ...). Numbers are written
-    // at toString() with the digits, decimal point and signs of the QLocale current
-    // then, without digit grouping, the exponent letter as the format asks; in the
-    // C locale (or one with the same symbols) exactly as QString::arg writes them.
+    // at toString() with the digits, decimal point and signs of the default QLocale
+    // then (as currentNumberSymbols() reads it), without digit grouping, the exponent
+    // letter as the format asks; in the C locale (or one with the same symbols)
+    // exactly as QString::arg writes them.
     LocalizedString subs(double value, int fieldWidth = 0, char format = 'g', int precision = -1,
                          QChar fillChar = QLatin1Char(' ')) const;
     // For a plural message the first whole number also picks singular or plural

@@ -136,15 +136,50 @@ double UnitPrivate::fromDefault(double value) const
     return value / multiplier();
 }
 
+void UnitPrivate::mapToDefault(const double *values, double *results, std::size_t count) const
+{
+    mapElements(values, results, count, [this](double value) { return toDefault(value); });
+}
+
+void UnitPrivate::mapFromDefault(const double *values, double *results, std::size_t count) const
+{
+    mapElements(values, results, count, [this](double value) { return fromDefault(value); });
+}
+
+// A unit of the registry outlives every handle on it, so a handle on it takes
+// no count and gives none back: a count that every lookup and conversion
+// changed would make all threads wait for the one cache line it lives on.
+// Any other unit is counted.
+static UnitPrivate *counted(UnitPrivate *data)
+{
+    if (data && !data->heldByRegistry)
+        data->ref.ref();
+    return data;
+}
+
 Unit::Unit() = default;
 Unit::Unit(UnitPrivate *data)
-    : d(data)
+    : d(counted(data), QAdoptSharedDataTag())
 {
 }
-Unit::Unit(const Unit &other) = default;
+Unit::Unit(const Unit &other)
+    : d(counted(other.d.data()), QAdoptSharedDataTag())
+{
+}
 Unit::Unit(Unit &&other) noexcept = default;
-Unit::~Unit() = default;
-Unit &Unit::operator=(const Unit &other) = default;
+
+Unit::~Unit()
+{
+    if (d && d->heldByRegistry)
+        d.take();
+}
+
+Unit &Unit::operator=(const Unit &other)
+{
+    Unit copy(other);
+    swap(copy);
+    return *this;
+}
 
 Unit &Unit::operator=(Unit &&other) noexcept
 {
@@ -246,13 +281,17 @@ QString Unit::toSymbolString(double value, int fieldWidth, char format, int prec
     if (!d)
         return QString();
     using Argument = LocalizedString::Argument;
+    // The symbol without a count on the texts it shares with the category's
+    // other units: the unit outlives the call.
+    const QString symbol = QString::fromRawData(d->symbol.constData(), d->symbol.size());
     return d->symbolFormat.toString({Argument::real(value, fieldWidth, format, precision, fillChar),
-                                     Argument::string(d->symbol, 0, QLatin1Char(' '))});
+                                     Argument::string(symbol, 0, QLatin1Char(' '))});
 }
 
 size_t qHash(const Unit &unit, size_t seed) noexcept
 {
-    return unit.isNull() ? seed : qHashMulti(seed, int(unit.id()), unit.symbol());
+    const UnitPrivate *data = UnitPrivate::get(unit);
+    return data ? qHashMulti(seed, int(data->id), data->symbol) : seed;
 }
 
 #ifndef QT_NO_DEBUG_STREAM

@@ -4,6 +4,7 @@
 
 #include <tesmara/unit.h>
 
+#include "elementwise_p.h"
 #include "localizedstring_p.h"
 #include "unitblock_p.h"
 
@@ -13,6 +14,7 @@
 #include <atomic>
 #include <cstddef>
 #include <initializer_list>
+#include <typeinfo>
 
 namespace Tesmara
 {
@@ -97,6 +99,15 @@ public:
 
     virtual double toDefault(double value) const;
     virtual double fromDefault(double value) const;
+    // The two conversions of each element of an array, in its own order:
+    // results[i] = toDefault(values[i]). results is values itself or an array
+    // that does not overlap it. These call the functions above for each
+    // element; FormulaUnitPrivate runs its class's formulas inline instead.
+    virtual void mapToDefault(const double *values, double *results, std::size_t count) const;
+    virtual void mapFromDefault(const double *values, double *results, std::size_t count) const;
+    // True for a unit of this class itself, which converts by its factor
+    // alone: a multiplication onto the reference scale, a division back.
+    bool convertsByFactor() const { return typeid(*this) == typeid(UnitPrivate); }
 
     // The factor is atomic because exchange rates replace it while other
     // threads convert; relaxed loads compile to plain loads.
@@ -109,24 +120,6 @@ public:
     // Unit::isValid() on the data: a unit with a symbol.
     static bool isValid(const UnitPrivate *unit) { return unit && !unit->symbol.isEmpty(); }
 
-    // Points the null handle at the data of unit for a holder that keeps the
-    // registry alive by itself (a value, through its converter): a unit that
-    // the registry holds needs no count of its own then; any other unit is
-    // counted. The holder gives the handle up with releaseHeld() while it
-    // still holds the registry.
-    static void hold(Unit &handle, const Unit &unit)
-    {
-        UnitPrivate *data = unit.d.data();
-        if (data && !data->heldByRegistry)
-            data->ref.ref();
-        handle.d = QExplicitlySharedDataPointer<UnitPrivate>(data, QAdoptSharedDataTag());
-    }
-    static void releaseHeld(Unit &handle)
-    {
-        if (handle.d && handle.d->heldByRegistry)
-            handle.d.take();
-    }
-
     // Calls f with each name of the synonyms (split at ';', empty ones left
     // out), as views on the synonyms.
     template<typename F>
@@ -136,10 +129,12 @@ public:
 
     const CategoryId categoryId;
     const UnitId id;
-    // Set on each unit of the registry while it is built, before any other
-    // thread can see the unit, and never cleared: the registry keeps these
-    // units for as long as it lives itself. (Beside the ids, where the
-    // padding has room for it.)
+    // Set on each unit of the registry when it is built, before any other
+    // thread can see the unit: handles on it then take no count (see Unit),
+    // as the registry keeps its units for as long as it lives, and so
+    // lookups and conversions write nothing that other threads read. Cleared
+    // only by the registry as it goes. (Beside the ids, where the padding
+    // has room for it.)
     bool heldByRegistry = false;
 
 private:
@@ -159,6 +154,27 @@ public:
     const UnitFormat integerFormat;
     // Not owning: the registry keeps every category for the life of the process.
     UnitCategoryPrivate *category = nullptr;
+};
+
+// The base of a unit class with formulas, Formula itself: the conversions of
+// arrays run its toDefault() and fromDefault() inline, element by element.
+template<typename Formula>
+class FormulaUnitPrivate : public UnitPrivate
+{
+public:
+    using UnitPrivate::UnitPrivate;
+
+    void mapToDefault(const double *values, double *results, std::size_t count) const final
+    {
+        const Formula &unit = static_cast<const Formula &>(*this);
+        mapElementsWidest(values, results, count, [&unit](double value) { return unit.Formula::toDefault(value); });
+    }
+    void mapFromDefault(const double *values, double *results, std::size_t count) const final
+    {
+        const Formula &unit = static_cast<const Formula &>(*this);
+        mapElementsWidest(values, results, count,
+                          [&unit](double value) { return unit.Formula::fromDefault(value); });
+    }
 };
 
 template<typename F>

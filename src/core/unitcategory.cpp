@@ -38,6 +38,11 @@ Value UnitCategoryPrivate::convert(const Value &value, const Unit &toUnit)
     return ValuePrivate::make(convertedNumber(value, toUnit), toUnit);
 }
 
+std::pair<double, double> UnitCategoryPrivate::factorsOf(const UnitPrivate &from, const UnitPrivate &to)
+{
+    return {from.multiplier(), to.multiplier()};
+}
+
 static const UnitPrivate *unitOf(const Value &value)
 {
     const ValuePrivate *data = ValuePrivate::get(value);
@@ -143,15 +148,38 @@ bool UnitCategoryPrivate::addDefaultUnit(const Unit &unit)
     return true;
 }
 
+// As with units (see Unit): a category of the registry outlives every handle
+// on it, which then takes no count.
+static UnitCategoryPrivate *counted(UnitCategoryPrivate *data)
+{
+    if (data && !data->heldByRegistry)
+        data->ref.ref();
+    return data;
+}
+
 UnitCategory::UnitCategory() = default;
 UnitCategory::UnitCategory(UnitCategoryPrivate *data)
-    : d(data)
+    : d(counted(data), QAdoptSharedDataTag())
 {
 }
-UnitCategory::UnitCategory(const UnitCategory &other) = default;
+UnitCategory::UnitCategory(const UnitCategory &other)
+    : d(counted(other.d.data()), QAdoptSharedDataTag())
+{
+}
 UnitCategory::UnitCategory(UnitCategory &&other) noexcept = default;
-UnitCategory::~UnitCategory() = default;
-UnitCategory &UnitCategory::operator=(const UnitCategory &other) = default;
+
+UnitCategory::~UnitCategory()
+{
+    if (d && d->heldByRegistry)
+        d.take();
+}
+
+UnitCategory &UnitCategory::operator=(const UnitCategory &other)
+{
+    UnitCategory copy(other);
+    swap(copy);
+    return *this;
+}
 
 UnitCategory &UnitCategory::operator=(UnitCategory &&other) noexcept
 {

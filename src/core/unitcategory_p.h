@@ -19,6 +19,7 @@
 #include <mutex>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace Tesmara
@@ -355,6 +356,10 @@ public:
     // The conversion proper: source toDefault, then target fromDefault. The
     // handle has already checked that both units belong to this category.
     virtual Value convert(const Value &value, const Unit &toUnit);
+    // The factors, the source's then the target's, of one conversion between
+    // two of its units that convert by factor alone (see
+    // UnitPrivate::convertsByFactor()); currencies give those of one rate table.
+    virtual std::pair<double, double> factorsOf(const UnitPrivate &from, const UnitPrivate &to);
     virtual bool hasOnlineConversionTable() const;
     virtual UpdateJob *syncConversionTable(std::chrono::seconds updateSkipPeriod);
 
@@ -381,6 +386,8 @@ public:
     static UnitCategory handle(UnitCategoryPrivate *data) { return UnitCategory(data); }
 
     const CategoryId id;
+    // As UnitPrivate::heldByRegistry, for the registry's categories.
+    bool heldByRegistry = false;
     const QString name;
     const QString description;
     Unit defaultUnit;

@@ -18,14 +18,21 @@ UnitTextPacker::~UnitTextPacker()
 // The buffer takes at once a reference for every view it could give out (each
 // unit's texts take more code units than they make views) and gives back the
 // unused ones when it is closed: one atomic operation instead of one per view.
+// The texts start on the cache line after the buffer's header, so that the
+// count there, which copies of the texts change, is off the line that the
+// lookups of the first names read.
 QChar *UnitTextPacker::reserve(qsizetype size)
 {
     if (m_end - m_free < size) {
         close();
-        const qsizetype capacity = std::max(size, m_expectedSize);
+        constexpr qsizetype CacheLine = 64;
+        const qsizetype capacity = std::max(size, m_expectedSize) + CacheLine / qsizetype(sizeof(QChar));
         m_buffer = QString(capacity, Qt::Uninitialized);
-        m_free = m_buffer.data();
-        m_end = m_free + capacity;
+        const auto header = reinterpret_cast<quintptr>(m_buffer.data_ptr().d_ptr());
+        const auto data = reinterpret_cast<quintptr>(m_buffer.data());
+        const quintptr nextLine = (header / CacheLine + 1) * CacheLine;
+        m_free = m_buffer.data() + (nextLine > data ? qsizetype(nextLine - data) / qsizetype(sizeof(QChar)) : 0);
+        m_end = m_buffer.data() + capacity;
         m_buffer.data_ptr().d_ptr()->ref_.fetchAndAddRelaxed(int(capacity));
     }
     m_expectedSize -= size;

@@ -1,3 +1,4 @@
+#include "converter_p.h"
 #include "unit_p.h"
 #include "value_p.h"
 
@@ -11,11 +12,7 @@
 namespace Tesmara
 {
 
-// Runs before the members go, while the converter still holds the registry.
-ValuePrivate::~ValuePrivate()
-{
-    UnitPrivate::releaseHeld(unit);
-}
+ValuePrivate::~ValuePrivate() = default;
 
 Value::Value() = default;
 
@@ -34,26 +31,19 @@ Value ValuePrivate::make(double number, const Unit &unit)
     return adopt(new ValuePrivate(number, unit));
 }
 
-template<typename Key>
-Value ValuePrivate::lookUp(double number, const Key &key)
-{
-    auto *data = new ValuePrivate(number, Unit());
-    UnitPrivate::hold(data->unit, data->converter.unit(key));
-    return adopt(data);
-}
-
 Value::Value(double number, const Unit &unit)
     : Value(ValuePrivate::make(number, unit))
 {
 }
 
+// The registry is built at the first use of a name or an id.
 Value::Value(double number, const QString &unitName)
-    : Value(ValuePrivate::lookUp(number, unitName))
+    : Value(ValuePrivate::make(number, UnitPrivate::handle(ConverterPrivate::instance().unit(unitName))))
 {
 }
 
 Value::Value(double number, UnitId unitId)
-    : Value(ValuePrivate::lookUp(number, unitId))
+    : Value(ValuePrivate::make(number, UnitPrivate::handle(ConverterPrivate::instance().unit(unitId))))
 {
 }
 
@@ -156,17 +146,17 @@ Value &Value::round(unsigned int decimals)
 
 Value Value::convertTo(const Unit &unit) const
 {
-    return d ? d->converter.convert(*this, unit) : Value();
+    return ConverterPrivate::convert(*this, unit);
 }
 
 Value Value::convertTo(UnitId unitId) const
 {
-    return d ? d->converter.convert(*this, unitId) : Value();
+    return ConverterPrivate::convert(*this, unitId);
 }
 
 Value Value::convertTo(const QString &unitName) const
 {
-    return d ? d->converter.convert(*this, unitName) : Value();
+    return ConverterPrivate::convert(*this, unitName);
 }
 
 #ifndef QT_NO_DEBUG_STREAM

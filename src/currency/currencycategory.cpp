@@ -68,23 +68,40 @@ CurrencyCategoryPrivate::~CurrencyCategoryPrivate()
     QObject::disconnect(m_downloadConnection);
 }
 
-Value CurrencyCategoryPrivate::convert(const Value &value, const Unit &toUnit)
+void CurrencyCategoryPrivate::loadTableOnce()
 {
-    if (!tableLoaded.load(std::memory_order_acquire)) {
-        const std::unique_lock<std::shared_mutex> locker(m_ratesLock);
-        if (!tableLoaded.load(std::memory_order_relaxed))
-            tableLoaded.store(applyRateTable(cacheFilePath()), std::memory_order_release);
-    }
+    if (tableLoaded.load(std::memory_order_acquire))
+        return;
+    const std::unique_lock<std::shared_mutex> locker(m_ratesLock);
+    if (!tableLoaded.load(std::memory_order_relaxed))
+        tableLoaded.store(applyRateTable(cacheFilePath()), std::memory_order_release);
+}
+
+template<typename Read>
+auto CurrencyCategoryPrivate::readingOneTable(Read read)
+{
     const unsigned before = m_ratesVersion.load(std::memory_order_acquire);
     if ((before & 1) == 0) {
-        const double number = convertedNumber(value, toUnit);
+        const auto result = read();
         std::atomic_thread_fence(std::memory_order_acquire);
         if (m_ratesVersion.load(std::memory_order_relaxed) == before)
-            return ValuePrivate::make(number, toUnit);
+            return result;
     }
     // A read of the table is under way: wait for it.
     const std::shared_lock<std::shared_mutex> locker(m_ratesLock);
-    return UnitCategoryPrivate::convert(value, toUnit);
+    return read();
+}
+
+Value CurrencyCategoryPrivate::convert(const Value &value, const Unit &toUnit)
+{
+    loadTableOnce();
+    return ValuePrivate::make(readingOneTable([&] { return convertedNumber(value, toUnit); }), toUnit);
+}
+
+std::pair<double, double> CurrencyCategoryPrivate::factorsOf(const UnitPrivate &from, const UnitPrivate &to)
+{
+    loadTableOnce();
+    return readingOneTable([&] { return std::pair(from.multiplier(), to.multiplier()); });
 }
 
 bool CurrencyCategoryPrivate::hasOnlineConversionTable() const

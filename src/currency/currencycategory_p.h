@@ -33,6 +33,7 @@ public:
     ~CurrencyCategoryPrivate() override;
 
     Value convert(const Value &value, const Unit &toUnit) override;
+    std::pair<double, double> factorsOf(const UnitPrivate &from, const UnitPrivate &to) override;
     bool hasOnlineConversionTable() const override;
     UpdateJob *syncConversionTable(std::chrono::seconds updateSkipPeriod) override;
 
@@ -53,6 +54,12 @@ public:
     std::atomic<bool> tableLoaded{false};
 
 private:
+    // Reads the cache file before the first conversion, and at every
+    // conversion until a read succeeds.
+    void loadTableOnce();
+    // What read() gives from the factors of one rate table.
+    template<typename Read>
+    auto readingOneTable(Read read);
     bool applyRateTable(const QString &path);
     void onRatesDownloaded(const DownloadResult &download);
     // Saves a usable downloaded document over the cache file and applies it.

@@ -2,6 +2,7 @@
 // only the installed headers, so that every call goes through the library's
 // exports. Downloads are forbidden and the cache is a folder of the test's own,
 // so the currency category has no rates.
+#include <tesmara/conversion.h>
 #include <tesmara/converter.h>
 #include <tesmara/currency.h>
 #include <tesmara/unit.h>
@@ -23,6 +24,7 @@ static_assert(QTypeInfo<Unit>::isRelocatable);
 static_assert(QTypeInfo<UnitCategory>::isRelocatable);
 static_assert(QTypeInfo<Value>::isRelocatable);
 static_assert(QTypeInfo<Converter>::isRelocatable);
+static_assert(QTypeInfo<Conversion>::isRelocatable);
 
 namespace
 {
@@ -189,12 +191,20 @@ void TestPublicApi::conversions()
     QCOMPARE(category.convert(value, to), converted);
     QCOMPARE(category.convert(value, target), converted);
     QCOMPARE(category.convert(value, target.id()), converted);
+    // A prepared conversion gives the same number, alone and in arrays.
+    const Conversion prepared(value.unit(), target);
+    QCOMPARE(prepared.convert(value.number()), converted.number());
+    const double numbers[3] = {value.number(), value.number(), value.number()};
+    double results[3] = {};
+    prepared.convert(numbers, results, 3);
+    QCOMPARE(results[2], converted.number());
 }
 
 void TestPublicApi::failedConversions()
 {
     const Value km(5, QStringLiteral("km"));
     QVERIFY(km.convertTo(QStringLiteral("kg")).isNull());
+    QVERIFY(Conversion(km.unit(), converter().unit(Kilogram)).isNull());
     QVERIFY(km.convertTo(converter().unit(Kilogram)).isNull());
     QVERIFY(converter().category(MassCategory).convert(km, QStringLiteral("kg")).isNull());
     QVERIFY(km.convertTo(QStringLiteral("no such unit")).isNull());
@@ -276,6 +286,8 @@ void TestPublicApi::currencyWithoutRates()
     QCOMPARE(schillings.round(4).number(), 13.7603);
     // The others wait for the table.
     QVERIFY(!Value(1, Eur).convertTo(Usd).isValid());
+    QCOMPARE(Conversion(converter().unit(Eur), converter().unit(Ats)).convert(1), Value(1, Eur).convertTo(Ats).number());
+    QVERIFY(std::isnan(Conversion(converter().unit(Eur), converter().unit(Usd)).convert(1)));
 }
 
 void TestPublicApi::hashesAndSwaps()
@@ -322,6 +334,9 @@ void TestPublicApi::debugOutput_data()
     QTest::newRow("value in an unknown unit") << debugText(Value(2, QStringLiteral("?")))
                                               << "Tesmara::Value(2, \"\")";
     QTest::newRow("null value") << debugText(Value()) << "Tesmara::Value()";
+    QTest::newRow("conversion") << debugText(Conversion(converter().unit(Kilometer), converter().unit(Mile)))
+                                << "Tesmara::Conversion(\"km\", \"mi\")";
+    QTest::newRow("null conversion") << debugText(Conversion()) << "Tesmara::Conversion()";
     QTest::newRow("inside a list") << debugText(QList<Unit>{converter().unit(Meter), Unit()})
                                    << "QList(Tesmara::Unit(2010, \"m\"), Tesmara::Unit())";
 }

@@ -1,14 +1,85 @@
 // Formatting amounts with a unit's name or symbol, and rounding, with no
-// translation installed (C locale): the texts are the source texts.
+// translation installed (C locale): the texts are the source texts. The
+// default locale may change between two calls on any thread; built for
+// ThreadSanitizer too (./build.sh tsan), with std::thread.
 #include "handbuilt_p.h"
 
 #include <tesmara/value.h>
 
+#include <QLocale>
 #include <QTest>
 
+#include <chrono>
+#include <condition_variable>
+#include <ctime>
+#include <functional>
 #include <limits>
+#include <mutex>
+#include <thread>
 
 using namespace Tesmara;
+
+namespace
+{
+
+// A thread that stays between the jobs it runs, as a server's worker does.
+class Worker
+{
+public:
+    Worker()
+        : m_thread([this] { serve(); })
+    {
+    }
+    ~Worker()
+    {
+        call(nullptr);
+        m_thread.join();
+    }
+    // Runs job on the worker and returns when it is done; nullptr ends the worker.
+    void call(std::function<void()> job)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_job = std::move(job);
+        m_pending = true;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return !m_pending; });
+    }
+
+private:
+    void serve()
+    {
+        for (bool more = true; more;) {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_changed.wait(lock, [this] { return m_pending; });
+            more = bool(m_job);
+            if (more)
+                m_job();
+            m_pending = false;
+            m_changed.notify_all();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::function<void()> m_job;
+    bool m_pending = false;
+    std::thread m_thread;
+};
+
+// Two ticks of the coarse clock: a thread other than the main one reads the
+// default locale again at its first formatting in a new tick.
+void waitForClockTicks()
+{
+    std::chrono::nanoseconds tick = std::chrono::milliseconds(1);
+#ifdef CLOCK_MONOTONIC_COARSE
+    timespec resolution;
+    if (clock_getres(CLOCK_MONOTONIC_COARSE, &resolution) == 0)
+        tick = std::chrono::seconds(resolution.tv_sec) + std::chrono::nanoseconds(resolution.tv_nsec);
+#endif
+    std::this_thread::sleep_for(2 * tick);
+}
+
+} // namespace
 
 class TestFormatting : public QObject
 {
@@ -22,6 +93,8 @@ private Q_SLOTS:
     void invalidValuesFormatToNull();
     void round_data();
     void round();
+    void followsTheDefaultLocale_data();
+    void followsTheDefaultLocale();
 
 private:
     HandBuilt::Lengths lengths;
@@ -141,6 +214,44 @@ void TestFormatting::round()
     // Exact comparison: QCOMPARE on doubles is fuzzy.
     QVERIFY2(rounded == expected, qPrintable(QString::number(rounded, 'g', 17)));
     QCOMPARE(value.unit(), lengths.kilometer);
+}
+
+void TestFormatting::followsTheDefaultLocale_data()
+{
+    QTest::addColumn<bool>("formatOnWorker");
+    QTest::newRow("formatting on the main thread, the default set on another") << false;
+    QTest::newRow("formatting on another thread, the default set on the main one") << true;
+}
+
+// QLocale::setDefault() between two calls. The main thread, where Qt lets a
+// program change the default while others run, formats with the new one at
+// once; another thread from the next tick of the coarse clock on.
+void TestFormatting::followsTheDefaultLocale()
+{
+    QFETCH(bool, formatOnWorker);
+    const Value value(2.5, lengths.kilometer);
+    Worker worker;
+    const auto format = [&] {
+        QString text;
+        if (formatOnWorker)
+            worker.call([&] { text = value.toString(); });
+        else
+            text = value.toString();
+        return text;
+    };
+    const auto setDefault = [&](const QLocale &locale) {
+        if (formatOnWorker) {
+            QLocale::setDefault(locale);
+            waitForClockTicks();
+        } else {
+            worker.call([&] { QLocale::setDefault(locale); });
+        }
+    };
+    QCOMPARE(format(), "2.5 kilometers");
+    setDefault(QLocale(QLocale::German));
+    QCOMPARE(format(), "2,5 kilometers");
+    setDefault(QLocale::c());
+    QCOMPARE(format(), "2.5 kilometers");
 }
 
 QTEST_GUILESS_MAIN(TestFormatting)

@@ -1,9 +1,9 @@
-// How values hold their units: a unit of the registry, which a value keeps
-// through its converter, and a unit built by hand, which the value counts.
-// Every case ends with the units' reference counts where they started, so a
-// reference taken and never given back, or given back twice, fails here; a
-// unit freed while still in use is caught by AddressSanitizer, and the
-// threads' work by ThreadSanitizer.
+// How values and handles hold their units: a unit of the registry, which
+// outlives them and which they do not count, and a unit built by hand, which
+// they count. Every case ends with the units' reference counts where they
+// started, so a reference taken and never given back, or given back twice,
+// fails here; a unit freed while still in use is caught by AddressSanitizer,
+// and the threads' work by ThreadSanitizer.
 #include "handbuilt_p.h"
 
 #include <tesmara/converter.h>
@@ -39,6 +39,12 @@ enum class Work {
 int countOf(const Unit &unit)
 {
     return UnitPrivate::get(unit)->ref.loadRelaxed();
+}
+
+// The count of the unit's category, read without a handle of its own.
+int categoryCountOf(const Unit &unit)
+{
+    return UnitPrivate::get(unit)->category->ref.loadRelaxed();
 }
 
 // The kilometer and the meter, from the registry or from a category built by hand.
@@ -119,8 +125,8 @@ private Q_SLOTS:
     void countsComeBack();
     void valueOutlivesOtherHandles_data();
     void valueOutlivesOtherHandles();
-    void unitOfValueIsCounted_data();
-    void unitOfValueIsCounted();
+    void handlesCountOnlyUnitsOutsideTheRegistry_data();
+    void handlesCountOnlyUnitsOutsideTheRegistry();
     void valuesDroppedInOtherThreads_data();
     void valuesDroppedInOtherThreads();
 };
@@ -191,30 +197,52 @@ void TestValueLifetimes::valueOutlivesOtherHandles()
     QCOMPARE(copy.toString(), QStringLiteral("3 kilometers"));
 }
 
-void TestValueLifetimes::unitOfValueIsCounted_data()
+void TestValueLifetimes::handlesCountOnlyUnitsOutsideTheRegistry_data()
 {
     QTest::addColumn<UnitSource>("source");
-    QTest::newRow("registry") << UnitSource::Registry;
-    QTest::newRow("built by hand") << UnitSource::HandBuilt;
+    QTest::addColumn<int>("countPerHandle");
+    QTest::newRow("registry: no count") << UnitSource::Registry << 0;
+    QTest::newRow("built by hand: one each") << UnitSource::HandBuilt << 1;
 }
 
-// Value::unit() hands out a handle of its own, whatever the value holds.
-void TestValueLifetimes::unitOfValueIsCounted()
+// Value::unit(), lookups and Unit::category() hand out handles of their own;
+// those on the registry's units and categories take no count, so that
+// threads that convert at once write nothing that the others read.
+void TestValueLifetimes::handlesCountOnlyUnitsOutsideTheRegistry()
 {
     QFETCH(UnitSource, source);
+    QFETCH(int, countPerHandle);
     const Units units(source);
     const Value value(1.0, units.kilometer);
     const int before = countOf(units.kilometer);
+    const int categoryBefore = categoryCountOf(units.kilometer);
     {
         const Unit handle = value.unit();
-        QCOMPARE(countOf(units.kilometer), before + 1);
+        Unit copy;
+        copy = handle;
+        const UnitCategory category = copy.category();
+        QCOMPARE(countOf(units.kilometer), before + 2 * countPerHandle);
+        QVERIFY(!category.isNull());
+        QCOMPARE(categoryCountOf(units.kilometer), categoryBefore + countPerHandle);
+        if (source == UnitSource::Registry) {
+            const Converter converter;
+            const Unit found = converter.unit(Kilometer);
+            const Unit named = converter.unit(QStringLiteral("km"));
+            const UnitCategory length = converter.category(LengthCategory);
+            QVERIFY(found == units.kilometer && named == units.kilometer && !length.isNull());
+            QCOMPARE(countOf(units.kilometer), before);
+            QCOMPARE(categoryCountOf(units.kilometer), categoryBefore);
+        }
     }
     QCOMPARE(countOf(units.kilometer), before);
+    QCOMPARE(categoryCountOf(units.kilometer), categoryBefore);
 }
 
 void TestValueLifetimes::valuesDroppedInOtherThreads_data()
 {
-    unitOfValueIsCounted_data();
+    QTest::addColumn<UnitSource>("source");
+    QTest::newRow("registry") << UnitSource::Registry;
+    QTest::newRow("built by hand") << UnitSource::HandBuilt;
 }
 
 // Threads make values on units that all of them share, some rounded and

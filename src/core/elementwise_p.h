@@ -1,0 +1,74 @@
+// The loop under every conversion of an array: results[i] = f(values[i]),
+// written so that compilers turn it into vector instructions, and on x86-64
+// (with GCC or Clang) built for AVX2 and AVX-512 too, the widest that the
+// processor has taken at each call.
+#pragma once
+
+#include <cstddef>
+
+namespace Tesmara
+{
+
+// The two arrays do not overlap.
+template<typename F>
+inline void mapDisjointElements(const double *__restrict values, double *__restrict results, std::size_t count,
+                                F f)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        results[i] = f(values[i]);
+}
+
+// results is values itself or an array that does not overlap it; the two
+// cases have loops of their own, so that neither waits on a test of overlap.
+template<typename F>
+inline void mapElements(const double *values, double *results, std::size_t count, F f)
+{
+    if (values != results) {
+        mapDisjointElements(values, results, count, f);
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        results[i] = f(results[i]);
+}
+
+#ifdef TESMARA_HAVE_VECTOR_DISPATCH
+enum class VectorUnits { Baseline, Avx2, Avx512 };
+// What the processor (and the system, which must save the wider registers) has.
+VectorUnits widestVectorUnits();
+
+template<typename F>
+__attribute__((target("avx2"))) void mapElementsAvx2(const double *values, double *results, std::size_t count, F f)
+{
+    mapElements(values, results, count, f);
+}
+
+template<typename F>
+__attribute__((target("avx512f"))) void mapElementsAvx512(const double *values, double *results, std::size_t count,
+                                                          F f)
+{
+    mapElements(values, results, count, f);
+}
+#endif
+
+// mapElements() in the widest vectors there are. Packed multiplications,
+// divisions, additions and subtractions round each element as the scalar
+// ones do, so every version gives the same bits.
+template<typename F>
+inline void mapElementsWidest(const double *values, double *results, std::size_t count, F f)
+{
+#ifdef TESMARA_HAVE_VECTOR_DISPATCH
+    switch (widestVectorUnits()) {
+    case VectorUnits::Avx512:
+        mapElementsAvx512(values, results, count, f);
+        return;
+    case VectorUnits::Avx2:
+        mapElementsAvx2(values, results, count, f);
+        return;
+    case VectorUnits::Baseline:
+        break;
+    }
+#endif
+    mapElements(values, results, count, f);
+}
+
+} // namespace Tesmara

@@ -1,0 +1,26 @@
+// The digits, decimal point and signs of the default QLocale that amounts are
+// formatted with, read without making a QLocale at every call.
+#pragma once
+
+#include <QString>
+
+namespace Tesmara
+{
+
+struct NumberSymbols {
+    // The symbols of the C locale: QString::arg's text stands as it is.
+    bool plain = true;
+    char32_t zero = U'0';
+    QString decimalPoint;
+    QString minus;
+    QString plus;
+};
+
+// The symbols of the default locale as this thread last read them. The main
+// thread reads the default at every call, as Qt lets a program change it
+// there (QLocale::setDefault) while others run; any other thread reads it at
+// its first call in each tick of the coarse clock, a few milliseconds, so a
+// change shows in its calls from the next tick on.
+const NumberSymbols &currentNumberSymbols();
+
+} // namespace Tesmara
