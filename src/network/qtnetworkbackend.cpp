@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace Tesmara
 {
@@ -50,15 +51,60 @@ QNetworkAccessManager *sharedNetworkAccessManager()
     return owner.get();
 }
 
-DownloadResult resultOf(QNetworkReply *reply)
+// The body of one download, read as it arrives: Qt keeps what the server sends
+// (decompressed, when the server compressed it) until it is read, so a body
+// that is read at once and dropped past the bound never takes more memory
+// than the bound and one piece.
+class BoundedBody
+{
+public:
+    explicit BoundedBody(qint64 maxSize)
+        : m_maxSize(maxSize)
+    {
+    }
+
+    // Reads what the reply holds; false once the body has passed the bound.
+    bool readFrom(QNetworkReply *reply)
+    {
+        constexpr qint64 PieceSize = 64 * 1024;
+        while (!m_tooLarge) {
+            const qsizetype size = m_bytes.size();
+            const qint64 piece = std::min(PieceSize, m_maxSize + 1 - size);
+            m_bytes.resize(size + piece);
+            const qint64 read = reply->read(m_bytes.data() + size, piece);
+            m_bytes.resize(size + std::max<qint64>(read, 0));
+            if (read <= 0)
+                return true;
+            if (m_bytes.size() > m_maxSize) {
+                m_tooLarge = true;
+                m_bytes = QByteArray();
+            }
+        }
+        return false;
+    }
+    bool tooLarge() const { return m_tooLarge; }
+    QByteArray take() { return std::exchange(m_bytes, QByteArray()); }
+
+private:
+    const qint64 m_maxSize;
+    QByteArray m_bytes;
+    bool m_tooLarge = false;
+};
+
+DownloadResult resultOf(QNetworkReply *reply, BoundedBody &body)
 {
     DownloadResult result;
     result.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    switch (reply->error()) {
-    case QNetworkReply::NoError:
-        result.body = reply->readAll();
+    if (reply->error() == QNetworkReply::NoError && body.readFrom(reply)) {
+        result.body = body.take();
         return result;
-    // Nothing but the transfer timeout aborts a download of this module.
+    }
+    if (body.tooLarge()) {
+        result.failure = DownloadResult::BodyTooLarge;
+        return result;
+    }
+    switch (reply->error()) {
+    // Only the transfer timeout aborts a download of this module that is not too large.
     case QNetworkReply::OperationCanceledError:
     case QNetworkReply::TimeoutError:
         result.failure = DownloadResult::TransferTimeout;
@@ -89,7 +135,7 @@ public:
         });
     }
 
-    QMetaObject::Connection get(const QUrl &url, std::chrono::milliseconds transferTimeout,
+    QMetaObject::Connection get(const QUrl &url, std::chrono::milliseconds transferTimeout, qint64 maxBodySize,
                                 FinishedHandler onFinished) override
     {
         QNetworkRequest request(url);
@@ -97,11 +143,19 @@ public:
         // the download pending for ever, and no later one could start.
         request.setTransferTimeout(int(transferTimeout.count()));
         QNetworkReply *reply = sharedNetworkAccessManager()->get(request);
+        auto body = std::make_shared<BoundedBody>(maxBodySize);
+        QObject::connect(
+            reply, &QIODevice::readyRead, reply,
+            [reply, body] {
+                if (!body->readFrom(reply))
+                    reply->abort(); // finishes the reply at once
+            },
+            Qt::DirectConnection);
         return QObject::connect(
             reply, &QNetworkReply::finished, reply,
-            [reply, onFinished = std::move(onFinished)] {
+            [reply, body, onFinished = std::move(onFinished)] {
                 reply->deleteLater();
-                onFinished(resultOf(reply));
+                onFinished(resultOf(reply, *body));
             },
             Qt::DirectConnection);
     }

@@ -975,7 +975,7 @@ void TestCommand::networkModuleMissing_data()
     QTest::newRow("a module of another version")
         << QStringLiteral(TESMARA_OTHER_VERSION_MODULE)
         << QStringLiteral(TESMARA_OTHER_VERSION_MODULE " is a module of another version "
-                          "(org.tesmara.Network/5.0, expected org.tesmara.Network/6.0)");
+                          "(org.tesmara.Network/5.0, expected org.tesmara.Network/6.1)");
 }
 
 // A download that cannot load the network module ends with a reason, as any
