@@ -114,6 +114,12 @@ DownloadResult resultOf(QNetworkReply *reply, BoundedBody &body)
         break;
     }
     result.errorText = reply->errorString();
+    // Qt's text ends in an empty reason ("Decompression failed: ").
+    const QByteArray encoding = reply->rawHeader("Content-Encoding");
+    if (reply->error() == QNetworkReply::UnknownContentError && !encoding.isEmpty())
+        result.errorText = QStringLiteral("the answer is marked as compressed with %1, but its data does not "
+                                          "decompress: it is damaged, or not compressed that way")
+                               .arg(QString::fromLatin1(encoding));
     return result;
 }
 
@@ -142,7 +148,14 @@ public:
         // A server that accepts and then stops sending would otherwise keep
         // the download pending for ever, and no later one could start.
         request.setTransferTimeout(int(transferTimeout.count()));
+        // The body's own bound, counted after decompression, is the stricter
+        // check; Qt's check of the compression ratio would fail first, and
+        // without saying why.
+        request.setDecompressedSafetyCheckThreshold(-1);
         QNetworkReply *reply = sharedNetworkAccessManager()->get(request);
+        // Qt decompresses what it holds to count it before the body is read:
+        // a small buffer bounds what a compressed body can grow to meanwhile.
+        reply->setReadBufferSize(64 * 1024);
         auto body = std::make_shared<BoundedBody>(maxBodySize);
         QObject::connect(
             reply, &QIODevice::readyRead, reply,
