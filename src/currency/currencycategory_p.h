@@ -2,6 +2,7 @@
 // table, and the download that keeps that table fresh.
 #pragma once
 
+#include "coarseclock_p.h"
 #include "filestate_p.h"
 
 #include "../core/unitcategory_p.h"
@@ -69,7 +70,7 @@ public:
     std::atomic<unsigned> cacheReads{0};
 
 private:
-    using Clock = std::chrono::steady_clock;
+    using Clock = CoarseClock;
 
     bool applyRateTable(const QString &path);
     // Under the write lock: applyRateTable() on the cache file, whose result
