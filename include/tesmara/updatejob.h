@@ -43,7 +43,8 @@ public:
         NoNetwork,
         /**
          * No answer came: no connection, a failed TLS handshake, a redirect
-         * to plain HTTP (never followed), too many redirects, or a body cut off.
+         * to plain HTTP (never followed), too many redirects, a body cut off,
+         * or a compressed body that does not decompress.
          */
         NetworkError,
         /** The server answered with an HTTP error status, such as 404. */

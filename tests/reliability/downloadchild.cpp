@@ -10,6 +10,7 @@
 #include <tesmara/updatejob.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QMetaEnum>
 #include <QNetworkProxy>
 #include <QSslConfiguration>
@@ -21,8 +22,17 @@
 
 namespace
 {
+// The process's own peak: Linux's VmHWM. getrusage()'s maximum also counts
+// the parent's resident set at the fork.
 long peakKiB()
 {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').first().toLong();
+        }
+    }
     struct rusage usage;
     return ::getrusage(RUSAGE_SELF, &usage) == 0 ? usage.ru_maxrss : -1;
 }

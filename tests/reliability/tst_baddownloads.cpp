@@ -40,10 +40,13 @@ constexpr qint64 MiB = 1024 * 1024;
 
 // Sanitizers reserve memory of their own: there the bound applies to what the
 // download adds.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define TESMARA_SANITIZED_BUILD
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(TESMARA_SANITIZED_BUILD)
 constexpr bool Sanitized = true;
-#elif defined(__has_feature)
-constexpr bool Sanitized = __has_feature(address_sanitizer) || __has_feature(thread_sanitizer);
 #else
 constexpr bool Sanitized = false;
 #endif
