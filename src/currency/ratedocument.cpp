@@ -26,7 +26,9 @@ void addEntry(RateDocument &day, const Unit &unit, QStringView currency, QString
     }
     for (RateEntry &entry : day.entries) {
         if (entry.unit == unit) {
-            entry.rate = rate;
+            // An unusable rate skipped as the table is applied leaves the one before.
+            if (isUsableRate(rate) || !isUsableRate(entry.rate))
+                entry.rate = rate;
             return;
         }
     }

@@ -29,8 +29,9 @@ struct RateDocument {
     // date, and then the entries under no date or an unreadable one count.
     QDate date;
     // That day's entries, one per currency: a later entry for the same
-    // currency replaces the earlier one. Bounded by the category's currencies,
-    // however long the document.
+    // currency replaces the earlier one, unless its rate is unusable and the
+    // earlier one's is not. Bounded by the category's currencies, however long
+    // the document.
     QVarLengthArray<RateEntry, 64> entries;
     // The first entry of that day whose rate gives no factor, as written.
     QString unusableCurrency;
