@@ -35,6 +35,7 @@ CurrencyCategoryPrivate::~CurrencyCategoryPrivate()
 
 Value CurrencyCategoryPrivate::convert(const Value &value, const Unit &toUnit)
 {
+    // Tested here as well, so that a conversion with the table loaded makes no call.
     if (!tableLoaded.load(std::memory_order_acquire))
         loadTableIfDue();
     const unsigned before = m_ratesVersion.load(std::memory_order_acquire);
@@ -68,6 +69,8 @@ void CurrencyCategoryPrivate::reloadRateTable(const QString &path)
 
 void CurrencyCategoryPrivate::loadTableIfDue()
 {
+    if (tableLoaded.load(std::memory_order_acquire))
+        return;
     // A clock read and a compare while no look is due: a conversion of a
     // currency without rates then costs what any failed conversion costs.
     const Clock::time_point now = Clock::now();

@@ -48,10 +48,10 @@ public:
     bool readRateTable(const QString &path);
     // readRateTable() whose result becomes tableLoaded, as after a download.
     void reloadRateTable(const QString &path);
-    // Reads the cache file as a conversion does while the table is not
-    // loaded. After a read that failed, or found no file, it looks at the file
-    // again only once cacheLookInterval has passed, and reads it again only
-    // when its state has changed since.
+    // Reads the cache file, as a conversion does, unless the table is loaded.
+    // After a read that failed, or found no file, it looks at the file again
+    // only once cacheLookInterval has passed, and reads it again only when
+    // its state has changed since.
     void loadTableIfDue();
     // The date of the rates read last (RateDocument::date); invalid before any.
     QDate tableDate();

@@ -108,9 +108,10 @@ UpdateResult failureOf(const DownloadResult &download)
     case DownloadResult::HttpFailure:
         return {UpdateJob::HttpError, QStringLiteral("the download failed: ") + download.errorText};
     case DownloadResult::TransferTimeout: {
-        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(currencyTestHooks().transferTimeout);
-        return {UpdateJob::TimedOut, seconds.count() == 1 ? QStringLiteral("no answer within 1 second")
-                                                          : QStringLiteral("no answer within %1 seconds").arg(seconds.count())};
+        const qint64 seconds =
+            std::chrono::duration_cast<std::chrono::seconds>(currencyTestHooks().transferTimeout).count();
+        return {UpdateJob::TimedOut, seconds == 1 ? QStringLiteral("no answer within 1 second")
+                                                  : QStringLiteral("no answer within %1 seconds").arg(seconds)};
     }
     case DownloadResult::BodyTooLarge:
         return {UpdateJob::AnswerTooLarge, QStringLiteral("the answer is too large: more than 1 MiB")};

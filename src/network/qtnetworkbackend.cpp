@@ -51,10 +51,9 @@ QNetworkAccessManager *sharedNetworkAccessManager()
     return owner.get();
 }
 
-// The body of one download, read as it arrives: Qt keeps what the server sends
-// (decompressed, when the server compressed it) until it is read, so a body
-// that is read at once and dropped past the bound never takes more memory
-// than the bound and one piece.
+// The body of one download, read as it arrives (decompressed, when the server
+// compressed it) and dropped once past the bound, so that it never takes more
+// memory than the bound and one piece.
 class BoundedBody
 {
 public:
@@ -114,7 +113,7 @@ DownloadResult resultOf(QNetworkReply *reply, BoundedBody &body)
         break;
     }
     result.errorText = reply->errorString();
-    // Qt's text ends in an empty reason ("Decompression failed: ").
+    // Qt's own text gives no reason: "Decompression failed: ".
     const QByteArray encoding = reply->rawHeader("Content-Encoding");
     if (reply->error() == QNetworkReply::UnknownContentError && !encoding.isEmpty())
         result.errorText = QStringLiteral("the answer is marked as compressed with %1, but its data does not "
