@@ -25,7 +25,7 @@ cd "$(dirname "$0")"
 BUILD_DIR=${BUILD_DIR:-build}
 JOBS=${JOBS:-$(nproc)}
 
-packages=(cmake ninja-build g++ pkg-config gettext qt6-base-dev libqt6network6 libssl3 openssl
+packages=(cmake ninja-build g++ pkg-config gettext qt6-base-dev libqt6network6 libssl3 openssl zlib1g-dev
           libbenchmark-dev clang libclang-rt-14-dev doxygen)
 
 # The tests that start threads of their own; the ThreadSanitizer build runs these.

@@ -1,6 +1,9 @@
 // The currency category with its exchange-rate table: a conversion once the
-// table is loaded, reading a daily rate document of the bank (30 rates), and
-// asking for an update while the cache file is fresh (a look at its date only).
+// table is loaded, a conversion without rates (no cache file, a damaged one)
+// beside a conversion that fails for another reason, reading a daily rate
+// document of the bank (30 rates), and asking for an update while the cache
+// file is fresh (a look at its date only).
+#include "catalogue/catalogue_p.h"
 #include "currency/currencycategory_p.h"
 
 #include <tesmara/converter.h>
@@ -13,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -40,6 +44,47 @@ void ConvertCurrency(benchmark::State &state)
         benchmark::DoNotOptimize(euros.convertTo(dollars));
 }
 BENCHMARK(ConvertCurrency)->Name("ConvertCurrency/eur_to_usd_table_loaded");
+
+// The dollar without a rate, in a category of its own whose cache file is that
+// of another application name: absent, or one that never reads to its end. The
+// file is looked at once a second at most, and read again only once changed.
+void ConvertCurrencyWithoutRates(benchmark::State &state, const char *cacheContents)
+{
+    const QString application = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(application + QLatin1String(cacheContents ? "-damaged" : "-absent"));
+    const QString path = cacheFilePath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (cacheContents && !(file.open(QIODevice::WriteOnly) && file.write(cacheContents) > 0))
+        state.SkipWithError("cannot write the damaged cache file");
+    file.close();
+
+    // Each run reads the damaged file once, with a critical message.
+    QLoggingCategory::setFilterRules(QStringLiteral("fenro.tesmara.critical=false"));
+    const UnitCategory category = createCurrencyCategory();
+    const Value euros(100.0, category.unit(Eur));
+    const Unit dollars = category.unit(Usd);
+    if (euros.convertTo(dollars).isValid())
+        state.SkipWithError("the dollar has a rate");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(euros.convertTo(dollars));
+    QLoggingCategory::setFilterRules(QString());
+    QFile::remove(path);
+    QCoreApplication::setApplicationName(application);
+}
+BENCHMARK_CAPTURE(ConvertCurrencyWithoutRates, absent, nullptr)->Name("ConvertCurrency/eur_to_usd_no_cache_file");
+BENCHMARK_CAPTURE(ConvertCurrencyWithoutRates, damaged, " <?xml version='1.0'?><Cube/>")
+    ->Name("ConvertCurrency/eur_to_usd_damaged_cache_file");
+
+// For scale: a conversion that fails for another reason.
+void ConvertToOtherCategory(benchmark::State &state)
+{
+    const Value euros(100.0, currencies().unit(Eur));
+    const Unit kilometers = Converter().unit(QStringLiteral("km"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(euros.convertTo(kilometers));
+}
+BENCHMARK(ConvertToOtherCategory)->Name("ConvertCurrency/eur_to_km_other_category");
 
 void ReadRateTable(benchmark::State &state)
 {

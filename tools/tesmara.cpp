@@ -20,6 +20,7 @@
 #include <QList>
 #include <QLocale>
 #include <QMap>
+#include <QMetaEnum>
 #include <QStringList>
 #include <QTimer>
 
@@ -776,8 +777,30 @@ private:
     unsigned m_frame = 0;
 };
 
-int cannotUpdate(const QString &reason)
+// The state of the table as --json gives it, after an update or a failed one.
+QJsonObject ratesJson(const UnitCategory &currency, bool downloaded)
 {
+    const QDateTime lastUpdate = Currency::lastConversionTableUpdate();
+    const QDate ratesDate = Currency::conversionTableDate();
+    const QList<Unit> units = currency.units();
+    const QString lastUpdateText = lastUpdate.toOffsetFromUtc(lastUpdate.offsetFromUtc()).toString(Qt::ISODate);
+    return {{QStringLiteral("downloaded"), downloaded},
+            {QStringLiteral("lastUpdate"), lastUpdate.isValid() ? QJsonValue(lastUpdateText) : QJsonValue()},
+            {QStringLiteral("ratesDate"), ratesDate.isValid() ? QJsonValue(ratesDate.toString(Qt::ISODate)) : QJsonValue()},
+            {QStringLiteral("currenciesWithRates"), int(std::count_if(units.cbegin(), units.cend(), hasFactor))},
+            {QStringLiteral("currencies"), int(units.size())}};
+}
+
+// A failed update: the reason on standard error, and with --json the cached
+// table's state beside the error's name and the reason.
+int cannotUpdate(const Options &options, const UnitCategory &currency, UpdateJob::Error error, const QString &reason)
+{
+    if (options.json) {
+        QJsonObject json = ratesJson(currency, false);
+        json.insert(QStringLiteral("error"), QLatin1String(QMetaEnum::fromType<UpdateJob::Error>().valueToKey(error)));
+        json.insert(QStringLiteral("reason"), reason);
+        printJson(json);
+    }
     return fail(NoResult, tr("cannot update the exchange rates: %1").arg(reason));
 }
 
@@ -790,17 +813,18 @@ int updateRatesCommand(const Options &options)
 
     UpdateJob *job = currency.syncConversionTable(std::chrono::seconds(options.maxAge.value_or(DefaultMaxAge)));
     if (!job && UpdateJob::lastError() != UpdateJob::NoError)
-        return cannotUpdate(UpdateJob::lastErrorString());
+        return cannotUpdate(options, currency, UpdateJob::lastError(), UpdateJob::lastErrorString());
     const bool downloaded = job != nullptr;
     if (job) {
         bool timedOut = false;
+        UpdateJob::Error error = UpdateJob::NoError;
         QString failure;
         {
             const StatusLine status(tr("Downloading the exchange rates..."));
             QEventLoop loop;
             QObject::connect(job, &UpdateJob::finished, &loop, [&] {
-                if (job->error() != UpdateJob::NoError)
-                    failure = job->errorString();
+                error = job->error();
+                failure = job->errorString();
                 loop.quit();
             });
             QTimer::singleShot(std::chrono::seconds(DownloadLimitSeconds), &loop, [&] {
@@ -810,25 +834,20 @@ int updateRatesCommand(const Options &options)
             loop.exec();
         }
         if (timedOut)
-            return cannotUpdate(tr("no answer within %1 seconds").arg(DownloadLimitSeconds));
-        if (!failure.isEmpty())
-            return cannotUpdate(failure);
+            return cannotUpdate(options, currency, UpdateJob::TimedOut,
+                                tr("no answer within %1 seconds").arg(DownloadLimitSeconds));
+        if (error != UpdateJob::NoError)
+            return cannotUpdate(options, currency, error, failure);
     }
 
+    if (options.json) {
+        printJson(ratesJson(currency, downloaded));
+        return Done;
+    }
     const QDateTime lastUpdate = Currency::lastConversionTableUpdate();
     const QDate ratesDate = Currency::conversionTableDate();
     const QList<Unit> units = currency.units();
     const auto withRates = std::count_if(units.cbegin(), units.cend(), hasFactor);
-
-    if (options.json) {
-        printJson(QJsonObject{
-            {QStringLiteral("downloaded"), downloaded},
-            {QStringLiteral("lastUpdate"), lastUpdate.toOffsetFromUtc(lastUpdate.offsetFromUtc()).toString(Qt::ISODate)},
-            {QStringLiteral("ratesDate"), ratesDate.isValid() ? QJsonValue(ratesDate.toString(Qt::ISODate)) : QJsonValue()},
-            {QStringLiteral("currenciesWithRates"), int(withRates)},
-            {QStringLiteral("currencies"), int(units.size())}});
-        return Done;
-    }
     out() << (downloaded ? tr("Exchange rates downloaded.") : tr("Exchange rates are up to date.")) << '\n'
           << tr("Last update: %1").arg(lastUpdate.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))) << '\n'
           << tr("Rates of: %1").arg(ratesDate.isValid() ? ratesDate.toString(Qt::ISODate) : tr("unknown")) << '\n'

@@ -19,11 +19,15 @@ public:
      */
     static QDateTime lastConversionTableUpdate();
     /**
-     * The reference date that the cached rate document states: the "time"
-     * attribute of its first dated "Cube" element, in any namespace, as an ISO
-     * date (YYYY-MM-DD). An invalid QDate when there is no cache file, the file
-     * cannot be read, the XML breaks off before a dated element, or the date is
-     * not a valid ISO date. Reads the file on every call and applies nothing.
+     * The reference date of the rates that currency conversions use: the
+     * newest date among the dated "Cube" elements (in any namespace, "time"
+     * attribute as an ISO date, YYYY-MM-DD) of the cached rate document, whose
+     * entries under that date are the rates applied. Comes from the table
+     * that the currency category read, which this call reads first as a
+     * conversion would when nothing has read it yet; the file is not parsed
+     * again on later calls. An invalid QDate when there is no cache file, the
+     * file cannot be read, the XML breaks off before a dated element, or no
+     * date is a valid ISO date.
      */
     static QDate conversionTableDate();
 };

@@ -43,12 +43,17 @@ public:
         NoNetwork,
         /**
          * No answer came: no connection, a failed TLS handshake, a redirect
-         * to plain HTTP (never followed), too many redirects, or a body cut off.
+         * to plain HTTP (never followed), too many redirects, a body cut off,
+         * or a compressed body that does not decompress.
          */
         NetworkError,
         /** The server answered with an HTTP error status, such as 404. */
         HttpError,
-        /** The server's answer is not a rate document that names a known currency. */
+        /**
+         * The server's answer is not a rate document that names a known
+         * currency. The checks of a rate document that follow are made on the
+         * entries of its newest day.
+         */
         NotRateDocument,
         /** The cache file cannot be written; the previous one is kept. */
         CacheNotWritable,
@@ -56,6 +61,23 @@ public:
         TimedOut,
         /** The network module cannot be loaded, or is of another version. */
         ModuleMissing,
+        /**
+         * An entry of the document names a known currency with a rate that is
+         * not a finite, positive number with a finite reciprocal.
+         */
+        UnusableRate,
+        /** The document's date is older than the cached document's. */
+        OlderRates,
+        /**
+         * The document has rates for fewer than 80 % of the currencies that
+         * the cached document has rates for.
+         */
+        TooFewRates,
+        /**
+         * The answer passed 1 MiB (counted after decompression), where the
+         * bank's daily document is some 2 KB; the download stopped there.
+         */
+        AnswerTooLarge,
     };
     Q_ENUM(Error)
 
@@ -65,8 +87,11 @@ public:
     Error error() const;
     /**
      * Why the download failed, in English, as a clause such as "no network
-     * interface is up" or "the download failed: " followed by the network's
-     * or the server's text; an empty string for NoError.
+     * interface is up", "no answer within 60 seconds" or "the download
+     * failed: " followed by the network's or the server's text; a refused
+     * document names the check it failed, such as "the answer's rates of
+     * 2004-01-02 are older than the cached rates of 2024-03-15". An empty
+     * string for NoError.
      */
     QString errorString() const;
 

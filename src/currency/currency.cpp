@@ -1,15 +1,14 @@
-// The state of the cached rate document, for clients that show how old the
-// rates are: when they came (the file's time) and the day they are of (the
-// date the document states).
+// The state of the exchange-rate table, for clients that show how old the
+// rates are: when they came (the cache file's time) and the day they are of
+// (the date of the rates that the currency category read).
 #include "currencycategory_p.h"
 
 #include "../core/logging_p.h"
 
+#include <tesmara/converter.h>
 #include <tesmara/currency.h>
 
-#include <QFile>
 #include <QFileInfo>
-#include <QXmlStreamReader>
 
 namespace Tesmara
 {
@@ -27,18 +26,12 @@ QDateTime Currency::lastConversionTableUpdate()
 
 QDate Currency::conversionTableDate()
 {
-    QFile file(cacheFilePath());
-    if (!file.open(QIODevice::ReadOnly))
+    const UnitCategory category = Converter().category(CurrencyCategory);
+    if (!category.hasOnlineConversionTable())
         return QDate();
-    QXmlStreamReader reader(&file);
-    while (!reader.atEnd()) {
-        if (reader.readNext() != QXmlStreamReader::StartElement || reader.name() != u"Cube")
-            continue;
-        const QXmlStreamAttributes attributes = reader.attributes();
-        if (attributes.hasAttribute(QLatin1String("time")))
-            return QDate::fromString(attributes.value(QLatin1String("time")).toString(), Qt::ISODate);
-    }
-    return QDate();
+    auto *currencies = static_cast<CurrencyCategoryPrivate *>(UnitCategoryPrivate::get(category));
+    currencies->loadTableIfDue();
+    return currencies->tableDate();
 }
 
 } // namespace Tesmara

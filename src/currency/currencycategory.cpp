@@ -1,7 +1,8 @@
-// The exchange-rate table: the cached copy of the bank's daily reference-rate
+// The exchange-rate table: the cached copy of the bank's reference-rate
 // document, read lazily before the first currency conversion and after every
-// download.
+// download; a copy that cannot be read is read again only once it changed.
 #include "currencycategory_p.h"
+#include "ratedocument_p.h"
 
 #include "../core/logging_p.h"
 #include "../core/unit_p.h"
@@ -9,47 +10,11 @@
 
 #include <QFile>
 #include <QStandardPaths>
-#include <QXmlStreamReader>
 
-#include <cmath>
 #include <mutex>
 
 namespace Tesmara
 {
-
-namespace
-{
-// Walks the rate entries ("Cube" elements in any namespace) that name a unit of
-// the category and hands each unit with its "rate" attribute to apply. True
-// when the document is well-formed; a document with an XML error has had the
-// entries before the error handed on. The document comes from the network, so
-// it goes to Qt's XML reader and nowhere else.
-template<typename Apply>
-bool forEachRateEntry(const QByteArray &document, const UnitIndex<QString> &unitsByName, Apply apply)
-{
-    QXmlStreamReader reader(document);
-    while (!reader.atEnd()) {
-        if (reader.readNext() != QXmlStreamReader::StartElement || reader.name() != u"Cube")
-            continue;
-        const QXmlStreamAttributes attributes = reader.attributes();
-        if (!attributes.hasAttribute(QLatin1String("currency")))
-            continue;
-        const Unit unit = unitsByName.value(attributes.value(QLatin1String("currency")));
-        if (!unit.isValid())
-            continue;
-        apply(unit, attributes.value(QLatin1String("rate")));
-    }
-    return !reader.hasError();
-}
-
-// A rate is units per euro, so only a finite positive rate with a finite
-// reciprocal gives a factor; rates of at most 1e-12 count as zero.
-bool isUsableRate(double rate)
-{
-    return !(std::abs(rate) <= 1e-12) && std::isfinite(rate) && rate > 0 && std::isfinite(1.0 / rate);
-}
-
-} // namespace
 
 QString cacheFilePath()
 {
@@ -66,15 +31,6 @@ CurrencyCategoryPrivate::~CurrencyCategoryPrivate()
     // A download outlives a category that a test built on its own; its
     // handler must not reach this object then.
     QObject::disconnect(m_downloadConnection);
-}
-
-void CurrencyCategoryPrivate::loadTableOnce()
-{
-    if (tableLoaded.load(std::memory_order_acquire))
-        return;
-    const std::unique_lock<std::shared_mutex> locker(m_ratesLock);
-    if (!tableLoaded.load(std::memory_order_relaxed))
-        tableLoaded.store(applyRateTable(cacheFilePath()), std::memory_order_release);
 }
 
 template<typename Read>
@@ -94,13 +50,16 @@ auto CurrencyCategoryPrivate::readingOneTable(Read read)
 
 Value CurrencyCategoryPrivate::convert(const Value &value, const Unit &toUnit)
 {
-    loadTableOnce();
+    // Tested here as well, so that a conversion with the table loaded makes no call.
+    if (!tableLoaded.load(std::memory_order_acquire))
+        loadTableIfDue();
     return ValuePrivate::make(readingOneTable([&] { return convertedNumber(value, toUnit); }), toUnit);
 }
 
 std::pair<double, double> CurrencyCategoryPrivate::factorsOf(const UnitPrivate &from, const UnitPrivate &to)
 {
-    loadTableOnce();
+    if (!tableLoaded.load(std::memory_order_acquire))
+        loadTableIfDue();
     return readingOneTable([&] { return std::pair(from.multiplier(), to.multiplier()); });
 }
 
@@ -118,7 +77,57 @@ bool CurrencyCategoryPrivate::readRateTable(const QString &path)
 void CurrencyCategoryPrivate::reloadRateTable(const QString &path)
 {
     const std::unique_lock<std::shared_mutex> locker(m_ratesLock);
-    tableLoaded.store(applyRateTable(path), std::memory_order_release);
+    loadTable(path, FileState::of(path), Clock::now());
+}
+
+void CurrencyCategoryPrivate::loadTableIfDue()
+{
+    if (tableLoaded.load(std::memory_order_acquire))
+        return;
+    // A clock read and a compare while no look is due: a conversion of a
+    // currency without rates then costs what any failed conversion costs.
+    const Clock::time_point now = Clock::now();
+    if (!lookDue(now))
+        return;
+    const std::unique_lock<std::shared_mutex> locker(m_ratesLock);
+    if (tableLoaded.load(std::memory_order_relaxed) || !lookDue(now))
+        return;
+    const QString path = cacheFilePath();
+    const FileState state = FileState::of(path);
+    cacheLooks.fetch_add(1, std::memory_order_relaxed);
+    // The file that failed to read, unchanged, would fail again: neither read
+    // nor logged.
+    if (m_readFailed && state == m_failedFile) {
+        lookAgainAfter(now + cacheLookInterval);
+        return;
+    }
+    cacheReads.fetch_add(1, std::memory_order_relaxed);
+    loadTable(path, state, now);
+}
+
+void CurrencyCategoryPrivate::loadTable(const QString &path, const FileState &state, Clock::time_point now)
+{
+    const bool loaded = applyRateTable(path);
+    tableLoaded.store(loaded, std::memory_order_release);
+    m_readFailed = !loaded;
+    m_failedFile = state;
+    lookAgainAfter(now + cacheLookInterval);
+}
+
+bool CurrencyCategoryPrivate::lookDue(Clock::time_point now) const
+{
+    return now.time_since_epoch().count() >= m_nextLook.load(std::memory_order_relaxed);
+}
+
+void CurrencyCategoryPrivate::lookAgainAfter(Clock::time_point time)
+{
+    m_nextLook.store(time.time_since_epoch().count(), std::memory_order_relaxed);
+}
+
+QDate CurrencyCategoryPrivate::tableDate()
+{
+    const std::shared_lock<std::shared_mutex> locker(m_ratesLock);
+    return m_tableDate;
 }
 
 bool CurrencyCategoryPrivate::applyRateTable(const QString &path)
@@ -136,25 +145,17 @@ bool CurrencyCategoryPrivate::applyRateTable(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return false;
 
-    // One read of the (small) document; the readers then go over it.
-    const bool complete = forEachRateEntry(file.readAll(), unitsByName, [](Unit unit, QStringView rateText) {
-        const double rate = rateText.toDouble();
-        if (!isUsableRate(rate))
-            return;
-        UnitPrivate::get(unit)->setMultiplier(1.0 / rate);
-        qCDebug(logCategory).noquote() << "currency updated:" << unit.description() << rate;
-    });
-    if (!complete)
+    const RateDocument document = readRateDocument(&file, unitsByName);
+    for (const RateEntry &entry : document.entries) {
+        if (!isUsableRate(entry.rate))
+            continue;
+        UnitPrivate::get(entry.unit)->setMultiplier(1.0 / entry.rate);
+        qCDebug(logCategory).noquote() << "currency updated:" << entry.unit.description() << entry.rate;
+    }
+    m_tableDate = document.date;
+    if (!document.complete)
         qCCritical(logCategory, "%s", ParseErrorMessage);
-    return complete;
-}
-
-bool CurrencyCategoryPrivate::holdsRateEntries(const QByteArray &document) const
-{
-    bool namesCurrency = false;
-    const bool complete =
-        forEachRateEntry(document, unitsByName, [&namesCurrency](const Unit &, QStringView) { namesCurrency = true; });
-    return complete && namesCurrency;
+    return document.complete;
 }
 
 } // namespace Tesmara

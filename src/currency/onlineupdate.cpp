@@ -1,9 +1,11 @@
 // The online update of the exchange-rate table: one download at a time through
-// the network module, saved over the cache file only when the body is a usable
-// rate document, then applied at once; every job waiting for it then reports
-// how it went.
+// the network module, with a bounded body, saved over the cache file only when
+// the body is a usable rate document that is no older and no poorer than the
+// cached one, then applied at once; every job waiting for it then reports how
+// it went.
 #include "currencycategory_p.h"
 #include "onlineupdate_p.h"
+#include "ratedocument_p.h"
 #include "updatejob_p.h"
 
 #include "../core/installlocation_p.h"
@@ -17,6 +19,7 @@
 #include <QPluginLoader>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <utility>
 
 namespace Tesmara
@@ -27,6 +30,9 @@ namespace
 const char NoNetworkMessage[] = "currency conversion table update has no network connection, abort update";
 const char NoModuleMessage[] = "currency conversion table update cannot load its network module:";
 const char NoDownloadVariable[] = "FENRO5TESMARA_NO_DOWNLOAD";
+const char RefusedMessage[] = "currency conversion table download refused:";
+// The bank's daily document is some 2 KB, its 90-day document some 50 KB.
+constexpr qint64 MaxBodySize = 1024 * 1024;
 } // namespace
 
 CurrencyTestHooks &currencyTestHooks()
@@ -94,20 +100,40 @@ UpdateJob *startedNone(UpdateJob::Error error, const QString &errorString)
     return nullptr;
 }
 
-UpdateResult networkFailure(const DownloadResult &download)
+UpdateResult failureOf(const DownloadResult &download)
 {
-    qCWarning(logCategory).noquote() << "currency conversion table network error" << download.errorText;
     switch (download.failure) {
+    case DownloadResult::NoFailure:
+        break;
     case DownloadResult::HttpFailure:
         return {UpdateJob::HttpError, QStringLiteral("the download failed: ") + download.errorText};
     case DownloadResult::TransferTimeout: {
-        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(currencyTestHooks().transferTimeout);
-        return {UpdateJob::TimedOut,
-                QStringLiteral("the download failed: nothing arrived for %1 s").arg(seconds.count())};
+        const qint64 seconds =
+            std::chrono::duration_cast<std::chrono::seconds>(currencyTestHooks().transferTimeout).count();
+        return {UpdateJob::TimedOut, seconds == 1 ? QStringLiteral("no answer within 1 second")
+                                                  : QStringLiteral("no answer within %1 seconds").arg(seconds)};
     }
-    default:
+    case DownloadResult::BodyTooLarge:
+        return {UpdateJob::AnswerTooLarge, QStringLiteral("the answer is too large: more than 1 MiB")};
+    case DownloadResult::NetworkFailure:
         return {UpdateJob::NetworkError, QStringLiteral("the download failed: ") + download.errorText};
     }
+    return {};
+}
+
+UpdateResult networkFailure(const DownloadResult &download)
+{
+    const UpdateResult result = failureOf(download);
+    qCWarning(logCategory).noquote() << "currency conversion table network error:" << result.errorString;
+    return result;
+}
+
+RateDocument cachedDocument(const QString &path, const UnitIndex<QString> &unitsByName)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return RateDocument();
+    return readRateDocument(&file, unitsByName);
 }
 
 // Writes the document over the file at path; the error text, empty on success.
@@ -118,17 +144,17 @@ QString saveDocument(const QString &path, const QByteArray &document)
         QDir().mkpath(folder);
 
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so that each write reaches the system and the one that
+    // fails leaves its reason; a buffer would fail only when flushed, a short
+    // write with no reason at all ("Unknown error").
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return file.errorString();
     // The new file takes the old one's permissions; one that had lost its read
     // permission would stay unreadable after every download.
     file.setPermissions(file.permissions() | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    // On a full disk a large write can stop part way without an error, and a
-    // small one fails only when flushed; commit() would report neither and
-    // put a truncated file in place of the good one.
-    if (file.write(document) != document.size() || !file.flush()) {
-        const QString error =
-            file.error() == QFileDevice::NoError ? QStringLiteral("short write") : file.errorString();
+    // commit() would put a truncated file in place of the good one.
+    const QString error = writeWhole(file, document);
+    if (!error.isEmpty()) {
         file.cancelWriting();
         return error;
     }
@@ -137,6 +163,54 @@ QString saveDocument(const QString &path, const QByteArray &document)
     return QString();
 }
 } // namespace
+
+QString writeWhole(QFileDevice &file, const QByteArray &bytes)
+{
+    // A write that stops part way is carried on: on a full disk the next one
+    // fails with the system's reason, "No space left on device".
+    for (qsizetype written = 0; written < bytes.size();) {
+        const qint64 count = file.write(bytes.constData() + written, bytes.size() - written);
+        if (count <= 0)
+            return file.error() == QFileDevice::NoError ? QStringLiteral("nothing written") : file.errorString();
+        written += count;
+    }
+    return QString();
+}
+
+UpdateResult downloadRefusal(const RateDocument &download, const RateDocument &cached)
+{
+    // A captive portal answers 200 with a page of its own, and a body can end
+    // early.
+    if (!download.complete || download.entries.isEmpty())
+        return {UpdateJob::NotRateDocument, QStringLiteral("the server's answer is not an exchange-rate document")};
+    if (!download.unusableCurrency.isEmpty())
+        return {UpdateJob::UnusableRate, QStringLiteral("the answer's rate for %1 is not usable: \"%2\"")
+                                             .arg(download.unusableCurrency, download.unusableRate)};
+    // A cached document that does not read to its end holds nothing to keep.
+    if (!cached.complete)
+        return {};
+    if (cached.date.isValid() && !(download.date.isValid() && download.date >= cached.date)) {
+        const QString cachedDate = cached.date.toString(Qt::ISODate);
+        return {UpdateJob::OlderRates,
+                download.date.isValid()
+                    ? QStringLiteral("the answer's rates of %1 are older than the cached rates of %2")
+                          .arg(download.date.toString(Qt::ISODate), cachedDate)
+                    : QStringLiteral("the answer's rates have no date, the cached rates are of %1").arg(cachedDate)};
+    }
+    const qsizetype cachedCount = cached.usableCount();
+    const qsizetype kept = std::count_if(cached.entries.cbegin(), cached.entries.cend(), [&](const RateEntry &entry) {
+        return isUsableRate(entry.rate) && download.hasUsableRate(entry.unit);
+    });
+    // At least 80 %, in whole currencies.
+    const qsizetype needed = (4 * cachedCount + 4) / 5;
+    if (kept < needed)
+        return {UpdateJob::TooFewRates,
+                QStringLiteral("the answer has rates for %1 of the %2 currencies of the cached rates, %3 are needed")
+                    .arg(kept)
+                    .arg(cachedCount)
+                    .arg(needed)};
+    return {};
+}
 
 UpdateJob *CurrencyCategoryPrivate::syncConversionTable(std::chrono::seconds updateSkipPeriod)
 {
@@ -167,7 +241,7 @@ UpdateJob *CurrencyCategoryPrivate::syncConversionTable(std::chrono::seconds upd
     if (!m_downloadPending) {
         qCDebug(logCategory, "currency conversion table sync started");
         m_downloadPending = true;
-        m_downloadConnection = backend->get(rateTableUrl(), hooks.transferTimeout,
+        m_downloadConnection = backend->get(rateTableUrl(), hooks.transferTimeout, MaxBodySize,
                                             [this](const DownloadResult &download) { onRatesDownloaded(download); });
     }
     UpdateJob *job = UpdateJobPrivate::create();
@@ -193,14 +267,16 @@ UpdateResult CurrencyCategoryPrivate::takeRates(const DownloadResult &download)
     if (download.failure != DownloadResult::NoFailure)
         return networkFailure(download);
 
-    // A captive portal answers 200 with a page of its own, and a body can end
-    // early: neither may replace a good cache file.
-    if (!holdsRateEntries(download.body)) {
-        qCCritical(logCategory, "%s", ParseErrorMessage);
-        return {UpdateJob::NotRateDocument, QStringLiteral("the server's answer is not an exchange-rate document")};
-    }
-
     const QString path = cacheFilePath();
+    const UpdateResult refusal =
+        downloadRefusal(readRateDocument(download.body, unitsByName), cachedDocument(path, unitsByName));
+    if (refusal.error == UpdateJob::NotRateDocument)
+        qCCritical(logCategory, "%s", ParseErrorMessage);
+    else if (refusal.error != UpdateJob::NoError)
+        qCCritical(logCategory).noquote() << RefusedMessage << refusal.errorString;
+    if (refusal.error != UpdateJob::NoError)
+        return refusal;
+
     const QString error = saveDocument(path, download.body);
     if (!error.isEmpty()) {
         qCCritical(logCategory).noquote() << error;

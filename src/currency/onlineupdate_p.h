@@ -1,7 +1,10 @@
-// The network side of the currency update: the rate document's address and
-// the hooks through which tests point the download at a local server.
+// The currency update: the rate document's address, the checks that a
+// downloaded document must pass to replace the cached one, the write of the
+// cache file, and the hooks through which tests point the download at a local
+// server.
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QUrl>
@@ -9,13 +12,25 @@
 #include <chrono>
 #include <functional>
 
+class QFileDevice;
 class QNetworkInterface;
 
 namespace Tesmara
 {
+struct RateDocument;
+struct UpdateResult;
 
 // The daily reference-rate document, unless a test hook replaces it.
 QUrl rateTableUrl();
+
+// Why the downloaded document may not replace the cached one (an unusable
+// rate, an older date, too few rates), or NoError when it may. A cached
+// document that did not read to its end sets no bounds.
+UpdateResult downloadRefusal(const RateDocument &download, const RateDocument &cached);
+
+// Writes all of bytes to the file, opened unbuffered; the system's reason for
+// the write that failed ("No space left on device"), or an empty text.
+QString writeWhole(QFileDevice &file, const QByteArray &bytes);
 
 // For tests only: nothing in the library sets them.
 struct CurrencyTestHooks {

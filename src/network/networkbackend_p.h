@@ -22,7 +22,7 @@
 class QNetworkInterface;
 class QUrl;
 
-#define TESMARA_NETWORK_BACKEND_IID "org.tesmara.Network/6.0"
+#define TESMARA_NETWORK_BACKEND_IID "org.tesmara.Network/6.1"
 
 namespace Tesmara
 {
@@ -38,6 +38,9 @@ struct DownloadResult {
         HttpFailure,
         // Nothing arrived for the transfer timeout.
         TransferTimeout,
+        // The body grew past the bound of the download, counted after
+        // decompression; the download stopped there.
+        BodyTooLarge,
     };
 
     Failure failure = NoFailure;
@@ -45,7 +48,7 @@ struct DownloadResult {
     int httpStatus = 0;
     // The network's or the server's description of the failure, in English.
     QString errorText;
-    // The body of a download without failure.
+    // The body of a download without failure; never longer than the bound.
     QByteArray body;
 };
 
@@ -62,11 +65,13 @@ public:
     // True when an interface is up and is not a loopback; an empty lister
     // walks the machine's own interfaces.
     virtual bool hasUsableInterface(const InterfaceLister &interfaces) const = 0;
-    // Starts a GET through the module's access manager. The handler runs once,
-    // in the calling thread, when the download has ended; disconnecting the
-    // connection returned keeps it from running.
+    // Starts a GET through the module's access manager. The body is read as it
+    // arrives, and the download stops with BodyTooLarge as soon as it passes
+    // maxBodySize bytes, so that memory stays bounded whatever the server
+    // sends. The handler runs once, in the calling thread, when the download
+    // has ended; disconnecting the connection returned keeps it from running.
     virtual QMetaObject::Connection get(const QUrl &url, std::chrono::milliseconds transferTimeout,
-                                        FinishedHandler onFinished) = 0;
+                                        qint64 maxBodySize, FinishedHandler onFinished) = 0;
 };
 
 } // namespace Tesmara

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace Tesmara
 {
@@ -50,15 +51,59 @@ QNetworkAccessManager *sharedNetworkAccessManager()
     return owner.get();
 }
 
-DownloadResult resultOf(QNetworkReply *reply)
+// The body of one download, read as it arrives (decompressed, when the server
+// compressed it) and dropped once past the bound, so that it never takes more
+// memory than the bound and one piece.
+class BoundedBody
+{
+public:
+    explicit BoundedBody(qint64 maxSize)
+        : m_maxSize(maxSize)
+    {
+    }
+
+    // Reads what the reply holds; false once the body has passed the bound.
+    bool readFrom(QNetworkReply *reply)
+    {
+        constexpr qint64 PieceSize = 64 * 1024;
+        while (!m_tooLarge) {
+            const qsizetype size = m_bytes.size();
+            const qint64 piece = std::min(PieceSize, m_maxSize + 1 - size);
+            m_bytes.resize(size + piece);
+            const qint64 read = reply->read(m_bytes.data() + size, piece);
+            m_bytes.resize(size + std::max<qint64>(read, 0));
+            if (read <= 0)
+                return true;
+            if (m_bytes.size() > m_maxSize) {
+                m_tooLarge = true;
+                m_bytes = QByteArray();
+            }
+        }
+        return false;
+    }
+    bool tooLarge() const { return m_tooLarge; }
+    QByteArray take() { return std::exchange(m_bytes, QByteArray()); }
+
+private:
+    const qint64 m_maxSize;
+    QByteArray m_bytes;
+    bool m_tooLarge = false;
+};
+
+DownloadResult resultOf(QNetworkReply *reply, BoundedBody &body)
 {
     DownloadResult result;
     result.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    switch (reply->error()) {
-    case QNetworkReply::NoError:
-        result.body = reply->readAll();
+    if (reply->error() == QNetworkReply::NoError && body.readFrom(reply)) {
+        result.body = body.take();
         return result;
-    // Nothing but the transfer timeout aborts a download of this module.
+    }
+    if (body.tooLarge()) {
+        result.failure = DownloadResult::BodyTooLarge;
+        return result;
+    }
+    switch (reply->error()) {
+    // Only the transfer timeout aborts a download of this module that is not too large.
     case QNetworkReply::OperationCanceledError:
     case QNetworkReply::TimeoutError:
         result.failure = DownloadResult::TransferTimeout;
@@ -68,6 +113,12 @@ DownloadResult resultOf(QNetworkReply *reply)
         break;
     }
     result.errorText = reply->errorString();
+    // Qt's own text gives no reason: "Decompression failed: ".
+    const QByteArray encoding = reply->rawHeader("Content-Encoding");
+    if (reply->error() == QNetworkReply::UnknownContentError && !encoding.isEmpty())
+        result.errorText = QStringLiteral("the answer is marked as compressed with %1, but its data does not "
+                                          "decompress: it is damaged, or not compressed that way")
+                               .arg(QString::fromLatin1(encoding));
     return result;
 }
 
@@ -89,19 +140,34 @@ public:
         });
     }
 
-    QMetaObject::Connection get(const QUrl &url, std::chrono::milliseconds transferTimeout,
+    QMetaObject::Connection get(const QUrl &url, std::chrono::milliseconds transferTimeout, qint64 maxBodySize,
                                 FinishedHandler onFinished) override
     {
         QNetworkRequest request(url);
         // A server that accepts and then stops sending would otherwise keep
         // the download pending for ever, and no later one could start.
         request.setTransferTimeout(int(transferTimeout.count()));
+        // The body's own bound, counted after decompression, is the stricter
+        // check; Qt's check of the compression ratio would fail first, and
+        // without saying why.
+        request.setDecompressedSafetyCheckThreshold(-1);
         QNetworkReply *reply = sharedNetworkAccessManager()->get(request);
+        // Qt decompresses what it holds to count it before the body is read:
+        // a small buffer bounds what a compressed body can grow to meanwhile.
+        reply->setReadBufferSize(64 * 1024);
+        auto body = std::make_shared<BoundedBody>(maxBodySize);
+        QObject::connect(
+            reply, &QIODevice::readyRead, reply,
+            [reply, body] {
+                if (!body->readFrom(reply))
+                    reply->abort(); // finishes the reply at once
+            },
+            Qt::DirectConnection);
         return QObject::connect(
             reply, &QNetworkReply::finished, reply,
-            [reply, onFinished = std::move(onFinished)] {
+            [reply, body, onFinished = std::move(onFinished)] {
                 reply->deleteLater();
-                onFinished(resultOf(reply));
+                onFinished(resultOf(reply, *body));
             },
             Qt::DirectConnection);
     }

@@ -37,12 +37,19 @@ public:
     struct Fault {
         // Further header lines, each ending in "\r\n".
         QByteArray headers;
-        // The Content-Length announced; -1 announces the body's own size.
-        qsizetype declaredLength = -1;
+        // The Content-Length announced; -1 announces the body's own size
+        // (then there must be no pieces), -2 none, so that the body ends with
+        // the connection.
+        qint64 declaredLength = -1;
         // Reads the request and never answers.
         bool silent = false;
         // Leaves the connection open after the answer, as a server that stalls.
         bool keepOpen = false;
+        // When set, the body goes on after the answer's: piece(0), piece(1)
+        // and so on until an empty one, each made once the connection has sent
+        // most of the one before, so that a body of any size costs the server
+        // little memory.
+        std::function<QByteArray(qint64 index)> piece;
     };
 
     // Creates a self-signed certificate for the host (an address or a name)
@@ -171,18 +178,44 @@ private:
             buffer->clear();
             if (m_fault.silent)
                 return;
-            const qsizetype length = m_fault.declaredLength >= 0 ? m_fault.declaredLength : m_answer.body.size();
+            const qint64 length = m_fault.declaredLength == -1 ? m_answer.body.size() : m_fault.declaredLength;
             socket->write("HTTP/1.1 " + QByteArray::number(m_answer.status) + ' ' + m_answer.reason + "\r\n"
                           + "Content-Type: " + m_answer.contentType + "\r\n"
-                          + "Content-Length: " + QByteArray::number(length) + "\r\n" + m_fault.headers
-                          + "Connection: close\r\n\r\n" + m_answer.body);
-            if (!m_fault.keepOpen)
+                          + (length >= 0 ? "Content-Length: " + QByteArray::number(length) + "\r\n" : QByteArray())
+                          + m_fault.headers + "Connection: close\r\n\r\n" + m_answer.body);
+            if (m_fault.piece)
+                sendPieces(socket, m_fault.piece, m_fault.keepOpen);
+            else if (!m_fault.keepOpen)
                 socket->disconnectFromHost();
         };
         QObject::connect(socket, &QTcpSocket::readyRead, socket, answer);
         // The request may have arrived with the end of the handshake.
         if (socket->bytesAvailable() > 0)
             answer();
+    }
+
+    // Writes the pieces while less than a few of them wait to be sent, before
+    // encryption or after it.
+    static void sendPieces(QTcpSocket *socket, const std::function<QByteArray(qint64)> &piece, bool keepOpen)
+    {
+        auto *tls = qobject_cast<QSslSocket *>(socket);
+        auto next = std::make_shared<qint64>(0);
+        const auto send = [socket, tls, piece, keepOpen, next] {
+            while (*next >= 0 && socket->bytesToWrite() + (tls ? tls->encryptedBytesToWrite() : 0) < 256 * 1024) {
+                const QByteArray bytes = piece((*next)++);
+                if (bytes.isEmpty()) {
+                    *next = -1;
+                    if (!keepOpen)
+                        socket->disconnectFromHost();
+                    return;
+                }
+                socket->write(bytes);
+            }
+        };
+        QObject::connect(socket, &QIODevice::bytesWritten, socket, send);
+        if (tls)
+            QObject::connect(tls, &QSslSocket::encryptedBytesWritten, tls, send);
+        send();
     }
 
     QSslServer m_server;

@@ -1,5 +1,5 @@
 // Currency conversions from several threads while the table is first read and
-// then read again, as after downloads. Meant to run under ThreadSanitizer too:
+// then read again, as after downloads, and while the cache file cannot be read. Meant to run under ThreadSanitizer too:
 // the work is bounded by counts, not by time.
 #include "currencytestsupport.h"
 
@@ -19,6 +19,8 @@ private Q_SLOTS:
     void initTestCase();
     void conversionsDuringRereads_data();
     void conversionsDuringRereads();
+    void conversionsWithoutTable_data();
+    void conversionsWithoutTable();
 
 private:
     QTemporaryDir m_home;
@@ -93,6 +95,53 @@ void TestCurrencyThreads::conversionsDuringRereads()
     QCOMPARE(unexpected.load(), 0);
     QVERIFY(conversions.load() >= threadCount * 200);
     QVERIFY(data->tableLoaded);
+}
+
+void TestCurrencyThreads::conversionsWithoutTable_data()
+{
+    QTest::addColumn<bool>("lookEveryTime");
+
+    QTest::newRow("looked at once a second") << false;
+    QTest::newRow("looked at by every conversion") << true;
+}
+
+// Threads that convert while the cache file is damaged: every conversion of
+// the dollar fails, the file is read once, and one message says so.
+void TestCurrencyThreads::conversionsWithoutTable()
+{
+    QFETCH(bool, lookEveryTime);
+
+    const QString path = cacheFilePath();
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QVERIFY(writeFile(path, " " + readFile(QFINDTESTDATA("data/eurofxref-earlier.xml"))));
+    const UnitCategory category = createCurrencyCategory();
+    auto *data = currencyData(category);
+    if (lookEveryTime)
+        data->cacheLookInterval = std::chrono::nanoseconds(0);
+    const Value euro(1, category.defaultUnit());
+    const Unit dollar = category.unit(Usd);
+
+    MessageLog log;
+    std::atomic<bool> go{false};
+    std::atomic<int> converted{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 8; ++i) {
+        threads.emplace_back([&] {
+            while (!go.load())
+                std::this_thread::yield();
+            for (int round = 0; round < 500; ++round)
+                converted.fetch_add(category.convert(euro, dollar).isValid());
+        });
+    }
+    go = true;
+    for (std::thread &thread : threads)
+        thread.join();
+
+    QCOMPARE(converted.load(), 0);
+    QCOMPARE(data->cacheReads.load(), 1u);
+    QCOMPARE(log.texts(QtCriticalMsg).size(), 1);
+    QVERIFY(!data->tableLoaded);
+    QFile::remove(path);
 }
 
 QTEST_GUILESS_MAIN(TestCurrencyThreads)

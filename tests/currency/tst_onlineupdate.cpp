@@ -31,8 +31,7 @@ const char RatePath[] = "/stats/eurofxref/eurofxref-daily.xml";
 const char NoNetworkMessage[] = "currency conversion table update has no network connection, abort update";
 constexpr int WaitMs = 15000;
 
-// The daily document with a comment that makes it larger than the buffer
-// through which a save file writes small bodies.
+// The daily document with a comment that makes it larger.
 QByteArray paddedDocument(const QByteArray &document, int padding)
 {
     QByteArray result = document;
@@ -389,7 +388,7 @@ void TestOnlineUpdate::unusableAnswerKeepsCache_data()
 
     const QString parseError = QString::fromLatin1(ParseErrorMessage);
     QTest::newRow("not found") << 404 << QByteArray("Not Found") << QStringLiteral("data/captive-portal.html")
-                               << int(QtWarningMsg) << QStringLiteral("currency conversion table network error ")
+                               << int(QtWarningMsg) << QStringLiteral("currency conversion table network error: the download failed: ")
                                << UpdateJob::HttpError;
     QTest::newRow("portal page with 200") << 200 << QByteArray("OK") << QStringLiteral("data/captive-portal.html")
                                           << int(QtCriticalMsg) << parseError << UpdateJob::NotRateDocument;
@@ -482,20 +481,20 @@ void TestOnlineUpdate::fullDisk_data()
 {
     QTest::addColumn<int>("padding");
     QTest::addColumn<int>("freeBytes");
-    QTest::addColumn<QString>("message");
 
-    const QString noSpace = QString::fromLocal8Bit(std::strerror(ENOSPC));
-    QTest::newRow("document within the write buffer, no space") << 0 << 0 << noSpace;
-    QTest::newRow("document beyond the write buffer, no space") << 64 * 1024 << 0 << noSpace;
-    QTest::newRow("document beyond the write buffer, part of it fits")
-        << 64 * 1024 << 8 * 1024 << QStringLiteral("short write");
+    // Whether the first write fails or one after it, the reason is the system's;
+    // tmpfs gives space in pages of 4 KiB. 10 KiB fit in the buffer of a
+    // buffered file, which had made a short write "Unknown error".
+    QTest::newRow("small document, no space") << 0 << 0;
+    QTest::newRow("document of 10 KiB, part of it fits") << 10 * 1024 << 4096;
+    QTest::newRow("document of 64 KiB, no space") << 64 * 1024 << 0;
+    QTest::newRow("document of 64 KiB, part of it fits") << 64 * 1024 << 8 * 1024;
 }
 
 void TestOnlineUpdate::fullDisk()
 {
     QFETCH(int, padding);
     QFETCH(int, freeBytes);
-    QFETCH(QString, message);
 
     if (::geteuid() != 0)
         QSKIP("mounting a small file system for the cache needs root");
@@ -525,9 +524,10 @@ void TestOnlineUpdate::fullDisk()
     QString errorString;
     connect(job, &UpdateJob::finished, this, [&] { errorString = job->errorString(); });
     QVERIFY(jobsReported({job}, UpdateJob::CacheNotWritable));
-    QCOMPARE(errorString, QStringLiteral("the rates cannot be saved: ") + message);
+    const QString noSpace = QString::fromLocal8Bit(std::strerror(ENOSPC));
+    QCOMPARE(errorString, QStringLiteral("the rates cannot be saved: ") + noSpace);
 
-    QCOMPARE(log.texts(QtCriticalMsg), QStringList{message});
+    QCOMPARE(log.texts(QtCriticalMsg), QStringList{noSpace});
     QCOMPARE(readFile(cacheFilePath()), previous);
     QCOMPARE(modificationTime(cacheFilePath()), modified);
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), (QStringList{QStringLiteral("currency.xml"), QStringLiteral("filler")}));

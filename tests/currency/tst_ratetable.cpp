@@ -4,6 +4,7 @@
 
 #include <tesmara/value.h>
 
+#include <QElapsedTimer>
 
 using namespace Tesmara;
 using namespace CurrencyTest;
@@ -33,6 +34,12 @@ private Q_SLOTS:
     void lazyReadUntilOneSucceeds();
     void documentForms_data();
     void documentForms();
+    void tableDate_data();
+    void tableDate();
+    void newestDayOnly_data();
+    void newestDayOnly();
+    void failedReadNotRepeated_data();
+    void failedReadNotRepeated();
 
 private:
     Value convert(double amount, const QString &from, const QString &to) const
@@ -259,6 +266,7 @@ void TestRateTable::readResult()
 void TestRateTable::truncatedFileAppliesEntriesBeforeTheBreak()
 {
     QVERIFY(installCacheFile(QFINDTESTDATA("data/truncated.xml")));
+    currencyData(m_category)->cacheLookInterval = std::chrono::nanoseconds(0);
     MessageLog log;
 
     QCOMPARE(convert(1, QStringLiteral("EUR"), QStringLiteral("USD")).number(), 1.25);
@@ -267,7 +275,7 @@ void TestRateTable::truncatedFileAppliesEntriesBeforeTheBreak()
     QVERIFY(!tableLoaded());
     QCOMPARE(log.texts(QtCriticalMsg), QStringList{QString::fromLatin1(ParseErrorMessage)});
 
-    // Not loaded, so the next conversion reads the file again.
+    // Not loaded, so the next conversion reads the file again once it changed.
     QVERIFY(installCacheFile(QFINDTESTDATA("data/eurofxref-later.xml")));
     QCOMPARE(convert(1, QStringLiteral("EUR"), QStringLiteral("USD")).number(), 2.0);
     QVERIFY(tableLoaded());
@@ -288,6 +296,7 @@ void TestRateTable::lazyReadUntilOneSucceeds()
     QFETCH(QString, from);
     QFETCH(QString, to);
 
+    currencyData(m_category)->cacheLookInterval = std::chrono::nanoseconds(0);
     for (int attempt = 0; attempt < 3; ++attempt) {
         convert(1, from, to);
         QVERIFY(!tableLoaded());
@@ -405,6 +414,152 @@ void TestRateTable::documentForms()
     QCOMPARE(currencyData(m_category)->readRateTable(path), complete);
     CURRENCY_COMPARE_EXACT(factorOf(m_category, QStringLiteral("USD")), dollarFactor);
     QCOMPARE(log.texts(QtCriticalMsg).isEmpty(), complete);
+}
+
+void TestRateTable::tableDate_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QDate>("expected");
+
+    QTest::newRow("daily document") << "data/eurofxref-daily.xml" << QDate(2024, 3, 15);
+    QTest::newRow("prefixed elements") << "../tool/data/prefixed.xml" << QDate(2023, 12, 29);
+    QTest::newRow("the newer of two dates, listed first") << "data/two-dates.xml" << QDate(2024, 2, 2);
+    QTest::newRow("the newest of three days, listed first") << "data/eurofxref-hist-90d.xml" << QDate(2025, 2, 25);
+    QTest::newRow("no dated element") << "data/undated.xml" << QDate();
+    QTest::newRow("date not in ISO form") << "data/not-iso-date.xml" << QDate();
+    QTest::newRow("XML broken before the date") << "data/broken-before-date.xml" << QDate();
+    QTest::newRow("a web page instead") << "data/captive-portal.html" << QDate();
+}
+
+void TestRateTable::tableDate()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QDate, expected);
+
+    const QString path = QFINDTESTDATA(fixture);
+    QVERIFY(!path.isEmpty());
+    auto *data = currencyData(m_category);
+    data->readRateTable(path);
+    QCOMPARE(data->tableDate(), expected);
+}
+
+void TestRateTable::newestDayOnly_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<double>("dollarFactor");
+    QTest::addColumn<double>("poundFactor");
+
+    const auto day = [](const char *date, const QByteArray &entries) {
+        return "<Cube time='" + QByteArray(date) + "'>" + entries + "</Cube>";
+    };
+    const QByteArray newest = day("2025-02-25", "<Cube currency='USD' rate='1.0497'/>");
+    const QByteArray middle = day("2025-02-24", "<Cube currency='USD' rate='1.0465'/>");
+    const QByteArray oldest =
+        day("2024-11-27", "<Cube currency='USD' rate='1.0542'/><Cube currency='GBP' rate='0.8366'/>");
+    const double untouched = qQNaN();
+
+    QTest::newRow("90-day form, newest first") << readFile(QFINDTESTDATA("data/eurofxref-hist-90d.xml"))
+                                               << QDate(2025, 2, 25) << 1.0 / 1.0497 << untouched;
+    QTest::newRow("oldest first") << "<Cube>" + oldest + middle + newest + "</Cube>" << QDate(2025, 2, 25)
+                                  << 1.0 / 1.0497 << untouched;
+    QTest::newRow("newest in the middle") << "<Cube>" + middle + newest + oldest + "</Cube>" << QDate(2025, 2, 25)
+                                          << 1.0 / 1.0497 << untouched;
+    QTest::newRow("one day in two parts")
+        << "<Cube>" + newest + middle + day("2025-02-25", "<Cube currency='GBP' rate='0.8272'/>") + "</Cube>"
+        << QDate(2025, 2, 25) << 1.0 / 1.0497 << 1.0 / 0.8272;
+    QTest::newRow("undated entries beside a day")
+        << "<Cube><Cube currency='GBP' rate='0.8272'/>" + middle + "</Cube>" << QDate(2025, 2, 24) << 1.0 / 1.0465
+        << untouched;
+    QTest::newRow("a newer day without a known currency")
+        << "<Cube>" + day("2025-02-26", "<Cube currency='XAU' rate='0.0004'/>") + middle + "</Cube>"
+        << QDate(2025, 2, 24) << 1.0 / 1.0465 << untouched;
+    QTest::newRow("a date that is not ISO beside a day")
+        << "<Cube>" + day("26.02.2025", "<Cube currency='GBP' rate='0.8272'/>") + middle + "</Cube>"
+        << QDate(2025, 2, 24) << 1.0 / 1.0465 << untouched;
+    QTest::newRow("the innermost date counts")
+        << day("2025-02-24", day("2024-11-27", "<Cube currency='USD' rate='1.0542'/>")
+                                 + "<Cube currency='GBP' rate='0.8272'/>")
+        << QDate(2025, 2, 24) << untouched << 1.0 / 0.8272;
+}
+
+// A document of several days applies the entries of its newest day alone, in
+// whatever order the days come, and reports that day's date.
+void TestRateTable::newestDayOnly()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(QDate, date);
+    QFETCH(double, dollarFactor);
+    QFETCH(double, poundFactor);
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("rates.xml"));
+    QVERIFY(writeFile(path, document));
+
+    auto *data = currencyData(m_category);
+    QVERIFY(data->readRateTable(path));
+    QCOMPARE(data->tableDate(), date);
+    CURRENCY_COMPARE_EXACT(factorOf(m_category, QStringLiteral("USD")), dollarFactor);
+    CURRENCY_COMPARE_EXACT(factorOf(m_category, QStringLiteral("GBP")), poundFactor);
+}
+
+void TestRateTable::failedReadNotRepeated_data()
+{
+    QTest::addColumn<QByteArray>("document"); // empty: no cache file
+    QTest::addColumn<bool>("lookEveryTime");
+
+    // Never reads to its end: the XML declaration must come first.
+    const QByteArray damaged = " " + readFile(QFINDTESTDATA("data/eurofxref-daily.xml"));
+    QTest::newRow("damaged file, looked at once a second") << damaged << false;
+    QTest::newRow("damaged file, looked at every time") << damaged << true;
+    QTest::newRow("no file, looked at once a second") << QByteArray() << false;
+    QTest::newRow("no file, looked at every time") << QByteArray() << true;
+}
+
+// A cache file that failed to read is read again, and logged again, only when
+// its state has changed; an absent one is looked for once a second. Either way
+// a conversion reads and logs nothing meanwhile.
+void TestRateTable::failedReadNotRepeated()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(bool, lookEveryTime);
+
+    const QString path = cacheFilePath();
+    if (!document.isEmpty()) {
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QVERIFY(writeFile(path, document));
+    }
+    auto *data = currencyData(m_category);
+    if (lookEveryTime)
+        data->cacheLookInterval = std::chrono::nanoseconds(0);
+
+    MessageLog log;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const int conversions = 10000;
+    for (int i = 0; i < conversions; ++i)
+        QVERIFY(!convert(1, QStringLiteral("EUR"), QStringLiteral("USD")).isValid());
+    const unsigned seconds = unsigned(elapsed.elapsed() / 1000);
+
+    QCOMPARE(data->cacheReads.load(), 1u);
+    if (lookEveryTime)
+        QCOMPARE(data->cacheLooks.load(), unsigned(conversions));
+    else
+        QVERIFY2(data->cacheLooks.load() <= 1 + seconds, QByteArray::number(data->cacheLooks.load()));
+    QCOMPARE(log.texts(QtCriticalMsg).size(), document.isEmpty() ? 0 : 1);
+    if (!lookEveryTime)
+        return;
+
+    // A new state is read: the same bytes with another time, then a good file.
+    if (!document.isEmpty()) {
+        QVERIFY(setModificationTime(path, QDateTime::currentDateTime().addSecs(-60)));
+        QVERIFY(!convert(1, QStringLiteral("EUR"), QStringLiteral("USD")).isValid());
+        QCOMPARE(data->cacheReads.load(), 2u);
+        QCOMPARE(log.texts(QtCriticalMsg).size(), 2);
+    }
+    QVERIFY(installCacheFile(QFINDTESTDATA("data/usd-only.xml")));
+    QCOMPARE(convert(1, QStringLiteral("EUR"), QStringLiteral("USD")).number(), 1.25);
+    QVERIFY(tableLoaded());
 }
 
 QTEST_GUILESS_MAIN(TestRateTable)

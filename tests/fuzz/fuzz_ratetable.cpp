@@ -1,6 +1,7 @@
 // The exchange-rate reader on arbitrary bytes: it never crashes or leaks, and
 // afterwards every currency factor is the one it had before or a finite,
-// positive number, exactly the one that a plain reading of the rules gives.
+// positive number, exactly the one that a plain reading of the rules gives,
+// and the table's date is the newest day's.
 // The check that decides whether a download may replace the cache file must
 // agree with the reader.
 #include "fuzztargets.h"
@@ -8,9 +9,13 @@
 #include "core/unit_p.h"
 #include "currency/currencycategory_p.h"
 #include "currency/currencytable_p.h"
+#include "currency/onlineupdate_p.h"
+#include "currency/ratedocument_p.h"
+#include "currency/updatejob_p.h"
 
 #include <tesmara/unitcategory.h>
 
+#include <QDate>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
@@ -42,29 +47,59 @@ bool sameBits(double a, double b)
 }
 
 // The factors that the document should leave, by the rules alone and the
-// slow way: every "Cube" element (any namespace) whose "currency" attribute
-// names a unit of the category and whose "rate" reads with toDouble() as a
+// slow way. An entry is a "Cube" element (any namespace) whose "currency"
+// attribute names a unit of the category; its day is the "time" attribute, as
+// an ISO date, of the innermost "Cube" around it (itself included) that has
+// one. The entries of the newest valid day count or, when no entry has a valid
+// day, the others; of those, each whose "rate" reads with toDouble() as a
 // finite rate above 1e-12 with a finite reciprocal sets that unit's factor to
 // the reciprocal; later entries win; entries before an XML error count.
-std::vector<double> expectedFactors(const UnitCategory &category, const QByteArray &document,
-                                    std::vector<double> factors)
+struct ExpectedTable {
+    std::vector<double> factors;
+    QDate date;
+};
+
+ExpectedTable expectedTable(const UnitCategory &category, const QByteArray &document, std::vector<double> factors)
 {
+    struct Entry {
+        Unit unit;
+        double rate;
+        QDate day;
+    };
     const QList<Unit> units = category.units();
+    std::vector<Entry> entries;
+    std::vector<QDate> days{QDate()}; // the day of each open element, the document's first
     QXmlStreamReader reader(document);
     while (!reader.atEnd()) {
-        if (reader.readNext() != QXmlStreamReader::StartElement || reader.name() != u"Cube")
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::EndElement)
+            days.pop_back();
+        if (token != QXmlStreamReader::StartElement)
             continue;
         const QXmlStreamAttributes attributes = reader.attributes();
-        if (!attributes.hasAttribute(QLatin1String("currency")))
+        const bool cube = reader.name() == u"Cube";
+        days.push_back(cube && attributes.hasAttribute(QLatin1String("time"))
+                           ? QDate::fromString(attributes.value(QLatin1String("time")).toString(), Qt::ISODate)
+                           : days.back());
+        if (!cube || !attributes.hasAttribute(QLatin1String("currency")))
             continue;
         const Unit unit = category.unit(attributes.value(QLatin1String("currency")).toString());
-        const double rate = attributes.value(QLatin1String("rate")).toDouble();
-        if (!unit.isValid() || std::abs(rate) <= 1e-12 || !std::isfinite(rate) || rate <= 0
+        if (unit.isValid())
+            entries.push_back({unit, attributes.value(QLatin1String("rate")).toDouble(), days.back()});
+    }
+    QDate newest;
+    for (const Entry &entry : entries) {
+        if (entry.day.isValid() && (!newest.isValid() || entry.day > newest))
+            newest = entry.day;
+    }
+    for (const Entry &entry : entries) {
+        const double rate = entry.rate;
+        if (entry.day != newest || std::abs(rate) <= 1e-12 || !std::isfinite(rate) || rate <= 0
             || !std::isfinite(1.0 / rate))
             continue;
-        factors.at(std::size_t(units.indexOf(unit))) = 1.0 / rate;
+        factors.at(std::size_t(units.indexOf(entry.unit))) = 1.0 / rate;
     }
-    return factors;
+    return {std::move(factors), newest};
 }
 
 struct Fixture {
@@ -112,20 +147,25 @@ QByteArray Fuzz::rateTable(const std::uint8_t *bytes, std::size_t size)
 
     const bool read = f.data->readRateTable(f.path);
 
-    const std::vector<double> expected = expectedFactors(f.category, document, f.builtFactors);
+    const ExpectedTable expected = expectedTable(f.category, document, f.builtFactors);
     for (qsizetype i = 0; i < units.size(); ++i) {
         const double before = f.builtFactors.at(std::size_t(i));
         const double after = UnitPrivate::get(units.at(i))->multiplier();
         const QByteArray unit = units.at(i).symbol().toUtf8();
         if (!sameBits(after, before) && !(std::isfinite(after) && after > 0))
             return "factor of " + unit + " became " + QByteArray::number(after, 'g', 17);
-        if (!sameBits(after, expected.at(std::size_t(i))))
+        if (!sameBits(after, expected.factors.at(std::size_t(i))))
             return "factor of " + unit + " is " + QByteArray::number(after, 'g', 17) + " instead of "
-                + QByteArray::number(expected.at(std::size_t(i)), 'g', 17);
+                + QByteArray::number(expected.factors.at(std::size_t(i)), 'g', 17);
     }
+    if (f.data->tableDate() != expected.date)
+        return "the table's date is " + f.data->tableDate().toString(Qt::ISODate).toUtf8() + " instead of "
+            + expected.date.toString(Qt::ISODate).toUtf8();
 
-    // A body that the download would accept must read as a complete table.
-    if (f.data->holdsRateEntries(document) && !read)
+    // A body that the download would accept, read whole as the download reads
+    // it, must read as a complete table from the file as well.
+    const UpdateResult refusal = downloadRefusal(readRateDocument(document, f.data->unitsByName), RateDocument());
+    if (refusal.error == UpdateJob::NoError && !read)
         return "a document accepted for download does not read to its end";
     return QByteArray();
 }

@@ -14,13 +14,13 @@ namespace Reliability
 using RateEntry = QPair<QByteArray, QByteArray>; // currency, rate: both as written
 
 // A daily reference-rate document in the bank's layout with these entries.
-inline QByteArray rateDocument(const QList<RateEntry> &entries)
+inline QByteArray rateDocument(const QList<RateEntry> &entries, const QByteArray &date = "2024-03-15")
 {
     QByteArray document = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                           "<gesmes:Envelope xmlns:gesmes=\"http://www.gesmes.org/xml/2002-08-01\" "
                           "xmlns=\"http://www.ecb.int/vocabulary/2002-08-01/eurofxref\">\n"
                           "<gesmes:subject>Reference rates</gesmes:subject>\n"
-                          "<Cube>\n<Cube time=\"2024-03-15\">\n";
+                          "<Cube>\n<Cube time=\"" + date + "\">\n";
     for (const RateEntry &entry : entries)
         document += "<Cube currency=\"" + entry.first + "\" rate=\"" + entry.second + "\"/>\n";
     document += "</Cube>\n</Cube>\n</gesmes:Envelope>\n";

@@ -1,6 +1,8 @@
 // Downloads that go wrong against local servers: each ends like any failed
 // download, with one message, the cache file and the rates as they were, every
 // job reporting its end, and the next synchronisation starting afresh.
+#include "reliabilitysupport.h"
+
 #include "../currency/currencytestsupport.h"
 #include "../currency/localhttpsserver.h"
 
@@ -10,13 +12,17 @@
 #include <tesmara/value.h>
 
 #include <QNetworkProxy>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTimer>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <sys/mount.h>
 #include <unistd.h>
+#include <zlib.h>
 
 using namespace Tesmara;
 using namespace CurrencyTest;
@@ -29,6 +35,95 @@ const QString NetworkError = QStringLiteral("currency conversion table network e
 const QString ParseError = QString::fromLatin1(ParseErrorMessage);
 
 enum class Server { Trusted, Untrusted };
+
+constexpr qint64 MiB = 1024 * 1024;
+
+// Sanitizers reserve memory of their own: there the bound applies to what the
+// download adds.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define TESMARA_SANITIZED_BUILD
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(TESMARA_SANITIZED_BUILD)
+constexpr bool Sanitized = true;
+#else
+constexpr bool Sanitized = false;
+#endif
+
+// The pieces of a body of count times piece.
+std::function<QByteArray(qint64)> repeated(QByteArray piece, qint64 count)
+{
+    return [piece, count](qint64 index) { return index < count ? piece : QByteArray(); };
+}
+
+QByteArray littleEndian32(quint32 value)
+{
+    QByteArray bytes(4, Qt::Uninitialized);
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = char(value >> (8 * i));
+    return bytes;
+}
+
+// What the gzip compressor of stream makes of input, up to the flush.
+QByteArray compressed(z_stream &stream, const QByteArray &input, int flush)
+{
+    QByteArray output(qsizetype(deflateBound(&stream, uLong(input.size()))) + 64, Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(input.constData()));
+    stream.avail_in = uInt(input.size());
+    stream.next_out = reinterpret_cast<Bytef *>(output.data());
+    stream.avail_out = uInt(output.size());
+    deflate(&stream, flush);
+    output.resize(output.size() - qsizetype(stream.avail_out));
+    return output;
+}
+
+z_stream gzipCompressor()
+{
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+    return stream;
+}
+
+QByteArray gzipped(const QByteArray &document)
+{
+    z_stream stream = gzipCompressor();
+    const QByteArray result = compressed(stream, document, Z_FINISH);
+    deflateEnd(&stream);
+    return result;
+}
+
+// A gzip body that decompresses to mebibytes MiB of rate entries, made as it
+// is sent: after a full flush the compressor starts afresh, so each further
+// MiB compresses to the same bytes as the one before. A gzip header of 10
+// bytes and the first MiB, the same bytes again for every further one, then an
+// empty last block and the CRC and size of the whole. Empty if zlib does not
+// work that way.
+std::function<QByteArray(qint64)> gzipPieces(qint64 mebibytes)
+{
+    const QByteArray line = "<Cube currency='USD' rate='1'/>\n";
+    const QByteArray mebibyte = line.repeated(MiB / line.size());
+    z_stream stream = gzipCompressor();
+    const QByteArray head = compressed(stream, mebibyte, Z_FULL_FLUSH);
+    const QByteArray middle = compressed(stream, mebibyte, Z_FULL_FLUSH);
+    deflateEnd(&stream);
+    if (head.size() != middle.size() + 10 || !head.endsWith(middle))
+        return {};
+
+    const uLong pieceCrc = crc32(0, reinterpret_cast<const Bytef *>(mebibyte.constData()), uInt(mebibyte.size()));
+    uLong crc = pieceCrc;
+    for (qint64 i = 1; i < mebibytes; ++i)
+        crc = crc32_combine(crc, pieceCrc, mebibyte.size());
+    const QByteArray tail = QByteArray("\x03\x00", 2) + littleEndian32(quint32(crc))
+        + littleEndian32(quint32(quint64(mebibytes) * MiB));
+    return [=](qint64 index) {
+        if (index == 0)
+            return head;
+        if (index < mebibytes)
+            return middle;
+        return index == mebibytes ? tail : QByteArray();
+    };
+}
 } // namespace
 
 Q_DECLARE_METATYPE(LocalHttpsServer::Answer)
@@ -48,6 +143,13 @@ private Q_SLOTS:
     void failedDownload();
     void cacheFaults_data();
     void cacheFaults();
+    void refusedDocument_data();
+    void refusedDocument();
+    void acceptedDocument_data();
+    void acceptedDocument();
+    void oversizedBody_data();
+    void oversizedBody();
+    void fullDeviceWrite();
 
 private:
     QTemporaryDir m_home;
@@ -58,6 +160,7 @@ private:
     QTcpServer m_plainServer; // where the insecure redirect points; nothing may reach it
     int m_plainConnections = 0;
     QByteArray m_dailyDocument;
+    QList<Reliability::RateEntry> m_dailyEntries; // its 30 rates
     UnitCategory m_category;
     QTimer m_watchdog;
     QString m_mountPoint;
@@ -89,6 +192,10 @@ void TestBadDownloads::initTestCase()
 
     m_dailyDocument = readFile(QFINDTESTDATA("../currency/data/eurofxref-daily.xml"));
     QVERIFY(!m_dailyDocument.isEmpty());
+    const QRegularExpression entry(QStringLiteral("currency='(\\w+)' rate='([^']+)'"));
+    for (const QRegularExpressionMatch &match : entry.globalMatch(QString::fromUtf8(m_dailyDocument)))
+        m_dailyEntries.append({match.captured(1).toUtf8(), match.captured(2).toUtf8()});
+    QCOMPARE(m_dailyEntries.size(), 30);
 
     m_watchdog.setSingleShot(true);
     m_watchdog.setInterval(90s);
@@ -142,47 +249,68 @@ void TestBadDownloads::failedDownload_data()
     QTest::addColumn<int>("level");
     QTest::addColumn<QString>("message");
     QTest::addColumn<UpdateJob::Error>("error");
+    QTest::addColumn<QString>("reason"); // the start of the job's errorString()
 
     const Answer good{200, "OK", "text/xml", m_dailyDocument};
     const Answer redirect{302, "Found", "text/html", QByteArray()};
     const Fault none;
+    const QString failed = QStringLiteral("the download failed: ");
 
     QTest::newRow("server error") << Server::Trusted << Answer{500, "Internal Server Error", "text/html", "oops"}
-                                  << none << 1 << int(QtWarningMsg) << NetworkError << UpdateJob::HttpError;
+                                  << none << 1 << int(QtWarningMsg) << NetworkError << UpdateJob::HttpError
+                                  << failed + "Error transferring";
 
     Fault insecure;
     insecure.headers = "Location: http://127.0.0.1:" + QByteArray::number(m_plainServer.serverPort()) + RatePath + "\r\n";
-    QTest::newRow("redirect from HTTPS to HTTP, not followed") << Server::Trusted << redirect << insecure << 1
-                                                               << int(QtWarningMsg) << NetworkError
-                                                               << UpdateJob::NetworkError;
+    QTest::newRow("redirect from HTTPS to HTTP, not followed")
+        << Server::Trusted << redirect << insecure << 1 << int(QtWarningMsg) << NetworkError << UpdateJob::NetworkError
+        << failed + "Insecure redirect";
 
     Fault loop;
     loop.headers = "Location: " + m_server.url(QString::fromLatin1(RatePath)).toEncoded() + "\r\n";
     // The first request and the 50 redirects that Qt follows at most.
     QTest::newRow("redirect loop") << Server::Trusted << redirect << loop << 51 << int(QtWarningMsg) << NetworkError
-                                   << UpdateJob::NetworkError;
+                                   << UpdateJob::NetworkError << failed + "Too many redirects";
 
     // The handshake fails, so the server never sees a request.
     QTest::newRow("certificate not trusted") << Server::Untrusted << good << none << 0 << int(QtWarningMsg)
-                                             << NetworkError << UpdateJob::NetworkError;
+                                             << NetworkError << UpdateJob::NetworkError
+                                             << failed + "SSL handshake failed";
 
     const Answer half{200, "OK", "text/xml", m_dailyDocument.left(m_dailyDocument.size() / 2)};
     Fault cutOff;
     cutOff.declaredLength = m_dailyDocument.size();
     QTest::newRow("body cut off mid-stream") << Server::Trusted << half << cutOff << 1 << int(QtWarningMsg)
-                                             << NetworkError << UpdateJob::NetworkError;
+                                             << NetworkError << UpdateJob::NetworkError << failed + "Connection closed";
 
-    // The two stalls end through the transfer timeout.
+    // The two stalls end through the transfer timeout, which is 1 s here.
     Fault stalled = cutOff;
     stalled.keepOpen = true;
     QTest::newRow("body stops mid-stream, connection kept") << Server::Trusted << half << stalled << 1
                                                             << int(QtWarningMsg) << NetworkError
-                                                            << UpdateJob::TimedOut;
+                                                            << UpdateJob::TimedOut << "no answer within 1 second";
 
     Fault silent;
     silent.silent = true;
     QTest::newRow("accepts and never answers") << Server::Trusted << good << silent << 1 << int(QtWarningMsg)
-                                               << NetworkError << UpdateJob::TimedOut;
+                                               << NetworkError << UpdateJob::TimedOut << "no answer within 1 second";
+
+    // Qt decompresses what it is told is compressed.
+    Fault gzip;
+    gzip.headers = "Content-Encoding: gzip\r\n";
+    const QString notDecompressed =
+        failed + "the answer is marked as compressed with gzip, but its data does not decompress";
+    QTest::newRow("gzip announced, plain body") << Server::Trusted << good << gzip << 1 << int(QtWarningMsg)
+                                                << NetworkError << UpdateJob::NetworkError << notDecompressed;
+    const QByteArray compressed = gzipped(m_dailyDocument);
+    QTest::newRow("gzip damaged")
+        << Server::Trusted << Answer{200, "OK", "text/xml", compressed.left(20) + QByteArray(40, '\xff') + compressed.mid(60)}
+        << gzip << 1 << int(QtWarningMsg) << NetworkError << UpdateJob::NetworkError << notDecompressed;
+    // The stream ends early but what it holds decompresses: the document is cut off.
+    QTest::newRow("gzip cut short") << Server::Trusted
+                                    << Answer{200, "OK", "text/xml", compressed.left(compressed.size() / 2)} << gzip
+                                    << 1 << int(QtCriticalMsg) << ParseError << UpdateJob::NotRateDocument
+                                    << "the server's answer is not an exchange-rate document";
 }
 
 void TestBadDownloads::failedDownload()
@@ -194,6 +322,7 @@ void TestBadDownloads::failedDownload()
     QFETCH(int, level);
     QFETCH(QString, message);
     QFETCH(UpdateJob::Error, error);
+    QFETCH(QString, reason);
 
     // A stale cache file whose rates are in use.
     QVERIFY(installCacheFile(QFINDTESTDATA("../currency/data/usd-only.xml")));
@@ -211,7 +340,10 @@ void TestBadDownloads::failedDownload()
     MessageLog log;
     UpdateJob *job = m_category.syncConversionTable(24h);
     QVERIFY(job);
+    QString errorString;
+    connect(job, &UpdateJob::finished, this, [&errorString, job] { errorString = job->errorString(); });
     QVERIFY(jobsReported({job}, error));
+    QVERIFY2(errorString.startsWith(reason), qPrintable(errorString));
     QVERIFY(!currencyData(m_category)->downloadPending());
 
     QCOMPARE(faulty.requests().size(), requests);
@@ -309,6 +441,236 @@ void TestBadDownloads::cacheFaults()
         QCOMPARE(modificationTime(path), modified);
         QCOMPARE(factorOf(m_category, QStringLiteral("USD")), 0.8);
     }
+}
+
+// Installs the document as a stale cache file and applies it as a first
+// conversion would; false when the file cannot be written.
+static bool installStaleCache(const UnitCategory &category, const QByteArray &document)
+{
+    const QString path = cacheFilePath();
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !writeFile(path, document)
+        || !setModificationTime(path, QDateTime::currentDateTime().addDays(-2)))
+        return false;
+    category.convert(Value(1, category.defaultUnit()), category.defaultUnit());
+    return true;
+}
+
+void TestBadDownloads::refusedDocument_data()
+{
+    using Reliability::rateDocument;
+    QTest::addColumn<QByteArray>("cache");
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<UpdateJob::Error>("error");
+    QTest::addColumn<QString>("reason");
+
+    const QByteArray daily = rateDocument(m_dailyEntries);
+    const auto withDollarAt = [this](const QByteArray &rate) {
+        QList<Reliability::RateEntry> entries = m_dailyEntries;
+        entries.first().second = rate; // USD
+        return rateDocument(entries);
+    };
+    for (const char *rate : {"0", "-1", "nan", "1e400"}) {
+        QTest::newRow(qPrintable(QStringLiteral("dollar at %1").arg(QLatin1String(rate))))
+            << daily << withDollarAt(rate) << UpdateJob::UnusableRate
+            << QStringLiteral("the answer's rate for USD is not usable: \"%1\"").arg(QLatin1String(rate));
+    }
+    QList<Reliability::RateEntry> zero = m_dailyEntries;
+    for (Reliability::RateEntry &entry : zero)
+        entry.second = "0";
+    QTest::newRow("all 30 rates 0") << daily << rateDocument(zero) << UpdateJob::UnusableRate
+                                    << "the answer's rate for USD is not usable: \"0\"";
+
+    QTest::newRow("one currency") << daily << rateDocument({{"USD", "1.0887"}}) << UpdateJob::TooFewRates
+                                  << "the answer has rates for 1 of the 30 currencies of the cached rates, 24 are needed";
+    QTest::newRow("23 of the 30 currencies") << daily << rateDocument(m_dailyEntries.mid(0, 23))
+                                             << UpdateJob::TooFewRates
+                                             << "the answer has rates for 23 of the 30 currencies of the cached "
+                                                "rates, 24 are needed";
+
+    QTest::newRow("an older date") << daily << rateDocument(m_dailyEntries, "2004-01-02") << UpdateJob::OlderRates
+                                   << "the answer's rates of 2004-01-02 are older than the cached rates of 2024-03-15";
+    QByteArray undated = daily;
+    undated.replace(" time=\"2024-03-15\"", "");
+    QTest::newRow("no date, over a dated cache") << daily << undated << UpdateJob::OlderRates
+                                                 << "the answer's rates have no date, the cached rates are of 2024-03-15";
+    // Its newest day is 2025-02-25.
+    QTest::newRow("90-day form, older than the cache")
+        << rateDocument({{"USD", "1.1"}, {"JPY", "160"}}, "2026-12-23")
+        << readFile(QFINDTESTDATA("../currency/data/eurofxref-hist-90d.xml")) << UpdateJob::OlderRates
+        << "the answer's rates of 2025-02-25 are older than the cached rates of 2026-12-23";
+
+    QList<Reliability::RateEntry> many;
+    for (int i = 0; i < 100000; ++i)
+        many.append(m_dailyEntries.at(i % m_dailyEntries.size()));
+    QTest::newRow("100 000 entries") << daily << rateDocument(many) << UpdateJob::AnswerTooLarge
+                                     << "the answer is too large: more than 1 MiB";
+}
+
+// Well-formed rate documents that must not replace a good cache: each is
+// refused with its reason and one message, the cache file and the rates in
+// memory stay as they were, and the next synchronisation tries again.
+void TestBadDownloads::refusedDocument()
+{
+    QFETCH(QByteArray, cache);
+    QFETCH(QByteArray, document);
+    QFETCH(UpdateJob::Error, error);
+    QFETCH(QString, reason);
+
+    QVERIFY(installStaleCache(m_category, cache));
+    const QString path = cacheFilePath();
+    const QDateTime modified = modificationTime(path);
+    const double dollar = factorOf(m_category, QStringLiteral("USD"));
+    const QDate date = currencyData(m_category)->tableDate();
+    QVERIFY(std::isfinite(dollar) && date.isValid());
+
+    m_server.setAnswer({200, "OK", "text/xml", document});
+    currencyTestHooks().rateTableUrl = m_server.url(QString::fromLatin1(RatePath));
+    MessageLog log;
+    UpdateJob *job = m_category.syncConversionTable(24h);
+    QVERIFY(job);
+    QString errorString;
+    connect(job, &UpdateJob::finished, this, [&errorString, job] { errorString = job->errorString(); });
+    QVERIFY(jobsReported({job}, error));
+    QCOMPARE(errorString, reason);
+
+    // A refusal is critical; a body too large is a network failure.
+    const QStringList logged = log.texts(error == UpdateJob::AnswerTooLarge ? QtWarningMsg : QtCriticalMsg);
+    QCOMPARE(logged.size(), 1);
+    QVERIFY2(logged.first().endsWith(reason), qPrintable(logged.first()));
+    QVERIFY(log.texts(QtInfoMsg).isEmpty());
+    QCOMPARE(readFile(path), cache);
+    QCOMPARE(modificationTime(path), modified);
+    CURRENCY_COMPARE_EXACT(factorOf(m_category, QStringLiteral("USD")), dollar);
+    QCOMPARE(currencyData(m_category)->tableDate(), date);
+
+    // Still stale: the next synchronisation downloads again.
+    m_server.setAnswer({200, "OK", "text/xml", cache});
+    job = m_category.syncConversionTable(24h);
+    QVERIFY(job);
+    QVERIFY(jobsReported({job}));
+    QCOMPARE(m_server.requests().size(), 2);
+}
+
+void TestBadDownloads::acceptedDocument_data()
+{
+    using Reliability::rateDocument;
+    QTest::addColumn<QByteArray>("cache");
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<double>("dollarFactor");
+
+    const QByteArray daily = rateDocument(m_dailyEntries);
+    const QByteArray ninetyDays = readFile(QFINDTESTDATA("../currency/data/eurofxref-hist-90d.xml"));
+    QTest::newRow("the same day again") << daily << daily << QDate(2024, 3, 15) << 1.0 / 1.0887;
+    QTest::newRow("24 of the 30 currencies") << daily << rateDocument(m_dailyEntries.mid(0, 24)) << QDate(2024, 3, 15)
+                                             << 1.0 / 1.0887;
+    // The newest day counts, whichever the document lists first.
+    QTest::newRow("90-day form, newer than the cache")
+        << rateDocument({{"USD", "1.1"}, {"JPY", "160"}}, "2025-02-24") << ninetyDays << QDate(2025, 2, 25)
+        << 1.0 / 1.0497;
+    QTest::newRow("newest day last, an unusable rate on an older day")
+        << rateDocument({{"USD", "1.1"}}, "2025-02-24")
+        << QByteArray("<Cube><Cube time='2024-11-27'><Cube currency='USD' rate='0'/></Cube>"
+                      "<Cube time='2025-02-25'><Cube currency='USD' rate='1.0497'/></Cube></Cube>")
+        << QDate(2025, 2, 25) << 1.0 / 1.0497;
+    // Never read to its end (a blank before the declaration), it keeps nothing.
+    QTest::newRow("one currency over a damaged cache") << " " + daily << rateDocument({{"USD", "1.25"}})
+                                                       << QDate(2024, 3, 15) << 0.8;
+}
+
+// Documents that pass every check replace the cache and are applied at once.
+void TestBadDownloads::acceptedDocument()
+{
+    QFETCH(QByteArray, cache);
+    QFETCH(QByteArray, document);
+    QFETCH(QDate, date);
+    QFETCH(double, dollarFactor);
+
+    QVERIFY(installStaleCache(m_category, cache));
+    m_server.setAnswer({200, "OK", "text/xml", document});
+    currencyTestHooks().rateTableUrl = m_server.url(QString::fromLatin1(RatePath));
+    UpdateJob *job = m_category.syncConversionTable(24h);
+    QVERIFY(job);
+    QVERIFY(jobsReported({job}));
+
+    QCOMPARE(readFile(cacheFilePath()), document);
+    QVERIFY(currencyData(m_category)->tableLoaded);
+    QCOMPARE(currencyData(m_category)->tableDate(), date);
+    CURRENCY_COMPARE_EXACT(factorOf(m_category, QStringLiteral("USD")), dollarFactor);
+}
+
+void TestBadDownloads::oversizedBody_data()
+{
+    using Answer = LocalHttpsServer::Answer;
+    using Fault = LocalHttpsServer::Fault;
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<Fault>("fault");
+
+    const QByteArray prologue = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Cube><Cube time=\"2024-03-15\">\n";
+    const QByteArray entries = QByteArray("<Cube currency=\"USD\" rate=\"1.0887\"/>\n").repeated(1600);
+    const qint64 count = 200 * MiB / entries.size();
+    Fault announced;
+    announced.declaredLength = prologue.size() + count * entries.size();
+    announced.piece = repeated(entries, count);
+    QTest::newRow("200 MiB of rate entries") << Answer{200, "OK", "text/xml", prologue} << announced;
+    Fault junk;
+    junk.declaredLength = -2;
+    junk.piece = repeated(QByteArray(64 * 1024, 'x'), 3200);
+    QTest::newRow("200 MiB of junk, length not announced") << Answer{200, "OK", "text/xml", QByteArray()} << junk;
+    Fault compressed;
+    compressed.declaredLength = -2;
+    compressed.headers = "Content-Encoding: gzip\r\n";
+    compressed.piece = gzipPieces(1024);
+    QVERIFY2(compressed.piece, "zlib does not make the same bytes for the same input after a full flush");
+    QTest::newRow("gzip, 1 GiB decompressed") << Answer{200, "OK", "text/xml", QByteArray()} << compressed;
+}
+
+// A body past 1 MiB stops the download, counted after decompression, and the
+// memory of the process that downloads stays bounded however much the server
+// sends.
+void TestBadDownloads::oversizedBody()
+{
+    QFETCH(LocalHttpsServer::Answer, answer);
+    QFETCH(LocalHttpsServer::Fault, fault);
+
+    m_server.setAnswer(answer);
+    m_server.setFault(fault);
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("FENRO5TESMARA_NO_DOWNLOAD"));
+    environment.remove(QStringLiteral("XDG_DATA_HOME"));
+    environment.insert(QStringLiteral("HOME"), home.path());
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QStringLiteral(TESMARA_DOWNLOAD_CHILD),
+                {m_server.url(QString::fromLatin1(RatePath)).toString(), m_certificates.filePath(QStringLiteral("certificate.pem"))});
+    // The server answers from this thread's event loop.
+    QVERIFY(QTest::qWaitFor([&child] { return child.state() == QProcess::NotRunning; }, 60000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+
+    const QList<QByteArray> lines = child.readAllStandardOutput().split('\n');
+    QCOMPARE(lines.size(), 5);
+    QCOMPARE(lines.at(0), QByteArray("AnswerTooLarge"));
+    QCOMPARE(lines.at(1), QByteArray("the answer is too large: more than 1 MiB"));
+    const qint64 before = lines.at(2).toLongLong() * 1024;
+    const qint64 peak = lines.at(3).toLongLong() * 1024;
+    qDebug("peak resident set %lld MiB, %lld MiB before the download", peak / MiB, before / MiB);
+    QVERIFY(before > 0 && peak >= before);
+    QVERIFY2((Sanitized ? peak - before : peak) < 64 * MiB, QByteArray::number(peak / MiB) + " MiB");
+    QVERIFY(!QFileInfo::exists(home.path() + QStringLiteral("/.local/share/downloadchild/libtesmara/currency.xml")));
+}
+
+// The cache's write on a full disk gives the system's reason; the full
+// download onto a full file system is tst_onlineupdate's (it needs root).
+void TestBadDownloads::fullDeviceWrite()
+{
+    QFile full(QStringLiteral("/dev/full"));
+    if (!full.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        QSKIP("no /dev/full here");
+    QCOMPARE(writeWhole(full, m_dailyDocument), QString::fromLocal8Bit(std::strerror(ENOSPC)));
 }
 
 QTEST_GUILESS_MAIN(TestBadDownloads)

@@ -118,6 +118,8 @@ void TestBadRateDocuments::read_data()
     QTest::newRow("duplicate entries, the last one counts")
         << rateDocument({{"USD", "1.25"}, {"JPY", "160"}, {"USD", "2"}}) << true
         << Factors{{"USD", 0.5}, {"JPY", 1.0 / 160}};
+    QTest::newRow("duplicate entries, a later unusable one skipped")
+        << rateDocument({{"USD", "1.25"}, {"$", "0"}}) << true << Factors{{"USD", 0.8}};
     QTest::newRow("one currency under two names") << rateDocument({{"USD", "2"}, {"dollar", "1.25"}}) << true
                                                   << Factors{{"USD", 0.8}};
     QTest::newRow("rate nan") << rateDocument({{"USD", "nan"}}) << true << Factors{{"USD", Untouched}};

@@ -1,9 +1,10 @@
 // The two lookups that clients ask for: every unit under a name, and the date
-// that the cached rate document states.
+// of the exchange rates in use.
 #include "currency/currencycategory_p.h"
 
 #include <tesmara/converter.h>
 #include <tesmara/currency.h>
+#include <tesmara/value.h>
 
 #include <QDate>
 #include <QDir>
@@ -24,7 +25,6 @@ private Q_SLOTS:
     void unitsForName_data();
     void unitsForName();
     void unitsForNameOfMovedFromConverter();
-    void conversionTableDate_data();
     void conversionTableDate();
 
 private:
@@ -94,33 +94,24 @@ void TestClientLookups::unitsForNameOfMovedFromConverter()
     QCOMPARE(taker.unitsForName(QStringLiteral("N")).size(), 3);
 }
 
-void TestClientLookups::conversionTableDate_data()
-{
-    QTest::addColumn<QString>("fixture");
-    QTest::addColumn<QDate>("expected");
-
-    QTest::newRow("daily document") << "eurofxref-daily.xml" << QDate(2024, 3, 15);
-    QTest::newRow("prefixed elements") << "prefixed.xml" << QDate(2023, 12, 29);
-    QTest::newRow("the first of two dates") << "two-dates.xml" << QDate(2024, 2, 2);
-    QTest::newRow("no dated element") << "undated.xml" << QDate();
-    QTest::newRow("date not in ISO form") << "not-iso-date.xml" << QDate();
-    QTest::newRow("XML broken before the date") << "broken-before-date.xml" << QDate();
-    QTest::newRow("a web page instead") << "portal.html" << QDate();
-    QTest::newRow("no cache file") << "" << QDate();
-}
-
+// The date comes from the table that the registry's currency category read,
+// which the first call reads as a conversion would; the dates that each form of
+// document gives are tst_ratetable's.
 void TestClientLookups::conversionTableDate()
 {
-    QFETCH(QString, fixture);
-    QFETCH(QDate, expected);
-
     const QString path = cacheFilePath();
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
     QFile::remove(path);
-    if (!fixture.isEmpty()) {
-        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-        QVERIFY(QFile::copy(QFINDTESTDATA(QStringLiteral("data/") + fixture), path));
-    }
-    QCOMPARE(Currency::conversionTableDate(), expected);
+    QVERIFY(QFile::copy(QFINDTESTDATA("data/eurofxref-daily.xml"), path));
+    QCOMPARE(Currency::conversionTableDate(), QDate(2024, 3, 15));
+
+    // Read once: another file in its place is not parsed by later calls, and
+    // the conversions still use the rates of that date.
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QFile::copy(QFINDTESTDATA("data/prefixed.xml"), path));
+    QCOMPARE(Currency::conversionTableDate(), QDate(2024, 3, 15));
+    const UnitCategory currencies = Converter().category(CurrencyCategory);
+    QCOMPARE(Value(1, currencies.unit(Eur)).convertTo(currencies.unit(Usd)).number(), 1.0887);
 }
 
 QTEST_GUILESS_MAIN(TestClientLookups)

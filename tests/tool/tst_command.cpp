@@ -87,6 +87,8 @@ private Q_SLOTS:
     void currencyConversions();
     void updateRates_data();
     void updateRates();
+    void refusedUpdate_data();
+    void refusedUpdate();
     void withoutApplication_data();
     void withoutApplication();
     void applicationForDownload();
@@ -1015,6 +1017,88 @@ void TestCommand::updateRates()
         }());
 }
 
+void TestCommand::refusedUpdate_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QDate>("cacheDate"); // of the stale cache of the daily document; invalid: no cache
+    QTest::addColumn<QString>("expectedOut"); // {isotime}: the cache file's time
+    QTest::addColumn<QString>("reason");
+
+    const QByteArray daily = readFixture(QStringLiteral("eurofxref-daily.xml")).toUtf8();
+    const QByteArray dollarAtZero = QByteArray(daily).replace("rate='1.0887'", "rate='0'");
+    const QByteArray dollarOnly = "<Cube><Cube time='2024-03-15'><Cube currency='USD' rate='1.0887'/></Cube></Cube>";
+    const QByteArray tooLarge = QByteArray(daily).replace("<gesmes:subject>", "<!-- " + QByteArray(2 << 20, 'x') + " -->");
+    const QDate cached(2024, 3, 15);
+    const QString older =
+        QStringLiteral("the answer's rates of 2024-03-15 are older than the cached rates of 2026-12-23");
+    const QStringList allowed{"-FENRO5TESMARA_NO_DOWNLOAD", "TESMARA_TEST_INTERFACES=any"};
+
+    QTest::newRow("unusable rate") << QStringList{"--update-rates"} << allowed << dollarAtZero << cached << ""
+                                   << "the answer's rate for USD is not usable: \"0\"";
+    QTest::newRow("older rates") << QStringList{"--update-rates"} << allowed << daily << QDate(2026, 12, 23) << ""
+                                 << older;
+    QTest::newRow("older rates, JSON")
+        << QStringList{"--update-rates", "--json"} << allowed << daily << QDate(2026, 12, 23)
+        << R"({"currencies":52,"currenciesWithRates":51,"downloaded":false,"error":"OlderRates",)"
+           R"("lastUpdate":"{isotime}","ratesDate":"2026-12-23","reason":")" + older + "\"}\n"
+        << older;
+    QTest::newRow("too few rates") << QStringList{"--update-rates"} << allowed << dollarOnly << cached << ""
+                                   << "the answer has rates for 1 of the 30 currencies of the cached rates, 24 are "
+                                      "needed";
+    QTest::newRow("too large, JSON")
+        << QStringList{"--update-rates", "--json"} << allowed << tooLarge << cached
+        << R"({"currencies":52,"currenciesWithRates":51,"downloaded":false,"error":"AnswerTooLarge",)"
+           R"("lastUpdate":"{isotime}","ratesDate":"2024-03-15","reason":"the answer is too large: more than 1 MiB"})"
+           "\n"
+        << "the answer is too large: more than 1 MiB";
+    QTest::newRow("before a download, JSON")
+        << QStringList{"--update-rates", "--json"} << QStringList{"FENRO5TESMARA_NO_DOWNLOAD=1"} << daily << QDate()
+        << R"({"currencies":52,"currenciesWithRates":21,"downloaded":false,"error":"DownloadsForbidden",)"
+           R"("lastUpdate":null,"ratesDate":null,"reason":"downloads are forbidden by FENRO5TESMARA_NO_DOWNLOAD"})"
+           "\n"
+        << "downloads are forbidden by FENRO5TESMARA_NO_DOWNLOAD";
+}
+
+// A download that is no usable rate document for the cache, or none at all:
+// the command says which check failed, exits with 1 and leaves the cache file
+// alone; with --json the answer says "downloaded": false, why, and what is
+// cached.
+void TestCommand::refusedUpdate()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, environment);
+    QFETCH(QByteArray, answer);
+    QFETCH(QDate, cacheDate);
+    QFETCH(QString, expectedOut);
+    QFETCH(QString, reason);
+
+    if (!m_noServer.isEmpty())
+        QSKIP(qPrintable(m_noServer));
+    m_server.setAnswer({200, "OK", "text/xml", answer});
+    QVERIFY(installCache(cacheDate.isValid() ? QStringLiteral("eurofxref-daily.xml") : QString(), 2 * 24 * 3600,
+                         cacheDate));
+    const QDateTime before = modificationTime(cacheFile());
+    const QByteArray cached = [this] {
+        QFile file(cacheFile());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+
+    environment << QStringLiteral("TESMARA_TEST_RATE_URL=") + m_server.url(QLatin1String(RatePath)).toString()
+                << QStringLiteral("TESMARA_TEST_CA_FILE=") + m_certificates.path() + QStringLiteral("/certificate.pem");
+    const Run result = run(QStringLiteral(TESMARA_TESTING_COMMAND), arguments, environment);
+
+    expectedOut.replace(QLatin1String("{isotime}"), before.toUTC().toString(Qt::ISODate));
+    QCOMPARE(result.out, expectedOut);
+    QVERIFY2(result.err.endsWith(QStringLiteral("tesmara: cannot update the exchange rates: ") + reason + u'\n'),
+             qPrintable(result.err));
+    QCOMPARE(result.status, 1);
+    QCOMPARE(modificationTime(cacheFile()), before);
+    QFile file(cacheFile());
+    QCOMPARE(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(), cached);
+}
+
 void TestCommand::withoutApplication_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -1088,7 +1172,7 @@ void TestCommand::networkModuleMissing_data()
     QTest::newRow("a module of another version")
         << QStringLiteral(TESMARA_OTHER_VERSION_MODULE)
         << QStringLiteral(TESMARA_OTHER_VERSION_MODULE " is a module of another version "
-                          "(org.tesmara.Network/5.0, expected org.tesmara.Network/6.0)");
+                          "(org.tesmara.Network/5.0, expected org.tesmara.Network/6.1)");
 }
 
 // A download that cannot load the network module ends with a reason, as any

@@ -1,0 +1,116 @@
+// The reader of rate documents. They come from the network, so they go to Qt's
+// XML reader and nowhere else.
+#include "ratedocument_p.h"
+
+#include "../core/unitcategory_p.h"
+
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace Tesmara
+{
+
+namespace
+{
+
+void addEntry(RateDocument &day, const Unit &unit, QStringView currency, QStringView rateText)
+{
+    const double rate = rateText.toDouble();
+    if (!isUsableRate(rate) && day.unusableCurrency.isEmpty()) {
+        day.unusableCurrency = currency.toString();
+        day.unusableRate = rateText.toString();
+    }
+    for (RateEntry &entry : day.entries) {
+        if (entry.unit == unit) {
+            // An unusable rate skipped as the table is applied leaves the one before.
+            if (isUsableRate(rate) || !isUsableRate(entry.rate))
+                entry.rate = rate;
+            return;
+        }
+    }
+    day.entries.append({unit, rate});
+}
+
+RateDocument readFrom(QXmlStreamReader &reader, const UnitIndex<QString> &unitsByName)
+{
+    RateDocument newest; // the newest dated day met so far
+    RateDocument undated;
+    // The open elements that carry a date, innermost last, with their depths:
+    // an entry belongs to the innermost.
+    std::vector<std::pair<qsizetype, QDate>> openDays;
+    qsizetype depth = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::EndElement) {
+            if (!openDays.empty() && openDays.back().first == depth)
+                openDays.pop_back();
+            --depth;
+        }
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        ++depth;
+        if (reader.name() != u"Cube")
+            continue;
+        const QXmlStreamAttributes attributes = reader.attributes();
+        if (attributes.hasAttribute(QLatin1String("time")))
+            openDays.emplace_back(depth, QDate::fromString(attributes.value(QLatin1String("time")), Qt::ISODate));
+        if (!attributes.hasAttribute(QLatin1String("currency")))
+            continue;
+        const QStringView currency = attributes.value(QLatin1String("currency"));
+        const Unit unit = unitsByName.value(currency);
+        if (!unit.isValid())
+            continue;
+
+        const QDate date = openDays.empty() ? QDate() : openDays.back().second;
+        RateDocument *day = &undated;
+        if (date.isValid()) {
+            if (newest.date.isValid() && date < newest.date)
+                continue;
+            if (date != newest.date) {
+                newest = RateDocument();
+                newest.date = date;
+            }
+            day = &newest;
+        }
+        addEntry(*day, unit, currency, attributes.value(QLatin1String("rate")));
+    }
+    RateDocument &result = newest.date.isValid() ? newest : undated;
+    result.complete = !reader.hasError();
+    return std::move(result);
+}
+
+} // namespace
+
+bool isUsableRate(double rate)
+{
+    return !(std::abs(rate) <= 1e-12) && std::isfinite(rate) && rate > 0 && std::isfinite(1.0 / rate);
+}
+
+qsizetype RateDocument::usableCount() const
+{
+    return std::count_if(entries.cbegin(), entries.cend(), [](const RateEntry &entry) { return isUsableRate(entry.rate); });
+}
+
+bool RateDocument::hasUsableRate(const Unit &unit) const
+{
+    return std::any_of(entries.cbegin(), entries.cend(),
+                       [&unit](const RateEntry &entry) { return entry.unit == unit && isUsableRate(entry.rate); });
+}
+
+RateDocument readRateDocument(const QByteArray &document, const UnitIndex<QString> &unitsByName)
+{
+    QXmlStreamReader reader(document);
+    return readFrom(reader, unitsByName);
+}
+
+RateDocument readRateDocument(QIODevice *device, const UnitIndex<QString> &unitsByName)
+{
+    QXmlStreamReader reader(device);
+    return readFrom(reader, unitsByName);
+}
+
+} // namespace Tesmara
