@@ -1,9 +1,10 @@
 // What a client does over and over once the registry is built: find units,
-// convert by name and with prepared handles, and format amounts, in the source
-// language and in German.
+// read queries as people type them, convert by name and with prepared
+// handles, and format amounts, in the source language and in German.
 #include "core/localizedstring_p.h"
 
 #include <tesmara/converter.h>
+#include <tesmara/query.h>
 
 #include "benchmain_p.h"
 
@@ -50,6 +51,33 @@ void FindCategoryForUnit(benchmark::State &state, const char *name)
 BENCHMARK_CAPTURE(FindCategoryForUnit, first_category_km, "km");
 BENCHMARK_CAPTURE(FindCategoryForUnit, last_category_bit, "bit");
 BENCHMARK_CAPTURE(FindCategoryForUnit, unknown, "furlongs per fortnight");
+
+// Query::read() on each key press of a search box: names found exactly (the
+// command's path), a compound amount, a name found only as answers print it,
+// and an unknown one with its suggestions. The reader's forgiving names are
+// built before the clock runs.
+void ReadQuery(benchmark::State &state, const char *text)
+{
+    const Query reader(QLocale::c());
+    const QString query = QString::fromUtf8(text);
+    if (reader.read(QStringLiteral("1 degree Celsius")).unit().id() != DegreeCelsius)
+        state.SkipWithError("the reader does not read names as printed");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(reader.read(query));
+}
+BENCHMARK_CAPTURE(ReadQuery, exact_5_km_in_mi, "5 km in mi");
+BENCHMARK_CAPTURE(ReadQuery, compound_3_ft_2_in_to_cm, "3 ft 2 in to cm");
+BENCHMARK_CAPTURE(ReadQuery, printed_100_degree_celsius_to_f, "100 degree Celsius to F");
+BENCHMARK_CAPTURE(ReadQuery, unknown_10_kilomter, "10 kilomter");
+
+void CompleteName(benchmark::State &state)
+{
+    const Query reader(QLocale::c());
+    const QString prefix = QStringLiteral("kil");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(reader.completions(prefix, 10));
+}
+BENCHMARK(CompleteName)->Name("CompleteName/kil_10");
 
 // Value(5, "km").convertTo("mi").number(): a value made from a name and
 // converted to another name, as a search box does on each key press.

@@ -62,6 +62,7 @@ libdir=$(dirname "$library")
 cmake -S examples -B "$work/cmake" "${generator[@]}" -DCMAKE_PREFIX_PATH="$moved" >/dev/null
 cmake --build "$work/cmake" >/dev/null
 expect "find_package(Tesmara6) client" "3.10686 miles" "$work/cmake/client"
+expect "find_package(Tesmara6) query client" "96.52 centimeters" "$work/cmake/query" "3 ft 2 in to cm"
 
 export PKG_CONFIG_PATH=$libdir/pkgconfig
 # shellcheck disable=SC2046 # the flags are meant to be split

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian packages, installs them with apt-get as a user would, builds
-# the example client against the installed packages with find_package(Tesmara6)
-# and with pkg-config tesmara6, runs it and the command, and removes the
+# the example clients against the installed packages with find_package(Tesmara6)
+# and the first with pkg-config tesmara6, runs them and the command, and removes the
 # packages again (purged) unless they were installed before. Needs root or sudo.
 #
 #   examples/check-package.sh [BUILD_DIR]     (default: build-package)
@@ -57,6 +57,7 @@ DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${debs[@]/#/./}" >/
 cmake -S examples -B "$work/cmake" "${generator[@]}" >/dev/null
 cmake --build "$work/cmake" >/dev/null
 expect "find_package(Tesmara6) client" "3.10686 miles" "$work/cmake/client"
+expect "find_package(Tesmara6) query client" "96.52 centimeters" "$work/cmake/query" "3 ft 2 in to cm"
 
 # shellcheck disable=SC2046 # the flags are meant to be split
 c++ -std=c++17 -o "$work/client-pkgconfig" examples/client.cpp $(pkg-config --cflags --libs tesmara6)
@@ -91,8 +92,15 @@ if ls po/*.po >/dev/null 2>&1; then
             || { echo "check-package: libtesmara6 lacks the $language catalogue" >&2; exit 1; }
     done
     echo "check-package: catalogues: $(ls po/*.po | xargs -n1 basename | sed 's/\.po$//' | tr '\n' ' ')"
+    for catalogue in po/tesmara/*.po; do
+        language=$(basename "$catalogue" .po)
+        dpkg -L tesmara | grep -qx "/usr/share/locale/$language/LC_MESSAGES/tesmara.mo" \
+            || { echo "check-package: tesmara lacks the $language catalogue of its messages" >&2; exit 1; }
+    done
 fi
 if [ -f po/de.po ]; then
     # gettext follows LANGUAGE only in a locale other than plain C.
     expect "German command" "3.10686 Meilen" env -u LC_ALL LANG=C.UTF-8 LANGUAGE=de tesmara 5 km mi
+    expect "German message" "tesmara: unbekannte Einheit: furlong" \
+        sh -c "env -u LC_ALL LANG=C.UTF-8 LANGUAGE=de tesmara 5 furlong 2>&1 || true"
 fi

@@ -7,6 +7,11 @@ foreach(variable MSGFMT MSGMERGE CATALOGUE TEMPLATE MERGED)
     endif()
 endforeach()
 
+if(NOT EXISTS ${CATALOGUE})
+    message(FATAL_ERROR "${CATALOGUE} is missing: every language needs it; "
+                        "start it with msginit -i ${TEMPLATE} -o ${CATALOGUE}")
+endif()
+
 # msgfmt writes its statistics to standard error.
 function(statistics_of file result)
     execute_process(COMMAND ${MSGFMT} --check --statistics -o /dev/null ${file}

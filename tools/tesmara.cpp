@@ -3,6 +3,7 @@
 #include <tesmara/converter.h>
 #include <tesmara/currency.h>
 #include <tesmara/ids.h>
+#include <tesmara/query.h>
 #include <tesmara/unit.h>
 #include <tesmara/unitcategory.h>
 #include <tesmara/updatejob.h>
@@ -30,8 +31,10 @@
 #include <cstdlib>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <optional>
 
+#include <libintl.h>
 #include <unistd.h>
 
 using namespace Tesmara;
@@ -47,38 +50,68 @@ constexpr qint64 DefaultMaxAge = 24 * 60 * 60;
 constexpr int DownloadLimitSeconds = 120;
 constexpr int MaxPrecision = 15;
 
-const char usageText[] =
-    "Usage: tesmara [--symbol] [--precision N] [--json] AMOUNT UNIT [[in|to] TARGET]\n"
-    "       tesmara [--symbol] [--precision N] [--json] \"AMOUNT UNIT [in|to TARGET]\"\n"
-    "       tesmara [--json] --categories\n"
-    "       tesmara [--json] --units CATEGORY\n"
-    "       tesmara [--json] --update-rates [--max-age SECONDS]\n"
-    "\n"
-    "Converts AMOUNT in UNIT to the unit TARGET of the same category and prints\n"
-    "the result with the unit's name. Without TARGET the amount goes to the\n"
-    "category's default unit; the TARGET all gives it in every common unit of the\n"
-    "category. Units are found by any name, symbol or synonym, for example\n"
-    "  tesmara 5 km mi\n"
-    "  tesmara \"100 degree Celsius to F\"\n"
-    "  tesmara 100 USD EUR\n"
-    "AMOUNT is written as in C (1.5) or as in your locale (1,5 in German).\n"
-    "\n"
-    "Options:\n"
-    "  -s, --symbol          write the result with the unit's symbol (3.1 mi)\n"
-    "  -p, --precision N     round the result to at most N decimals (0 to 15)\n"
-    "  -j, --json            write the result or the listing as JSON\n"
-    "      --categories      list the categories with their ids and default units\n"
-    "      --units CATEGORY  list the units of a category, given by name or id\n"
-    "      --update-rates    download the day's exchange rates unless the cached\n"
-    "                        ones are recent enough\n"
-    "      --max-age SECONDS how old the cached rates may be (default 86400)\n"
-    "  -h, --help            show this text\n"
-    "      --version         show the version\n"
-    "\n"
-    "Currency conversions use the exchange rates cached by --update-rates.\n"
-    "\n"
-    "Exit status: 0 when done, 1 when there is no result (such as a currency\n"
-    "without a rate, or a failed download), 2 when an argument is wrong.\n";
+// The command's own messages, in a gettext domain of their own beside the
+// library's; xgettext collects them from the calls of tr() and trn().
+const char CommandDomain[] = "tesmara";
+
+QString tr(const char *text)
+{
+    return QString::fromUtf8(dgettext(CommandDomain, text));
+}
+
+QString trn(const char *singular, const char *plural, unsigned long count)
+{
+    return QString::fromUtf8(dngettext(CommandDomain, singular, plural, count));
+}
+
+// Commands, the same in every language; a test runs each of them.
+const char *const helpExamples[] = {
+    "tesmara 5 km mi",
+    "tesmara 5km",
+    "tesmara 100 degree Celsius to F",
+    "tesmara 1 nautical mile in km",
+    "tesmara 3 ft 2 in to cm",
+    "tesmara 1 h 30 min in min",
+    "tesmara 100 USD EUR",
+    "tesmara €100 in CHF",
+};
+
+QString helpText()
+{
+    QString text = tr("Usage: tesmara [--symbol] [--precision N] [--json] AMOUNT UNIT [[in|to|as|=] TARGET]\n"
+                      "       tesmara [--json] --categories\n"
+                      "       tesmara [--json] --units CATEGORY\n"
+                      "       tesmara [--json] --update-rates [--max-age SECONDS]\n"
+                      "\n"
+                      "Converts AMOUNT in UNIT to the unit TARGET of the same category and prints\n"
+                      "the result with the unit's name. Without TARGET the amount goes to the\n"
+                      "category's default unit; the TARGET all gives it in every common unit of the\n"
+                      "category. Units are found by any name, symbol or synonym, in any letter case\n"
+                      "where that leaves one unit; names of several words need no quotes. An\n"
+                      "amount may add parts of one category (3 ft 2 in), and a currency's code or\n"
+                      "sign may stand before it (€100). For example:\n");
+    for (const char *example : helpExamples)
+        text += QLatin1String("  ") + QString::fromUtf8(example) + QLatin1Char('\n');
+    text += tr("AMOUNT is written as in C (1.5) or as in your locale (1,5 in German).\n"
+               "\n"
+               "Options:\n"
+               "  -s, --symbol          write the result with the unit's symbol (3.1 mi)\n"
+               "  -p, --precision N     round the result to at most N decimals (0 to 15)\n"
+               "  -j, --json            write the result or the listing as JSON\n"
+               "      --categories      list the categories with their ids and default units\n"
+               "      --units CATEGORY  list the units of a category, given by name or id\n"
+               "      --update-rates    download the day's exchange rates unless the cached\n"
+               "                        ones are recent enough\n"
+               "      --max-age SECONDS how old the cached rates may be (default 86400)\n"
+               "  -h, --help            show this text\n"
+               "      --version         show the version\n"
+               "\n"
+               "Currency conversions use the exchange rates cached by --update-rates.\n"
+               "\n"
+               "Exit status: 0 when done, 1 when there is no result (such as a currency\n"
+               "without a rate, or a failed download), 2 when an argument is wrong.\n");
+    return text;
+}
 
 // The library's messages are left out: the command reports each failure in a
 // line of its own, from the update job's error. Debug messages, which appear
@@ -129,6 +162,12 @@ int fail(int status, const QString &message)
     return status;
 }
 
+// A remark beside the answer, which stays alone on standard output.
+void note(const QString &message)
+{
+    fail(Done, message);
+}
+
 void printJson(const QJsonValue &json)
 {
     const QJsonDocument document = json.isArray() ? QJsonDocument(json.toArray()) : QJsonDocument(json.toObject());
@@ -162,26 +201,6 @@ void printTable(const QList<QStringList> &rows, const QList<bool> &alignRight)
         out() << line << '\n';
     }
     out().flush();
-}
-
-// Accepts the C form and the form of the user's locale (a decimal comma in German).
-bool parseAmount(const QString &text, double *amount)
-{
-    bool ok = false;
-    *amount = text.toDouble(&ok);
-    if (!ok)
-        *amount = QLocale().toDouble(text, &ok);
-    return ok && !std::isnan(*amount);
-}
-
-bool isSeparator(const QString &word)
-{
-    return word == QLatin1String("in") || word == QLatin1String("to");
-}
-
-bool isAllTarget(const QString &target)
-{
-    return target == QLatin1String("all");
 }
 
 struct Options {
@@ -219,15 +238,22 @@ QStringList commandArguments(int argc, char **argv)
     return arguments;
 }
 
+// "40", ".5", "5km": what follows the sign of a negative amount.
+bool startsWithNumber(QStringView text)
+{
+    if (text.startsWith(u'.') || text.startsWith(u','))
+        text = text.mid(1);
+    return !text.isEmpty() && text.front().isDigit();
+}
+
 // Options and arguments may come in any order; a negative amount is an argument.
 int parseArguments(const QStringList &arguments, Options &options)
 {
     bool optionsEnded = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
-        double number = 0;
         if (optionsEnded || !argument.startsWith(QLatin1Char('-')) || argument.size() == 1
-            || parseAmount(argument, &number)) {
+            || startsWithNumber(QStringView(argument).mid(1))) {
             options.positional.append(argument);
             continue;
         }
@@ -254,28 +280,28 @@ int parseArguments(const QStringList &arguments, Options &options)
 
         if (is("-p", "--precision")) {
             if (!takeValue())
-                return fail(UsageError, QStringLiteral("%1 needs a number of decimals").arg(name));
+                return fail(UsageError, tr("%1 needs a number of decimals").arg(name));
             bool ok = false;
             options.precision = value->toInt(&ok);
             if (!ok || options.precision < 0 || options.precision > MaxPrecision)
-                return fail(UsageError, QStringLiteral("%1 needs a number of decimals from 0 to %2, not %3")
+                return fail(UsageError, tr("%1 needs a number of decimals from 0 to %2, not %3")
                                             .arg(name).arg(MaxPrecision).arg(*value));
             continue;
         }
         if (is(nullptr, "--units")) {
             if (!takeValue())
-                return fail(UsageError, QStringLiteral("--units needs a category; see tesmara --categories"));
+                return fail(UsageError, tr("--units needs a category; see tesmara --categories"));
             options.unitsOf = *value;
             continue;
         }
         if (is(nullptr, "--max-age")) {
             if (!takeValue())
-                return fail(UsageError, QStringLiteral("--max-age needs a number of seconds"));
+                return fail(UsageError, tr("--max-age needs a number of seconds"));
             bool ok = false;
             const qint64 seconds = value->toLongLong(&ok);
             if (!ok || seconds < 0)
                 return fail(UsageError,
-                            QStringLiteral("--max-age needs a whole number of seconds, 0 or more, not %1").arg(*value));
+                            tr("--max-age needs a whole number of seconds, 0 or more, not %1").arg(*value));
             options.maxAge = seconds;
             continue;
         }
@@ -294,90 +320,15 @@ int parseArguments(const QStringList &arguments, Options &options)
         else if (is(nullptr, "--update-rates"))
             flag = &options.updateRates;
         if (!flag)
-            return fail(UsageError, QStringLiteral("unknown option %1; see tesmara --help").arg(argument));
+            return fail(UsageError, tr("unknown option %1; see tesmara --help").arg(argument));
         if (value)
-            return fail(UsageError, QStringLiteral("%1 takes no value").arg(name));
+            return fail(UsageError, tr("%1 takes no value").arg(name));
         *flag = true;
     }
     return Done;
 }
 
 // --- Conversions ---------------------------------------------------------
-
-struct Request {
-    QString amount;
-    QString unit;
-    QString target;
-};
-
-// True when the name is a target that the unit can be converted to.
-bool acceptsTarget(const Unit &unit, const QString &target)
-{
-    return isAllTarget(target) || unit.category().unit(target).isValid();
-}
-
-bool isKnownPair(const Converter &converter, const QString &unit, const QString &target)
-{
-    const QList<Unit> candidates = converter.unitsForName(unit);
-    return std::any_of(candidates.cbegin(), candidates.cend(),
-                       [&target](const Unit &candidate) { return acceptsTarget(candidate, target); });
-}
-
-// One argument such as "5 km to mi": names may hold spaces ("degree Celsius"),
-// so the first reading whose names are known wins; "in" and "to" are tried as
-// separators before the plain gaps between words.
-Request splitRequestText(const Converter &converter, const QString &text)
-{
-    const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    Request request;
-    request.amount = words.value(0);
-    const QStringList rest = words.mid(1);
-    const auto joined = [&rest](qsizetype from, qsizetype to) {
-        return rest.mid(from, to - from).join(QLatin1Char(' '));
-    };
-
-    for (qsizetype i = 1; i + 1 < rest.size(); ++i) {
-        if (isSeparator(rest.at(i)) && isKnownPair(converter, joined(0, i), joined(i + 1, rest.size())))
-            return {request.amount, joined(0, i), joined(i + 1, rest.size())};
-    }
-    if (!converter.unitsForName(joined(0, rest.size())).isEmpty())
-        return {request.amount, joined(0, rest.size()), QString()};
-    for (qsizetype i = 1; i < rest.size(); ++i) {
-        if (isKnownPair(converter, joined(0, i), joined(i, rest.size())))
-            return {request.amount, joined(0, i), joined(i, rest.size())};
-    }
-
-    // Nothing fits: split as written so that the error names the unknown part.
-    for (qsizetype i = 1; i + 1 < rest.size(); ++i) {
-        if (isSeparator(rest.at(i)))
-            return {request.amount, joined(0, i), joined(i + 1, rest.size())};
-    }
-    if (rest.size() == 2)
-        return {request.amount, rest.at(0), rest.at(1)};
-    return {request.amount, joined(0, rest.size()), QString()};
-}
-
-int readRequest(const Converter &converter, const QStringList &arguments, Request &request)
-{
-    switch (arguments.size()) {
-    case 1:
-        request = splitRequestText(converter, arguments.at(0));
-        if (!request.unit.isEmpty())
-            return Done;
-        break;
-    case 2:
-    case 3:
-        request = {arguments.at(0), arguments.at(1), arguments.value(2)};
-        return Done;
-    case 4:
-        if (isSeparator(arguments.at(2))) {
-            request = {arguments.at(0), arguments.at(1), arguments.at(3)};
-            return Done;
-        }
-        break;
-    }
-    return fail(UsageError, QStringLiteral("expected AMOUNT UNIT [[in|to] TARGET]; see tesmara --help"));
-}
 
 // A unit whose factor is unknown (a currency without a rate) converts to nothing.
 bool hasFactor(const Unit &unit)
@@ -390,16 +341,21 @@ QString unitLabel(const Unit &unit)
     return QStringLiteral("%1 (%2)").arg(unit.description(), unit.symbol());
 }
 
+// Keys that scripts can rely on in every language (ids, untranslated names
+// and symbols), with the translated texts beside them.
 QJsonObject unitJson(const Unit &unit)
 {
     return {{QStringLiteral("id"), int(unit.id())},
-            {QStringLiteral("symbol"), unit.symbol()},
+            {QStringLiteral("symbol"), unit.untranslatedSymbol()},
+            {QStringLiteral("translatedSymbol"), unit.symbol()},
             {QStringLiteral("name"), unit.description()}};
 }
 
 QJsonObject categoryJson(const UnitCategory &category)
 {
-    return {{QStringLiteral("id"), int(category.id())}, {QStringLiteral("name"), category.name()}};
+    return {{QStringLiteral("id"), int(category.id())},
+            {QStringLiteral("englishName"), category.untranslatedName()},
+            {QStringLiteral("name"), category.name()}};
 }
 
 QString formatValue(const Value &value, const Options &options)
@@ -418,73 +374,211 @@ QJsonObject valueJson(const Value &value, const Options &options)
     return json;
 }
 
+// The amount as the user's locale writes it, for messages.
+QString amountText(double amount)
+{
+    return QLocale().toString(amount, 'g', QLocale::FloatingPointShortest);
+}
+
 int reportMissingRate(const Unit &unit)
 {
     const QDate ratesDate = Currency::conversionTableDate();
     QString reason;
     if (!Currency::lastConversionTableUpdate().isValid())
-        reason = QStringLiteral("no rates have been downloaded yet; run tesmara --update-rates");
+        reason = tr("no rates have been downloaded yet; run tesmara --update-rates");
     else if (!ratesDate.isValid())
-        reason = QStringLiteral("the cached rates cannot be read; run tesmara --update-rates");
+        reason = tr("the cached rates cannot be read; run tesmara --update-rates");
     else
-        reason = QStringLiteral("the rates of %1 have none").arg(ratesDate.toString(Qt::ISODate));
-    return fail(NoResult, QStringLiteral("no exchange rate for %1: %2").arg(unitLabel(unit), reason));
+        reason = tr("the rates of %1 have none").arg(ratesDate.toString(Qt::ISODate));
+    return fail(NoResult, tr("no exchange rate for %1: %2").arg(unitLabel(unit), reason));
+}
+
+QString quotedList(const QStringList &names)
+{
+    QStringList quoted;
+    for (const QString &name : names) {
+        // TRANSLATORS: a unit's name in quotes, in a list of names.
+        quoted.append(tr("\"%1\"").arg(name));
+    }
+    return quoted.join(QLatin1String(", "));
+}
+
+int reportQueryError(const QueryResult &result)
+{
+    const QString text = result.unmatchedText();
+    switch (result.error()) {
+    case QueryResult::NoError:
+        break;
+    case QueryResult::EmptyQuery:
+        return fail(UsageError, tr("expected AMOUNT UNIT [TARGET]; see tesmara --help"));
+    case QueryResult::NoAmount:
+        return fail(UsageError, tr("not a number: %1").arg(text));
+    case QueryResult::NoUnit:
+        // TRANSLATORS: %1 is an amount or a word such as "to" as the user wrote it.
+        return fail(UsageError, tr("expected a unit after %1").arg(text));
+    case QueryResult::UnknownUnit:
+        if (result.suggestions().isEmpty())
+            return fail(UsageError, tr("unknown unit: %1").arg(text));
+        // TRANSLATORS: %2 is a list of one to three names, each in quotes.
+        return fail(UsageError, tr("unknown unit: %1; did you mean %2?").arg(text, quotedList(result.suggestions())));
+    case QueryResult::IncompatibleUnits:
+        return fail(UsageError, tr("%1 is not a unit of %2").arg(text, result.category().name()));
+    case QueryResult::MixedCompound:
+        // TRANSLATORS: in a sum of amounts such as "3 ft 2 kg": %1 is the unit that does not fit, %2 the
+        // category of the first, %3 the first unit's name.
+        return fail(UsageError, tr("%1 is not a unit of %2 and cannot be added to %3")
+                                    .arg(text, result.category().name(), result.unitName()));
+    case QueryResult::UnitsNotAdditive:
+        return fail(UsageError, tr("amounts in %1 do not add up with others; give a single amount").arg(text));
+    case QueryResult::BelowAbsoluteZero:
+        return fail(UsageError, tr("%1 is below absolute zero").arg(text));
+    }
+    return fail(UsageError, result.errorString());
+}
+
+// A name other than the one written that reads as this unit alone: its
+// symbol, else the longest that begins its name in lists, and so is in its
+// language and number ("millisecond" for "milliseconds"), else that name,
+// else the shortest; empty when every name of the unit is shared with a unit
+// that goes first.
+QString soleName(const Query &query, const Unit &unit, const QString &written)
+{
+    const UnitCategory category = unit.category();
+    QStringList names;
+    for (const QString &name : category.allUnits()) {
+        if (category.unit(name) == unit && name != written)
+            names.append(name);
+    }
+    const QString description = unit.description();
+    const auto rank = [&](const QString &name) {
+        if (name == unit.symbol())
+            return 0;
+        if (name == description)
+            return 2;
+        return description.startsWith(name) ? 1 : 3;
+    };
+    std::stable_sort(names.begin(), names.end(), [&rank](const QString &a, const QString &b) {
+        if (rank(a) != rank(b))
+            return rank(a) < rank(b);
+        return rank(a) == 1 ? a.size() > b.size() : a.size() < b.size();
+    });
+    for (const QString &name : std::as_const(names)) {
+        const QueryResult reading = query.read(QStringLiteral("1 ") + name);
+        if (reading.isValid() && !reading.isAmbiguous() && reading.unit() == unit)
+            return name;
+    }
+    return QString();
+}
+
+// The symbol of a target that makes the query read the name as this unit:
+// the default unit, a common unit, or the unit of the shortest name.
+QString targetChoosing(const Query &query, const QString &name, const Unit &unit)
+{
+    const UnitCategory category = unit.category();
+    QList<Unit> candidates = category.units();
+    std::stable_sort(candidates.begin(), candidates.end(), [&category](const Unit &a, const Unit &b) {
+        const auto rank = [&category](const Unit &u) {
+            return u == category.defaultUnit() ? 0 : category.mostCommonUnits().contains(u) ? 1 : 2;
+        };
+        if (rank(a) != rank(b))
+            return rank(a) < rank(b);
+        return rank(a) == 2 && a.description().size() < b.description().size();
+    });
+    for (const Unit &target : std::as_const(candidates)) {
+        if (target == unit)
+            continue;
+        const QueryResult reading = query.read(QStringLiteral("1 %1 in %2").arg(name, target.symbol()));
+        if (reading.isValid() && !reading.isAmbiguous() && reading.unit() == unit)
+            return target.symbol();
+    }
+    return QString();
+}
+
+// Tells on standard error which other units the name stands for, and how to
+// ask for each.
+void noteOtherReadings(const Query &query, const QueryResult &result)
+{
+    for (const Unit &reading : result.readings()) {
+        if (reading == result.unit())
+            continue;
+        const QString label = QStringLiteral("%1 (%2)").arg(reading.description(), reading.category().name());
+        if (const QString name = soleName(query, reading, result.unitName()); !name.isEmpty()) {
+            // TRANSLATORS: %1 is a unit's name as the user wrote it, %2 another unit it names, with that
+            // unit's category, %3 a name of that unit alone.
+            note(tr("\"%1\" also names %2; write \"%3\" for it").arg(result.unitName(), label, name));
+        } else if (const QString target = targetChoosing(query, result.unitName(), reading); !target.isEmpty()) {
+            // TRANSLATORS: %1 is a unit's name as the user wrote it, %2 another unit it names, with that
+            // unit's category, %3 that category, %4 the symbol of one of its units.
+            note(tr("\"%1\" also names %2; convert to a unit of %3 such as \"%4\" for it")
+                     .arg(result.unitName(), label, reading.category().name(), target));
+        } else {
+            note(tr("\"%1\" also names %2").arg(result.unitName(), label));
+        }
+    }
+}
+
+// An answer that is zero within the rounding of its steps prints as 0
+// (491.67 °R in °C): below a few units in the last place of the largest
+// amount on the way, the one on the reference scale and the target's offset,
+// both in the target's unit.
+Value withoutRoundingNoise(const Value &result, const Value &source)
+{
+    const Unit from = source.unit();
+    const Unit to = result.unit();
+    const double onScale = std::max(std::abs(from.toDefault(source.number())), std::abs(from.toDefault(0.0)));
+    const double offset = to.fromDefault(0.0);
+    double largest = 0;
+    for (const double amount : {offset, to.fromDefault(onScale) - offset}) {
+        if (std::isfinite(amount))
+            largest = std::max(largest, std::abs(amount));
+    }
+    const double lastPlace = std::nextafter(largest, std::numeric_limits<double>::infinity()) - largest;
+    return std::abs(result.number()) < 4 * lastPlace ? Value(0.0, to) : result;
+}
+
+// Rates are published on working days: a week without one means the cache is stale.
+constexpr qint64 StaleRatesDays = 7;
+
+void noteRatesDate(const QDate &ratesDate)
+{
+    if (!ratesDate.isValid())
+        return;
+    out().flush();
+    // TRANSLATORS: %1 is the date of the exchange rates, as 2024-03-15.
+    Output(stderr) << tr("Exchange rates of %1").arg(ratesDate.toString(Qt::ISODate)) + QLatin1Char('\n');
+    const qint64 age = ratesDate.daysTo(QDate::currentDate());
+    if (age > StaleRatesDays) {
+        note(trn("the exchange rates are %1 day old; run tesmara --update-rates for new ones",
+                 "the exchange rates are %1 days old; run tesmara --update-rates for new ones", ulong(age))
+                 .arg(age));
+    }
 }
 
 int convertCommand(const Options &options)
 {
-    const Converter converter;
-    Request request;
-    if (const int status = readRequest(converter, options.positional, request))
-        return status;
+    const Query query;
+    const QueryResult result = query.read(options.positional.join(QLatin1Char(' ')));
+    if (!result.isValid())
+        return reportQueryError(result);
+    if (result.isAmbiguous())
+        noteOtherReadings(query, result);
 
-    double amount = 0;
-    if (!parseAmount(request.amount, &amount))
-        return fail(UsageError, QStringLiteral("not a number: %1").arg(request.amount));
+    const Unit unit = result.unit();
+    const UnitCategory category = result.category();
+    const QList<Unit> targets = result.targets();
+    if (targets.isEmpty())
+        return fail(NoResult, tr("%1 has no default unit; name a target unit").arg(category.name()));
 
-    // Of the units that share the name ("N": degrees Newton, newtons of mass and
-    // of force), the first whose category knows the target.
-    const QList<Unit> candidates = converter.unitsForName(request.unit);
-    if (candidates.isEmpty())
-        return fail(UsageError, QStringLiteral("unknown unit: %1").arg(request.unit));
-    Unit unit = candidates.first();
-    if (!request.target.isEmpty()) {
-        for (const Unit &candidate : candidates) {
-            if (acceptsTarget(candidate, request.target)) {
-                unit = candidate;
-                break;
-            }
-        }
-    }
-    const UnitCategory category = unit.category();
-
-    QList<Unit> targets;
-    if (isAllTarget(request.target)) {
-        targets = category.mostCommonUnits();
-    } else if (request.target.isEmpty()) {
-        if (!category.defaultUnit().isValid())
-            return fail(NoResult, QStringLiteral("%1 has no default unit; name a target unit").arg(category.name()));
-        targets.append(category.defaultUnit());
-    } else {
-        const Unit target = category.unit(request.target);
-        if (!target.isValid()) {
-            if (converter.unit(request.target).isValid())
-                return fail(UsageError,
-                            QStringLiteral("%1 is not a unit of %2").arg(request.target, category.name()));
-            return fail(UsageError, QStringLiteral("unknown unit: %1").arg(request.target));
-        }
-        targets.append(target);
-    }
-
-    const Value value(amount, unit);
+    const Value value = result.value();
     QList<Value> results;
-    for (const Unit &target : std::as_const(targets)) {
-        Value result = value.convertTo(target);
-        if (!result.isValid())
+    for (const Unit &target : targets) {
+        Value converted = value.convertTo(target);
+        if (!converted.isValid())
             continue;
+        converted = withoutRoundingNoise(converted, value);
         if (options.precision >= 0)
-            result.round(unsigned(options.precision));
-        results.append(result);
+            converted.round(unsigned(options.precision));
+        results.append(converted);
     }
 
     const bool currency = category.hasOnlineConversionTable();
@@ -493,32 +587,52 @@ int convertCommand(const Options &options)
             return reportMissingRate(unit);
         if (currency && targets.size() == 1)
             return reportMissingRate(targets.first());
-        return fail(NoResult, QStringLiteral("no result for %1 %2 in %3")
-                                  .arg(request.amount, request.unit,
-                                       targets.size() == 1 ? targets.first().symbol() : request.target));
+        return fail(NoResult, tr("no result for %1 %2 in %3")
+                                  .arg(amountText(value.number()), result.unitName(),
+                                       targets.size() == 1 ? targets.first().symbol() : result.targetName()));
     }
 
     const QDate ratesDate = currency ? Currency::conversionTableDate() : QDate();
     if (options.json) {
         QJsonObject from = unitJson(unit);
-        from.insert(QStringLiteral("number"), amount);
+        from.insert(QStringLiteral("number"), value.number());
         QJsonArray resultsJson;
-        for (const Value &result : std::as_const(results))
-            resultsJson.append(valueJson(result, options));
+        for (const Value &converted : std::as_const(results))
+            resultsJson.append(valueJson(converted, options));
         QJsonObject json{{QStringLiteral("category"), categoryJson(category)},
                          {QStringLiteral("from"), from},
+                         {QStringLiteral("ambiguous"), result.isAmbiguous()},
                          {QStringLiteral("results"), resultsJson}};
+        if (result.parts().size() > 1) {
+            QJsonArray parts;
+            for (const Value &part : result.parts()) {
+                QJsonObject partJson = unitJson(part.unit());
+                partJson.insert(QStringLiteral("number"), part.number());
+                parts.append(partJson);
+            }
+            json.insert(QStringLiteral("parts"), parts);
+        }
+        if (result.isAmbiguous()) {
+            QJsonArray others;
+            for (const Unit &reading : result.readings()) {
+                if (reading == unit)
+                    continue;
+                QJsonObject readingJson = unitJson(reading);
+                readingJson.insert(QStringLiteral("category"), categoryJson(reading.category()));
+                others.append(readingJson);
+            }
+            json.insert(QStringLiteral("otherReadings"), others);
+        }
         if (currency)
             json.insert(QStringLiteral("ratesDate"),
                         ratesDate.isValid() ? QJsonValue(ratesDate.toString(Qt::ISODate)) : QJsonValue());
         printJson(json);
         return Done;
     }
-    for (const Value &result : std::as_const(results))
-        out() << formatValue(result, options) << '\n';
-    if (ratesDate.isValid())
-        out() << "Exchange rates of " << ratesDate.toString(Qt::ISODate) << '\n';
+    for (const Value &converted : std::as_const(results))
+        out() << formatValue(converted, options) << '\n';
     out().flush();
+    noteRatesDate(ratesDate);
     return Done;
 }
 
@@ -541,8 +655,8 @@ int categoriesCommand(const Options &options)
         printJson(json);
         return Done;
     }
-    QList<QStringList> rows{{QStringLiteral("ID"), QStringLiteral("NAME"), QStringLiteral("DEFAULT"),
-                             QStringLiteral("UNITS"), QStringLiteral("DESCRIPTION")}};
+    // TRANSLATORS: the column headers of the list of categories.
+    QList<QStringList> rows{{tr("ID"), tr("NAME"), tr("DEFAULT"), tr("UNITS"), tr("DESCRIPTION")}};
     for (const UnitCategory &category : categories) {
         rows.append({QString::number(category.id()), category.name(), category.defaultUnit().symbol(),
                      QString::number(category.units().size()), category.description()});
@@ -551,36 +665,20 @@ int categoriesCommand(const Options &options)
     return Done;
 }
 
-// By exact name, id, or name in any letter case.
-UnitCategory findCategory(const Converter &converter, const QString &text)
-{
-    UnitCategory category = converter.category(text);
-    if (!category.isNull())
-        return category;
-    bool isNumber = false;
-    const int id = text.toInt(&isNumber);
-    if (isNumber)
-        return converter.category(CategoryId(id));
-    for (const UnitCategory &candidate : converter.categories()) {
-        if (candidate.name().compare(text, Qt::CaseInsensitive) == 0)
-            return candidate;
-    }
-    return UnitCategory();
-}
-
 QString roleOf(const UnitCategory &category, const Unit &unit)
 {
+    // TRANSLATORS: the roles of units in the list of a category's units.
     if (unit == category.defaultUnit())
-        return QStringLiteral("default");
-    return category.mostCommonUnits().contains(unit) ? QStringLiteral("common") : QString();
+        return tr("default");
+    // TRANSLATORS: the roles of units in the list of a category's units.
+    return category.mostCommonUnits().contains(unit) ? tr("common") : QString();
 }
 
 int unitsCommand(const Options &options)
 {
-    const Converter converter;
-    const UnitCategory category = findCategory(converter, *options.unitsOf);
+    const UnitCategory category = Query().category(*options.unitsOf);
     if (category.isNull())
-        return fail(UsageError, QStringLiteral("unknown category: %1; see tesmara --categories").arg(*options.unitsOf));
+        return fail(UsageError, tr("unknown category: %1; see tesmara --categories").arg(*options.unitsOf));
 
     // The names under which each unit is found, in the category's sorted order.
     QMap<UnitId, QStringList> names;
@@ -601,8 +699,8 @@ int unitsCommand(const Options &options)
                               {QStringLiteral("units"), unitsJson}});
         return Done;
     }
-    QList<QStringList> rows{{QStringLiteral("ID"), QStringLiteral("SYMBOL"), QStringLiteral("NAME"),
-                             QStringLiteral("ROLE"), QStringLiteral("LOOKUP NAMES")}};
+    // TRANSLATORS: the column headers of the list of a category's units.
+    QList<QStringList> rows{{tr("ID"), tr("SYMBOL"), tr("NAME"), tr("ROLE"), tr("LOOKUP NAMES")}};
     for (const Unit &unit : units) {
         rows.append({QString::number(unit.id()), unit.symbol(), unit.description(), roleOf(category, unit),
                      names.value(unit.id()).join(QLatin1String(", "))});
@@ -750,6 +848,8 @@ int main(int argc, char **argv)
     // under which the cache of exchange rates lives and which must not depend
     // on what the binary is called.
     std::setlocale(LC_ALL, "");
+    bindtextdomain(CommandDomain, TESMARA_COMMAND_LOCALEDIR);
+    bind_textdomain_codeset(CommandDomain, "UTF-8");
     QCoreApplication::setApplicationName(QStringLiteral("tesmara"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TESMARA_VERSION));
     previousMessageHandler = qInstallMessageHandler(leaveOutLibraryMessages);
@@ -758,7 +858,7 @@ int main(int argc, char **argv)
     if (const int status = parseArguments(commandArguments(argc, argv), options))
         return status;
     if (options.help) {
-        std::fputs(usageText, stdout);
+        out() << helpText();
         return written(Done);
     }
     if (options.version) {
@@ -769,16 +869,16 @@ int main(int argc, char **argv)
     const bool convert = !options.positional.isEmpty();
     const int modes = int(convert) + int(options.categories) + int(options.unitsOf.has_value()) + int(options.updateRates);
     if (modes == 0)
-        return fail(UsageError, QStringLiteral("expected AMOUNT UNIT [TARGET]; see tesmara --help"));
+        return fail(UsageError, tr("expected AMOUNT UNIT [TARGET]; see tesmara --help"));
     if (modes > 1) {
         if (convert)
-            return fail(UsageError, QStringLiteral("unexpected argument: %1").arg(options.positional.first()));
-        return fail(UsageError, QStringLiteral("--categories, --units and --update-rates go one at a time"));
+            return fail(UsageError, tr("unexpected argument: %1").arg(options.positional.first()));
+        return fail(UsageError, tr("--categories, --units and --update-rates go one at a time"));
     }
     if (options.maxAge && !options.updateRates)
-        return fail(UsageError, QStringLiteral("--max-age goes with --update-rates"));
+        return fail(UsageError, tr("--max-age goes with --update-rates"));
     if (!convert && (options.symbol || options.precision >= 0))
-        return fail(UsageError, QStringLiteral("--symbol and --precision go with conversions"));
+        return fail(UsageError, tr("--symbol and --precision go with conversions"));
 
     if (options.updateRates) {
         const QCoreApplication app(argc, argv);

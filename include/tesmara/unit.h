@@ -63,6 +63,12 @@ public:
     QString description() const;
     /** The translated symbol, such as "km"; null for a null unit. */
     QString symbol() const;
+    /**
+     * The symbol as the catalogue writes it, before translation: the same in
+     * every language, such as "hp" where German writes "PS". For a unit that
+     * was not built from the catalogue, symbol(); null for a null unit.
+     */
+    QString untranslatedSymbol() const;
 
     /** Maps an amount in this unit onto the category's reference scale; 0.0 for a null unit. */
     double toDefault(double value) const;

@@ -60,6 +60,12 @@ public:
     QString name() const;
     /** The translated description; null for a null category. */
     QString description() const;
+    /**
+     * The name as the catalogue writes it, before translation: the same in
+     * every language, such as "Length". For a category that was not built
+     * from the catalogue, name(); null for a null category.
+     */
+    QString untranslatedName() const;
 
     /** Every unit in registration order; empty for a null category. */
     QList<Unit> units() const;

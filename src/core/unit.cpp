@@ -2,6 +2,8 @@
 #include "unitcategory_p.h"
 #include "unittextpacker_p.h"
 
+#include "../catalogue/untranslatedtexts_p.h"
+
 #include <QDebug>
 #include <QHashFunctions>
 
@@ -200,6 +202,15 @@ QString Unit::description() const
 QString Unit::symbol() const
 {
     return d ? d->symbol : QString();
+}
+
+QString Unit::untranslatedSymbol() const
+{
+    if (!d)
+        return QString();
+    // Units made by hand may carry a catalogue id: only the registry's own have the catalogue's texts.
+    const char *symbol = d->heldByRegistry ? untranslatedUnitSymbol(d->categoryId, d->id) : nullptr;
+    return symbol ? QString::fromUtf8(symbol) : d->symbol;
 }
 
 double Unit::toDefault(double value) const

@@ -2,6 +2,9 @@
 #include "unit_p.h"
 #include "value_p.h"
 
+#include "../catalogue/untranslatedtexts_p.h"
+
+#include <tesmara/converter.h>
 #include <tesmara/value.h>
 
 #include <QDebug>
@@ -177,6 +180,16 @@ QString UnitCategory::name() const
 QString UnitCategory::description() const
 {
     return d ? d->description : QString();
+}
+
+QString UnitCategory::untranslatedName() const
+{
+    if (!d)
+        return QString();
+    // A category built by hand may carry a catalogue id: only the registry's own has the catalogue's texts.
+    const bool fromCatalogue = UnitCategoryPrivate::get(Converter().category(d->id)) == d.data();
+    const char *name = fromCatalogue ? untranslatedCategoryName(d->id) : nullptr;
+    return name ? QString::fromUtf8(name) : d->name;
 }
 
 QList<Unit> UnitCategory::units() const

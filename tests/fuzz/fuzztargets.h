@@ -22,6 +22,8 @@ QByteArray rateTable(const std::uint8_t *data, std::size_t size);
 QByteArray lookups(const std::uint8_t *data, std::size_t size);
 // The input as a compiled message catalogue, looked up by the registry's reader.
 QByteArray catalogue(const std::uint8_t *data, std::size_t size);
+// The input as a query that a person typed, read and completed.
+QByteArray query(const std::uint8_t *data, std::size_t size);
 
 } // namespace Fuzz
 

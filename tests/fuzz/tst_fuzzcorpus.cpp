@@ -29,7 +29,8 @@ void TestFuzzCorpus::replay_data()
     const struct {
         const char *corpus;
         Target target;
-    } targets[] = {{"ratetable", &Fuzz::rateTable}, {"lookups", &Fuzz::lookups}, {"catalogue", &Fuzz::catalogue}};
+    } targets[] = {{"ratetable", &Fuzz::rateTable}, {"lookups", &Fuzz::lookups}, {"catalogue", &Fuzz::catalogue},
+                   {"query", &Fuzz::query}};
     for (const auto &target : targets) {
         const QDir corpus(QFINDTESTDATA(QStringLiteral("corpus/") + QLatin1String(target.corpus)));
         const QStringList files = corpus.entryList(QDir::Files, QDir::Name);

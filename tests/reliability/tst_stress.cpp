@@ -1,6 +1,7 @@
 // The library under threads: a race to the first Converter, then every kind
 // of lookup, conversion, rounding and formatting in many threads at once while
-// another thread keeps re-reading the exchange-rate table. Built for
+// another thread keeps re-reading the exchange-rate table, and queries read in
+// many threads while the reader's names are built. Built for
 // ThreadSanitizer too (./build.sh tsan): std::thread, whose start and join the
 // sanitizer follows, and work bounded by counts, not by time.
 #include "reliabilitysupport.h"
@@ -11,6 +12,7 @@
 #include "core/unitcategory_p.h"
 
 #include <tesmara/converter.h>
+#include <tesmara/query.h>
 #include <tesmara/value.h>
 
 #include <atomic>
@@ -165,6 +167,7 @@ private Q_SLOTS:
     void raceToTheFirstConverter(); // first: nothing before it may build the registry
     void everythingAtOnce_data();
     void everythingAtOnce();
+    void queriesAtOnce();
 
 private:
     QTemporaryDir m_home;
@@ -273,6 +276,52 @@ void TestStress::everythingAtOnce()
     // Values made in the other threads are dropped here.
     kept.clear();
     QVERIFY(rates->readRateTable(m_earlier));
+}
+
+// The first forgiving reading builds the reader's names; every thread must
+// see them whole, and read each query as the others do.
+void TestStress::queriesAtOnce()
+{
+    const QStringList queries{QStringLiteral("5 km in mi"),        QStringLiteral("100 degree Celsius to F"),
+                              QStringLiteral("5 Mile in km"),      QStringLiteral("3 ft 2 in to cm"),
+                              QStringLiteral("10 kilomter"),       QStringLiteral("5 \u03bcm in nm"),
+                              QStringLiteral("1 gb in kB"),        QStringLiteral("10 N")};
+    // What a thread read: the error, the unit and the amount of each query,
+    // and the suggestions and completions as text.
+    using Readings = std::vector<QString>;
+    const auto readAll = [&queries] {
+        const Query reader(QLocale::c());
+        Readings readings;
+        for (const QString &text : queries) {
+            const QueryResult result = reader.read(text);
+            readings.push_back(QStringLiteral("%1 %2 %3 %4")
+                                   .arg(result.error())
+                                   .arg(result.unit().id())
+                                   .arg(result.amount())
+                                   .arg(result.suggestions().join(QLatin1Char(','))));
+        }
+        readings.push_back(reader.completions(QStringLiteral("kil"), 5).join(QLatin1Char(',')));
+        return readings;
+    };
+
+    constexpr int threadCount = 8;
+    std::atomic<bool> go{false};
+    std::vector<Readings> seen(threadCount);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < threadCount; ++i) {
+        threads.emplace_back([&, i] {
+            waitFor(go);
+            for (int round = 0; round < 20; ++round)
+                seen[i] = readAll();
+        });
+    }
+    go = true;
+    for (std::thread &thread : threads)
+        thread.join();
+
+    const Readings alone = readAll();
+    for (const Readings &readings : seen)
+        QCOMPARE(readings, alone);
 }
 
 QTEST_GUILESS_MAIN(TestStress)

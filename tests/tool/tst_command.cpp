@@ -1,6 +1,7 @@
-// The tesmara command run as a separate process: conversions, listings, JSON,
-// the forms of amounts, translation, exit statuses, and the rate update against
-// a local HTTPS server.
+// The tesmara command run as a separate process: conversions, the queries
+// people type, listings, JSON, the forms of amounts, translation of the
+// library's texts and of the command's own, exit statuses, and the rate update
+// against a local HTTPS server.
 #include "../catalogue/addednames_p.h"
 #include "../currency/localhttpsserver.h"
 
@@ -63,10 +64,13 @@ private Q_SLOTS:
 
     void command_data();
     void command();
+    void queries_data();
+    void queries();
     void unwritableAnswer_data();
     void unwritableAnswer();
     void help_data();
     void help();
+    void helpExamples();
     void json_data();
     void json();
     void addedNames_data();
@@ -75,6 +79,8 @@ private Q_SLOTS:
     void amountForms();
     void translated_data();
     void translated();
+    void translatedMessages_data();
+    void translatedMessages();
     void currencyConversions_data();
     void currencyConversions();
     void updateRates_data();
@@ -90,7 +96,8 @@ private:
     Run run(const QString &program, const QStringList &arguments, const QStringList &environment = {},
             const QString &outputFile = QString());
     QString cacheFile() const { return m_home.path() + QStringLiteral("/data/tesmara/libtesmara/currency.xml"); }
-    bool installCache(const QString &fixture, qint64 ageSeconds);
+    // With a date, the fixture's rates are dated that day.
+    bool installCache(const QString &fixture, qint64 ageSeconds, const QDate &ratesDate = QDate());
 
     QTemporaryDir m_home;
     QTemporaryDir m_certificates;
@@ -156,14 +163,20 @@ Run TestCommand::run(const QString &program, const QStringList &arguments, const
             process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1};
 }
 
-bool TestCommand::installCache(const QString &fixture, qint64 ageSeconds)
+bool TestCommand::installCache(const QString &fixture, qint64 ageSeconds, const QDate &ratesDate)
 {
     QFile::remove(cacheFile());
     if (fixture.isEmpty())
         return true;
-    return QDir().mkpath(QFileInfo(cacheFile()).absolutePath())
-        && QFile::copy(QFINDTESTDATA(QStringLiteral("data/") + fixture), cacheFile())
-        && QFile::setPermissions(cacheFile(), QFile::ReadOwner | QFile::WriteOwner)
+    QFile source(QFINDTESTDATA(QStringLiteral("data/") + fixture));
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray document = source.readAll();
+    if (ratesDate.isValid())
+        document.replace("2024-03-15", ratesDate.toString(Qt::ISODate).toLatin1());
+    QFile file(cacheFile());
+    return QDir().mkpath(QFileInfo(cacheFile()).absolutePath()) && file.open(QIODevice::WriteOnly)
+        && file.write(document) == document.size() && file.flush()
         && setModificationTime(cacheFile(), QDateTime::currentDateTime().addSecs(-ageSeconds));
 }
 
@@ -184,7 +197,9 @@ void TestCommand::command_data()
     QTest::newRow("the unit named in") << QStringList{"5", "in", "in", "cm"} << "12.7 centimeters\n" << "" << 0;
     QTest::newRow("the target named in") << QStringList{"1", "ft", "in"} << "12 inches\n" << "" << 0;
     QTest::newRow("default unit") << QStringList{"5", "km"} << "5000 meters\n" << "" << 0;
-    QTest::newRow("default unit of mass") << QStringList{"500", "g"} << "0.5 kilograms\n" << "" << 0;
+    QTest::newRow("default unit of mass")
+        << QStringList{"500", "g"} << "0.5 kilograms\n"
+        << "tesmara: \"g\" also names standard gravity (Acceleration); write \"standard gravity\" for it\n" << 0;
     QTest::newRow("symbol") << QStringList{"--symbol", "5", "km", "mi"} << "3.10686 mi\n" << "" << 0;
     QTest::newRow("precision") << QStringList{"--precision", "2", "5", "km", "mi"} << "3.11 miles\n" << "" << 0;
     QTest::newRow("precision 0, plural") << QStringList{"-p", "0", "5", "km", "mi"} << "3 miles\n" << "" << 0;
@@ -200,7 +215,11 @@ void TestCommand::command_data()
            "1.09361 yards\n0.000621371 miles\n"
         << "" << 0;
     QTest::newRow("shared name, the target decides") << QStringList{"1000", "N", "dyn"} << "1e+08 dynes\n" << "" << 0;
-    QTest::newRow("shared name, first category") << QStringList{"0", "N"} << "273.15 kelvins\n" << "" << 0;
+    QTest::newRow("shared name, first category")
+        << QStringList{"0", "N"} << "273.15 kelvins\n"
+        << "tesmara: \"N\" also names newtons (Mass); convert to a unit of Mass such as \"kg\" for it\n"
+           "tesmara: \"N\" also names newtons (Force); convert to a unit of Force such as \"kN\" for it\n"
+        << 0;
     QTest::newRow("fixed currency factors") << QStringList{"1", "EUR", "DEM"} << "1.95583 marks\n" << "" << 0;
     QTest::newRow("units of a category by name")
         << QStringList{"--units", "Weight per Area"}
@@ -254,8 +273,8 @@ void TestCommand::command_data()
     QTest::newRow("NaN is no amount") << QStringList{"nan", "km", "m"} << "" << "tesmara: not a number: nan\n" << 2;
     QTest::newRow("nothing to do") << QStringList{} << ""
                                    << "tesmara: expected AMOUNT UNIT [TARGET]; see tesmara --help\n" << 2;
-    QTest::newRow("too many arguments") << QStringList{"5", "km", "m", "cm"} << ""
-                                        << "tesmara: expected AMOUNT UNIT [[in|to] TARGET]; see tesmara --help\n" << 2;
+    QTest::newRow("words after the target") << QStringList{"5", "km", "m", "cm"} << ""
+                                            << "tesmara: unknown unit: m cm\n" << 2;
     QTest::newRow("unknown option") << QStringList{"--frobnicate", "5", "km"} << ""
                                     << "tesmara: unknown option --frobnicate; see tesmara --help\n" << 2;
     QTest::newRow("precision out of range") << QStringList{"-p", "16", "5", "km"} << ""
@@ -286,6 +305,98 @@ void TestCommand::command()
     QFETCH(int, expectedStatus);
 
     const Run result = run(QStringLiteral(TESMARA_COMMAND), arguments);
+    QCOMPARE(result.out, expectedOut);
+    QCOMPARE(result.err, expectedErr);
+    QCOMPARE(result.status, expectedStatus);
+}
+
+// What people type, as they type it: every one of these answers.
+void TestCommand::queries_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<QString>("expectedOut");
+    QTest::addColumn<QString>("expectedErr");
+    QTest::addColumn<int>("expectedStatus");
+
+    const QStringList none;
+    QTest::newRow("amount glued to its unit") << QStringList{"5km", "mi"} << none << "3.10686 miles\n" << "" << 0;
+    QTest::newRow("glued, no target") << QStringList{"5km"} << none << "5000 meters\n" << "" << 0;
+    QTest::newRow("the help's example")
+        << QStringList{"100 degree Celsius to F"} << none << "212 degrees Fahrenheit\n" << "" << 0;
+    QTest::newRow("name of several words, no quotes")
+        << QStringList{"1", "nautical", "mile", "km"} << none << "1.852 kilometers\n" << "" << 0;
+    QTest::newRow("name in capitals") << QStringList{"1", "Mile", "km"} << none << "1.60934 kilometers\n" << "" << 0;
+    QTest::newRow("German-style capital") << QStringList{"1", "Kilometer", "m"} << none << "1000 meters\n" << "" << 0;
+    QTest::newRow("capital Kelvin") << QStringList{"300", "Kelvin", "C"} << none << "26.85 degrees Celsius\n" << ""
+                                    << 0;
+    QTest::newRow("scales in lower case")
+        << QStringList{"100", "celsius", "fahrenheit"} << none << "212 degrees Fahrenheit\n" << "" << 0;
+    QTest::newRow("rpm") << QStringList{"60", "rpm", "Hz"} << none << "1 hertz\n" << "" << 0;
+    QTest::newRow("Greek mu") << QStringList{"5", QStringLiteral("\u03bcm"), "nm"} << none << "5000 nanometers\n"
+                              << "" << 0;
+    QTest::newRow("feet and inches") << QStringList{"3 ft 2 in to cm"} << none << "96.52 centimeters\n" << "" << 0;
+    QTest::newRow("primes") << QStringList{"3'2\"", "in", "cm"} << none << "96.52 centimeters\n" << "" << 0;
+    QTest::newRow("pounds and ounces") << QStringList{"5 lb 3 oz", "in", "kg"} << none << "2.35301 kilograms\n" << ""
+                                       << 0;
+    QTest::newRow("hours and minutes") << QStringList{"1", "h", "30", "min"} << none << "5400 seconds\n" << "" << 0;
+    QTest::newRow("currency sign first") << QStringList{"€100"} << none << "100 euros\n" << "" << 0;
+    QTest::newRow("category in French")
+        << QStringList{"--units", "Temperature"} << QStringList{"LC_ALL=fr_FR.UTF-8"}
+        << "  ID  SYMBOL  NAME        ROLE     LOOKUP NAMES\n"
+           "6000  K       kelvins     default  K, degK, kelvin, kelvins, °K\n"
+           "6001  °C      Celsius     common   C, Celsius, degC, degree Celsius, degrees Celsius, °C, ℃\n"
+           "6002  °F      Fahrenheit  common   F, Fahrenheit, degF, degree Fahrenheit, degrees Fahrenheit, °F, ℉\n"
+           "6003  R       Rankine              R, Ra, Rankine, degR, degree Rankine, degrees Rankine, °R\n"
+           "6004  °De     Delisle              De, Delisle, degree Delisle, degrees Delisle, °De\n"
+           "6005  °N      Newton               N, Newton, degree Newton, degrees Newton, °N\n"
+           "6006  °Ré     Réaumur              Re, Reaumur, Ré, Réaumur, degree Réaumur, degrees Réaumur, °Re, °Ré\n"
+           "6007  °Rø     Rømer                Ro, Romer, Rø, Rømer, degree Rømer, degrees Rømer, °Ro, °Rø\n"
+        << "" << 0;
+    // Readings that need a word: the answer stays alone on standard output.
+    QTest::newRow("milliseconds or meters per second")
+        << QStringList{"5", "ms"} << none << "5 meters per second\n"
+        << "tesmara: \"ms\" also names milliseconds (Time); write \"millisecond\" for it\n" << 0;
+    QTest::newRow("newtons or degrees Newton")
+        << QStringList{"10", "N"} << none << "303.453 kelvins\n"
+        << "tesmara: \"N\" also names newtons (Mass); convert to a unit of Mass such as \"kg\" for it\n"
+           "tesmara: \"N\" also names newtons (Force); convert to a unit of Force such as \"kN\" for it\n"
+        << 0;
+    QTest::newRow("the target decides") << QStringList{"10", "N", "in", "kN"} << none << "0.01 kilonewtons\n" << ""
+                                        << 0;
+    QTest::newRow("precision beyond six digits")
+        << QStringList{"-p", "3", "1234567.891", "m"} << none << "1234567.891 meters\n" << "" << 0;
+    QTest::newRow("zero within rounding") << QStringList{"559.725", "°De", "in", "K"} << none << "0 kelvins\n" << ""
+                                          << 0;
+    QTest::newRow("Rankine to Celsius at the ice point")
+        << QStringList{"491.67", "°R", "in", "°C"} << none << "0 degrees Celsius\n" << "" << 0;
+    QTest::newRow("kilowatt-hour") << QStringList{"1", "kWh"} << none << "3600000 joules\n" << "" << 0;
+    QTest::newRow("liters with a capital") << QStringList{"100", "L"} << none << "0.1 kiloliters\n" << "" << 0;
+    QTest::newRow("hours as hr") << QStringList{"5", "hr"} << none << "18000 seconds\n" << "" << 0;
+    QTest::newRow("zero exactly") << QStringList{"273.15", "K", "in", "°C"} << none << "0 degrees Celsius\n" << ""
+                                  << 0;
+    QTest::newRow("below absolute zero") << QStringList{"-300", "C", "K"} << none << ""
+                                         << "tesmara: -300 C is below absolute zero\n" << 2;
+    QTest::newRow("close names") << QStringList{"10", "kilomter"} << none << ""
+                                 << "tesmara: unknown unit: kilomter; did you mean \"kilometer\", \"kiloliter\"?\n" << 2;
+    QTest::newRow("two units in capitals") << QStringList{"5", "MM"} << none << ""
+                                           << "tesmara: unknown unit: MM; did you mean \"mm\", \"Mm\", \"m\"?\n" << 2;
+    QTest::newRow("separator without target") << QStringList{"5", "km", "to"} << none << ""
+                                              << "tesmara: expected a unit after to\n" << 2;
+    QTest::newRow("compound of two categories") << QStringList{"3 ft 2 kg"} << none << ""
+                                                << "tesmara: kg is not a unit of Length and cannot be added to ft\n"
+                                                << 2;
+}
+
+void TestCommand::queries()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, environment);
+    QFETCH(QString, expectedOut);
+    QFETCH(QString, expectedErr);
+    QFETCH(int, expectedStatus);
+
+    const Run result = run(QStringLiteral(TESMARA_COMMAND), arguments, environment);
     QCOMPARE(result.out, expectedOut);
     QCOMPARE(result.err, expectedErr);
     QCOMPARE(result.status, expectedStatus);
@@ -338,50 +449,102 @@ void TestCommand::help()
     QCOMPARE(result.status, 0);
 }
 
+// Every example that --help gives answers, with rates of this week cached.
+void TestCommand::helpExamples()
+{
+    const Run help = run(QStringLiteral(TESMARA_COMMAND), {QStringLiteral("--help")});
+    QStringList examples;
+    for (const QString &line : help.out.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("  tesmara ")))
+            examples.append(line.mid(10));
+    }
+    QVERIFY2(examples.size() >= 5, qPrintable(help.out));
+    QVERIFY(installCache(QStringLiteral("eurofxref-daily.xml"), 60, QDateTime::currentDateTimeUtc().date()));
+    for (const QString &example : std::as_const(examples)) {
+        const Run result = run(QStringLiteral(TESMARA_COMMAND), example.split(QLatin1Char(' ')));
+        QVERIFY2(result.status == 0, qPrintable(example + QStringLiteral(": ") + result.err));
+        QVERIFY2(result.out.count(QLatin1Char('\n')) == 1, qPrintable(example + QStringLiteral(": ") + result.out));
+        QVERIFY2(!result.err.startsWith(QLatin1String("tesmara:")), qPrintable(example + QStringLiteral(": ") + result.err));
+    }
+}
+
 void TestCommand::json_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("expectedErr");
 
     QTest::newRow("conversion")
         << QStringList{"--json", "5", "km", "mi"}
-        << R"({"category":{"id":0,"name":"Length"},"from":{"id":2007,"name":"kilometers","number":5,"symbol":"km"},)"
-           R"("results":[{"id":2024,"name":"miles","number":3.1068559611866697,"symbol":"mi","text":"3.10686 miles"}]})";
+        << R"({"ambiguous":false,"category":{"englishName":"Length","id":0,"name":"Length"},)"
+           R"("from":{"id":2007,"name":"kilometers","number":5,"symbol":"km","translatedSymbol":"km"},)"
+           R"("results":[{"id":2024,"name":"miles","number":3.1068559611866697,"symbol":"mi","text":"3.10686 miles",)"
+           R"("translatedSymbol":"mi"}]})"
+        << "";
     QTest::newRow("rounded, with symbol")
         << QStringList{"-j", "-s", "-p", "1", "5", "km", "mi"}
-        << R"({"category":{"id":0,"name":"Length"},"from":{"id":2007,"name":"kilometers","number":5,"symbol":"km"},)"
-           R"("results":[{"id":2024,"name":"miles","number":3.1,"symbol":"mi","text":"3.1 mi"}]})";
+        << R"({"ambiguous":false,"category":{"englishName":"Length","id":0,"name":"Length"},)"
+           R"("from":{"id":2007,"name":"kilometers","number":5,"symbol":"km","translatedSymbol":"km"},)"
+           R"("results":[{"id":2024,"name":"miles","number":3.1,"symbol":"mi","text":"3.1 mi","translatedSymbol":"mi"}]})"
+        << "";
     QTest::newRow("every common unit")
         << QStringList{"-j", "3", "K", "all"}
-        << R"({"category":{"id":3,"name":"Temperature"},"from":{"id":6000,"name":"kelvins","number":3,"symbol":"K"},)"
-           R"("results":[{"id":6000,"name":"kelvins","number":3,"symbol":"K","text":"3 kelvins"},)"
-           R"({"id":6001,"name":"Celsius","number":-270.15,"symbol":"°C","text":"-270.15 degrees Celsius"},)"
+        << R"({"ambiguous":false,"category":{"englishName":"Temperature","id":3,"name":"Temperature"},)"
+           R"("from":{"id":6000,"name":"kelvins","number":3,"symbol":"K","translatedSymbol":"K"},)"
+           R"("results":[{"id":6000,"name":"kelvins","number":3,"symbol":"K","text":"3 kelvins","translatedSymbol":"K"},)"
+           R"({"id":6001,"name":"Celsius","number":-270.15,"symbol":"°C","text":"-270.15 degrees Celsius",)"
+           R"("translatedSymbol":"°C"},)"
            R"({"id":6002,"name":"Fahrenheit","number":-454.27000000000004,"symbol":"°F",)"
-           R"("text":"-454.27 degrees Fahrenheit"}]})";
+           R"("text":"-454.27 degrees Fahrenheit","translatedSymbol":"°F"}]})"
+        << "";
     QTest::newRow("currency without a table")
         << QStringList{"-j", "1", "EUR", "DEM"}
-        << R"({"category":{"id":8,"name":"Currency"},"from":{"id":8000,"name":"Euro","number":1,"symbol":"EUR"},)"
-           R"("ratesDate":null,"results":[{"id":8006,"name":"German Mark","number":1.955829545543447,)"
-           R"("symbol":"DEM","text":"1.95583 marks"}]})";
+        << R"({"ambiguous":false,"category":{"englishName":"Currency","id":8,"name":"Currency"},)"
+           R"("from":{"id":8000,"name":"Euro","number":1,"symbol":"EUR","translatedSymbol":"EUR"},"ratesDate":null,)"
+           R"("results":[{"id":8006,"name":"German Mark","number":1.955829545543447,"symbol":"DEM",)"
+           R"("text":"1.95583 marks","translatedSymbol":"DEM"}]})"
+        << "";
+    QTest::newRow("compound amount")
+        << QStringList{"-j", "1 h 30 min"}
+        << R"({"ambiguous":false,"category":{"englishName":"Time","id":10,"name":"Time"},)"
+           R"("from":{"id":11022,"name":"hours","number":1.5,"symbol":"h","translatedSymbol":"h"},)"
+           R"("parts":[{"id":11022,"name":"hours","number":1,"symbol":"h","translatedSymbol":"h"},)"
+           R"({"id":11021,"name":"minutes","number":30,"symbol":"min","translatedSymbol":"min"}],)"
+           R"("results":[{"id":11010,"name":"seconds","number":5400,"symbol":"s","text":"5400 seconds",)"
+           R"("translatedSymbol":"s"}]})"
+        << "";
+    QTest::newRow("ambiguous name")
+        << QStringList{"-j", "5", "ms"}
+        << R"({"ambiguous":true,"category":{"englishName":"Speed","id":4,"name":"Speed"},)"
+           R"("from":{"id":9000,"name":"meters per second","number":5,"symbol":"m/s","translatedSymbol":"m/s"},)"
+           R"("otherReadings":[{"category":{"englishName":"Time","id":10,"name":"Time"},"id":11013,)"
+           R"("name":"milliseconds","symbol":"ms","translatedSymbol":"ms"}],)"
+           R"("results":[{"id":9000,"name":"meters per second","number":5,"symbol":"m/s",)"
+           R"("text":"5 meters per second","translatedSymbol":"m/s"}]})"
+        << "tesmara: \"ms\" also names milliseconds (Time); write \"millisecond\" for it\n";
     QTest::newRow("units of a category")
         << QStringList{"--json", "--units", "Acceleration"}
-        << R"({"category":{"id":14,"name":"Acceleration"},"units":[)"
+        << R"({"category":{"englishName":"Acceleration","id":14,"name":"Acceleration"},"units":[)"
            R"({"common":true,"default":true,"id":14000,"name":"meters per second squared",)"
-           R"("names":["m/s2","m/s^2","m/s²","meter per second squared","meters per second squared"],"symbol":"m/s²"},)"
+           R"("names":["m/s2","m/s^2","m/s²","meter per second squared","meters per second squared"],"symbol":"m/s²",)"
+           R"("translatedSymbol":"m/s²"},)"
            R"({"common":true,"default":false,"id":14001,"name":"feet per second squared",)"
-           R"("names":["feet per second squared","foot per second squared","ft/s2","ft/s^2","ft/s²"],"symbol":"ft/s²"},)"
+           R"("names":["feet per second squared","foot per second squared","ft/s2","ft/s^2","ft/s²"],"symbol":"ft/s²",)"
+           R"("translatedSymbol":"ft/s²"},)"
            R"({"common":false,"default":false,"id":14002,"name":"standard gravity",)"
-           R"("names":["g","standard gravity"],"symbol":"g"}]})";
-    QTest::newRow("categories") << QStringList{"--json", "--categories"} << readFixture(QStringLiteral("categories.json"));
+           R"("names":["g","standard gravity"],"symbol":"g","translatedSymbol":"g"}]})"
+        << "";
+    QTest::newRow("categories") << QStringList{"--json", "--categories"} << readFixture(QStringLiteral("categories.json")) << "";
 }
 
 void TestCommand::json()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, expected);
+    QFETCH(QString, expectedErr);
 
     const Run result = run(QStringLiteral(TESMARA_COMMAND), arguments);
-    QCOMPARE(result.err, QString());
+    QCOMPARE(result.err, expectedErr);
     QCOMPARE(result.status, 0);
     // One line that a script can read whole.
     QCOMPARE(result.out.count(QLatin1Char('\n')), 1);
@@ -433,8 +596,9 @@ void TestCommand::amountForms_data()
     QTest::newRow("German result") << QStringList{"1,5 km to mi"} << german << "0,932057 miles\n" << 0;
     QTest::newRow("German JSON numbers stay C")
         << QStringList{"-j", "-p", "1", "1,5", "km", "mi"} << german
-        << R"({"category":{"id":0,"name":"Length"},"from":{"id":2007,"name":"kilometers","number":1.5,"symbol":"km"},)"
-           R"("results":[{"id":2024,"name":"miles","number":0.9,"symbol":"mi","text":"0,9 miles"}]})"
+        << R"({"ambiguous":false,"category":{"englishName":"Length","id":0,"name":"Length"},)"
+           R"("from":{"id":2007,"name":"kilometers","number":1.5,"symbol":"km","translatedSymbol":"km"},)"
+           R"("results":[{"id":2024,"name":"miles","number":0.9,"symbol":"mi","text":"0,9 miles","translatedSymbol":"mi"}]})"
            "\n"
         << 0;
     QTest::newRow("German numbers from LC_NUMERIC")
@@ -474,8 +638,9 @@ void TestCommand::translated_data()
     QTest::newRow("German plural") << QStringList{"-p", "0", "1", "mi", "km"} << german << "2 Kilometer\n";
     QTest::newRow("German in JSON")
         << QStringList{"-j", "1", "km", "m"} << german
-        << R"({"category":{"id":0,"name":"Länge"},"from":{"id":2007,"name":"Kilometer","number":1,"symbol":"km"},)"
-           R"("results":[{"id":2010,"name":"meters","number":1000,"symbol":"m","text":"1000 meters"}]})"
+        << R"({"ambiguous":false,"category":{"englishName":"Length","id":0,"name":"Länge"},)"
+           R"("from":{"id":2007,"name":"Kilometer","number":1,"symbol":"km","translatedSymbol":"km"},)"
+           R"("results":[{"id":2010,"name":"meters","number":1000,"symbol":"m","text":"1000 meters","translatedSymbol":"m"}]})"
            "\n";
     QTest::newRow("plain C ignores LANGUAGE") << QStringList{"5", "km", "mi"}
                                               << QStringList{"LC_ALL=C", "LANGUAGE=de"} << "3.10686 miles\n";
@@ -494,6 +659,80 @@ void TestCommand::translated()
     QCOMPARE(result.status, 0);
 }
 
+// The command's own messages in the shipped languages, beside the library's
+// texts; numbers stay in the C form, which LC_NUMERIC decides.
+void TestCommand::translatedMessages_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("expectedOut"); // a part of the output
+    QTest::addColumn<QString>("expectedErr");
+    QTest::addColumn<int>("expectedStatus");
+
+    QTest::newRow("German help") << "de" << QStringList{"--help"} << "Aufruf: tesmara [--symbol]" << "" << 0;
+    QTest::newRow("French help") << "fr" << QStringList{"-h"} << "Usage : tesmara [--symbol]" << "" << 0;
+    QTest::newRow("German unknown unit")
+        << "de" << QStringList{"5", "Meiln"} << ""
+        << "tesmara: unbekannte Einheit: Meiln; meinten Sie „Meile“, „min“, „mil“?\n" << 2;
+    QTest::newRow("French unit of another category")
+        << "fr" << QStringList{"5", "km", "in", "kg"} << ""
+        << "tesmara: kg n'est pas une unité de la catégorie Longueur\n" << 2;
+    QTest::newRow("German note") << "de" << QStringList{"5", "ms"} << "5 Meter pro Sekunde\n"
+                                 << "tesmara: „ms“ bezeichnet auch Millisekunden (Zeit); schreiben Sie dafür „Millisekunde“\n"
+                                 << 0;
+    // French joins an amount to its unit with a no-break space.
+    QTest::newRow("French note") << "fr" << QStringList{"5", "ms"} << QStringLiteral("5\u00a0mètres par seconde\n")
+                                 << "tesmara: « ms » désigne aussi millisecondes (Temps) ; pour cette unité, écrivez "
+                                    "« milliseconde »\n"
+                                 << 0;
+    QTest::newRow("French rates")
+        << "fr" << QStringList{"100", "USD", "EUR"} << QStringLiteral("91.8527\u00a0euros\n")
+        << "Taux de change du 2024-03-15\ntesmara: les taux de change datent de {age} jours ; lancez tesmara "
+           "--update-rates pour les renouveler\n"
+        << 0;
+    QTest::newRow("German compound") << "de" << QStringList{"3", "Fuß", "2", "Zoll", "in", "cm"} << "96.52 Zentimeter\n"
+                                     << "" << 0;
+    QTest::newRow("French listing by its French name")
+        << "fr" << QStringList{"--units", "Température"}
+        << "  ID  SYMBOLE  NOM                RÔLE      NOMS RECONNUS\n"
+           "6000  K        kelvins            défaut    K, degK, kelvin, kelvins, °K\n"
+        << "" << 0;
+    QTest::newRow("French listing by its English name")
+        << "fr" << QStringList{"--units", "Temperature"} << "6001  °C       degrés Celsius     courante" << "" << 0;
+    QTest::newRow("German listing in lower case")
+        << "de" << QStringList{"--units", "temperatur"} << "6001  °C      Grad Celsius     gebräuchlich" << "" << 0;
+    // Stable keys beside the translated texts: the symbol hp that German writes PS.
+    QTest::newRow("German JSON")
+        << "de" << QStringList{"-j", "2", "PS", "in", "PS"}
+        << R"({"ambiguous":false,"category":{"englishName":"Power","id":9,"name":"Leistung"},)"
+           R"("from":{"id":10021,"name":"Pferdestärken","number":2,"symbol":"hp","translatedSymbol":"PS"},)"
+           R"("results":[{"id":10021,"name":"Pferdestärken","number":2,"symbol":"hp","text":"2 Pferdestärken",)"
+           R"("translatedSymbol":"PS"}]})"
+           "\n"
+        << "" << 0;
+}
+
+void TestCommand::translatedMessages()
+{
+    QFETCH(QString, language);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, expectedOut);
+    QFETCH(QString, expectedErr);
+    QFETCH(int, expectedStatus);
+
+    QVERIFY(installCache(QStringLiteral("eurofxref-daily.xml"), 60));
+    // gettext follows LANGUAGE only in a locale other than plain C.
+    const Run result = run(QStringLiteral(TESMARA_TESTING_COMMAND), arguments,
+                           {QStringLiteral("-LC_ALL"), QStringLiteral("-LC_MESSAGES"), QStringLiteral("LANG=C.UTF-8"),
+                            QStringLiteral("LANGUAGE=") + language,
+                            QStringLiteral("TESMARA_TEST_LOCALEDIR=" TESMARA_BUILD_LOCALEDIR)});
+    expectedErr.replace(QLatin1String("{age}"),
+                        QString::number(QDate(2024, 3, 15).daysTo(QDateTime::currentDateTimeUtc().date())));
+    QVERIFY2(result.out.contains(expectedOut), qPrintable(result.out));
+    QCOMPARE(result.err, expectedErr);
+    QCOMPARE(result.status, expectedStatus);
+}
+
 void TestCommand::currencyConversions_data()
 {
     QTest::addColumn<QString>("cache");
@@ -502,14 +741,24 @@ void TestCommand::currencyConversions_data()
     QTest::addColumn<QString>("expectedErr");
     QTest::addColumn<int>("expectedStatus");
 
+    // The answer alone on standard output; the date of the rates, and that
+    // they are old, on standard error. {age}: their age in days.
+    const QString oldRates = QStringLiteral("Exchange rates of 2024-03-15\n"
+                                            "tesmara: the exchange rates are {age} days old; "
+                                            "run tesmara --update-rates for new ones\n");
     QTest::newRow("rates of the cached table")
-        << "eurofxref-daily.xml" << QStringList{"100", "USD", "EUR"} << "91.8527 euros\nExchange rates of 2024-03-15\n"
-        << "" << 0;
+        << "eurofxref-daily.xml" << QStringList{"100", "USD", "EUR"} << "91.8527 euros\n" << oldRates << 0;
+    QTest::newRow("rates of this week")
+        << "eurofxref-daily.xml:today" << QStringList{"100", "USD", "EUR"} << "91.8527 euros\n"
+        << "Exchange rates of {today}\n" << 0;
+    QTest::newRow("code in lower case, sign before the amount")
+        << "eurofxref-daily.xml" << QStringList{"$100", "in", "eur"} << "91.8527 euros\n" << oldRates << 0;
     QTest::newRow("rates date in JSON")
         << "eurofxref-daily.xml" << QStringList{"-j", "100", "USD", "EUR"}
-        << R"({"category":{"id":8,"name":"Currency"},"from":{"id":8017,"name":"United States Dollar","number":100,)"
-           R"("symbol":"USD"},"ratesDate":"2024-03-15","results":[{"id":8000,"name":"Euro",)"
-           R"("number":91.8526683200147,"symbol":"EUR","text":"91.8527 euros"}]})"
+        << R"({"ambiguous":false,"category":{"englishName":"Currency","id":8,"name":"Currency"},)"
+           R"("from":{"id":8017,"name":"United States Dollar","number":100,"symbol":"USD","translatedSymbol":"USD"},)"
+           R"("ratesDate":"2024-03-15","results":[{"id":8000,"name":"Euro","number":91.8526683200147,"symbol":"EUR",)"
+           R"("text":"91.8527 euros","translatedSymbol":"EUR"}]})"
            "\n"
         << "" << 0;
     QTest::newRow("currency missing from the table")
@@ -533,8 +782,14 @@ void TestCommand::currencyConversions()
     QFETCH(QString, expectedErr);
     QFETCH(int, expectedStatus);
 
-    QVERIFY(installCache(cache, 60));
+    const QDate today = QDateTime::currentDateTimeUtc().date();
+    if (cache.endsWith(QLatin1String(":today")))
+        QVERIFY(installCache(cache.chopped(6), 60, today));
+    else
+        QVERIFY(installCache(cache, 60));
     const Run result = run(QStringLiteral(TESMARA_COMMAND), arguments);
+    expectedErr.replace(QLatin1String("{age}"), QString::number(QDate(2024, 3, 15).daysTo(today)));
+    expectedErr.replace(QLatin1String("{today}"), today.toString(Qt::ISODate));
     QCOMPARE(result.out, expectedOut);
     QCOMPARE(result.err, expectedErr);
     QCOMPARE(result.status, expectedStatus);
@@ -659,8 +914,7 @@ void TestCommand::withoutApplication_data()
     QTest::newRow("amount in the locale's form")
         << QStringList{"1,5", "km", "mi"} << QStringList{"LC_ALL=de_DE.UTF-8"} << "" << "0,932057 miles\n" << 0;
     QTest::newRow("currency from the application's cache")
-        << QStringList{"100", "USD", "EUR"} << QStringList() << "eurofxref-daily.xml"
-        << "91.8527 euros\nExchange rates of 2024-03-15\n" << 0;
+        << QStringList{"100", "USD", "EUR"} << QStringList() << "eurofxref-daily.xml" << "91.8527 euros\n" << 0;
     QTest::newRow("categories") << QStringList{"--json", "--categories"} << QStringList() << "" << "" << 0;
     QTest::newRow("units") << QStringList{"--units", "Temperature"} << QStringList() << "" << "" << 0;
     QTest::newRow("version") << QStringList{"--version"} << QStringList() << "" << "tesmara 6.0.0\n" << 0;

@@ -1,0 +1,80 @@
+#include <tesmara/query.h>
+
+#include "queryreader_p.h"
+#include "unitnames_p.h"
+
+#include <tesmara/converter.h>
+
+#include <QSharedData>
+
+namespace Tesmara
+{
+
+class QueryPrivate : public QSharedData
+{
+public:
+    explicit QueryPrivate(const QLocale &locale)
+        : locale(locale)
+    {
+    }
+    const QLocale locale;
+};
+
+Query::Query(const QLocale &locale)
+    : d(new QueryPrivate(locale))
+{
+}
+
+Query::Query(const Query &other) = default;
+Query::Query(Query &&other) noexcept = default;
+Query::~Query() = default;
+Query &Query::operator=(const Query &other) = default;
+
+Query &Query::operator=(Query &&other) noexcept
+{
+    swap(other);
+    return *this;
+}
+
+void Query::swap(Query &other) noexcept
+{
+    d.swap(other.d);
+}
+
+QLocale Query::locale() const
+{
+    return d ? d->locale : QLocale();
+}
+
+QueryResult Query::read(const QString &text) const
+{
+    return readQuery(text, locale());
+}
+
+QStringList Query::completions(const QString &prefix, qsizetype limit) const
+{
+    return UnitNames::instance().completions(prefix, limit);
+}
+
+UnitCategory Query::category(const QString &text) const
+{
+    const Converter converter;
+    const QString name = text.trimmed();
+    bool isNumber = false;
+    const int id = name.toInt(&isNumber);
+    if (isNumber)
+        return converter.category(CategoryId(id));
+    const QList<UnitCategory> categories = converter.categories();
+    for (const UnitCategory &category : categories) {
+        if (category.name() == name || category.untranslatedName() == name)
+            return category;
+    }
+    const QString caseless = caselessFolded(name);
+    for (const UnitCategory &category : categories) {
+        if (caselessFolded(category.name()) == caseless || caselessFolded(category.untranslatedName()) == caseless)
+            return category;
+    }
+    return UnitCategory();
+}
+
+} // namespace Tesmara

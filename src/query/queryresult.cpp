@@ -1,0 +1,145 @@
+#include "queryresult_p.h"
+
+namespace Tesmara
+{
+
+QueryResult::QueryResult() = default;
+QueryResult::QueryResult(const QueryResult &other) = default;
+QueryResult::QueryResult(QueryResult &&other) noexcept = default;
+QueryResult::~QueryResult() = default;
+QueryResult &QueryResult::operator=(const QueryResult &other) = default;
+
+QueryResult &QueryResult::operator=(QueryResult &&other) noexcept
+{
+    swap(other);
+    return *this;
+}
+
+void QueryResult::swap(QueryResult &other) noexcept
+{
+    d.swap(other.d);
+}
+
+bool QueryResult::isValid() const
+{
+    return d && d->error == NoError;
+}
+
+QueryResult::Error QueryResult::error() const
+{
+    return d ? d->error : EmptyQuery;
+}
+
+QString QueryResult::errorString() const
+{
+    const QString text = unmatchedText();
+    switch (error()) {
+    case NoError:
+        return QString();
+    case EmptyQuery:
+        return QStringLiteral("the query is empty");
+    case NoAmount:
+        return QStringLiteral("not a number: %1").arg(text);
+    case NoUnit:
+        return QStringLiteral("no unit after %1").arg(text);
+    case UnknownUnit:
+        if (!suggestions().isEmpty())
+            return QStringLiteral("unknown unit: %1 (did you mean %2?)").arg(text, suggestions().join(QLatin1String(", ")));
+        return QStringLiteral("unknown unit: %1").arg(text);
+    case IncompatibleUnits:
+        return QStringLiteral("%1 is not a unit of %2").arg(text, d->value.unit().category().untranslatedName());
+    case MixedCompound:
+        return QStringLiteral("%1 is not a unit of %2 and cannot be added to %3")
+            .arg(text, d->value.unit().category().untranslatedName(), d->unitName);
+    case UnitsNotAdditive:
+        return QStringLiteral("amounts in %1 and the other units of the query do not add up").arg(text);
+    case BelowAbsoluteZero:
+        return QStringLiteral("%1 is below absolute zero").arg(text);
+    }
+    return QString();
+}
+
+QString QueryResult::unmatchedText() const
+{
+    return d ? d->unmatchedText : QString();
+}
+
+QStringList QueryResult::suggestions() const
+{
+    return d ? d->suggestions : QStringList();
+}
+
+// The reader fills the amount and its unit also for the errors that come
+// after reading them, and nothing else for any error.
+Value QueryResult::value() const
+{
+    return d ? d->value : Value();
+}
+
+double QueryResult::amount() const
+{
+    return value().number();
+}
+
+Unit QueryResult::unit() const
+{
+    return value().unit();
+}
+
+UnitCategory QueryResult::category() const
+{
+    return unit().category();
+}
+
+QString QueryResult::unitName() const
+{
+    return d ? d->unitName : QString();
+}
+
+QList<Value> QueryResult::parts() const
+{
+    return isValid() ? d->parts : QList<Value>();
+}
+
+QList<Unit> QueryResult::readings() const
+{
+    return isValid() ? d->readings : QList<Unit>();
+}
+
+bool QueryResult::isAmbiguous() const
+{
+    return isValid() && d->ambiguous;
+}
+
+QueryResult::TargetKind QueryResult::targetKind() const
+{
+    return isValid() ? d->targetKind : NoTarget;
+}
+
+Unit QueryResult::target() const
+{
+    return isValid() ? d->target : Unit();
+}
+
+QString QueryResult::targetName() const
+{
+    return isValid() ? d->targetName : QString();
+}
+
+QList<Unit> QueryResult::targets() const
+{
+    if (!isValid())
+        return {};
+    switch (targetKind()) {
+    case UnitTarget:
+        return {d->target};
+    case CommonUnitsTarget:
+        return category().mostCommonUnits();
+    case NoTarget:
+        break;
+    }
+    const Unit defaultUnit = category().defaultUnit();
+    return defaultUnit.isValid() ? QList<Unit>{defaultUnit} : QList<Unit>();
+}
+
+} // namespace Tesmara

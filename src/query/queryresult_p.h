@@ -1,0 +1,36 @@
+// The data behind a QueryResult, which the reader fills once.
+#pragma once
+
+#include <tesmara/query.h>
+
+#include <QSharedData>
+
+namespace Tesmara
+{
+
+class QueryResultPrivate : public QSharedData
+{
+public:
+    static QueryResult make(QueryResultPrivate *data)
+    {
+        QueryResult result;
+        result.d = data;
+        return result;
+    }
+
+    QueryResult::Error error = QueryResult::EmptyQuery;
+    QString unmatchedText;
+    QStringList suggestions;
+
+    Value value;
+    QList<Value> parts;
+    QString unitName;
+    QList<Unit> readings;
+    bool ambiguous = false;
+
+    QueryResult::TargetKind targetKind = QueryResult::NoTarget;
+    Unit target;
+    QString targetName;
+};
+
+} // namespace Tesmara

@@ -1,0 +1,464 @@
+// The query reader: what it reads from the forms people type, the order of its
+// name matching (and where the forgiving steps must not fire), its errors and
+// suggestions, the completions and the categories by name. Built once per
+// language (TESMARA_TEST_LANGUAGE: C, de or fr), which is active when the
+// registry is built and whose locale the reader reads amounts in.
+#include <tesmara/converter.h>
+#include <tesmara/query.h>
+
+#include "core/localizedstring_p.h"
+
+#include <QTest>
+
+#include <clocale>
+
+using namespace Tesmara;
+
+namespace
+{
+
+const QByteArray language = TESMARA_TEST_LANGUAGE;
+
+QLocale languageLocale()
+{
+    if (language == "de")
+        return QLocale(QLocale::German, QLocale::Germany);
+    if (language == "fr")
+        return QLocale(QLocale::French, QLocale::France);
+    return QLocale::c();
+}
+
+// Built on first use, once initTestCase has chosen the language.
+const Query &query()
+{
+    static const Query reader(languageLocale());
+    return reader;
+}
+
+// A target column's value for "all".
+constexpr int EveryCommonUnit = -2;
+
+enum Flag { Plain = 0, Ambiguous = 1 };
+
+void reads(const char *tag, const QString &text, double amount, UnitId unit, int target = InvalidUnit,
+           Flag flag = Plain, int parts = 1)
+{
+    QTest::newRow(tag) << text << int(QueryResult::NoError) << amount << int(unit) << target << (flag == Ambiguous)
+                       << parts << QString() << QStringList();
+}
+
+void fails(const char *tag, const QString &text, QueryResult::Error error, const QString &unmatched,
+           const QStringList &suggestions = {})
+{
+    QTest::newRow(tag) << text << int(error) << 0.0 << int(InvalidUnit) << int(InvalidUnit) << false << 0 << unmatched
+                       << suggestions;
+}
+
+QList<int> idsOf(const QList<Unit> &units)
+{
+    QList<int> ids;
+    for (const Unit &unit : units)
+        ids.append(unit.id());
+    return ids;
+}
+
+} // namespace
+
+class TestQuery : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+
+    void read_data();
+    void read();
+    void readings_data();
+    void readings();
+    void exactNamesAlwaysWin();
+    void amounts_data();
+    void amounts();
+    void completions_data();
+    void completions();
+    void categories_data();
+    void categories();
+    void handles();
+};
+
+void TestQuery::initTestCase()
+{
+    // All before the first Converter of the process builds the registry.
+    if (language != "C") {
+        bindTranslationDirectory(TESMARA_BUILD_LOCALEDIR);
+        std::setlocale(LC_ALL, "C.UTF-8"); // glibc ignores LANGUAGE in the plain "C" locale
+        qputenv("LANGUAGE", language);
+    }
+    QCOMPARE(Converter().category(LengthCategory).name(),
+             language == "de" ? QStringLiteral("Länge") : language == "fr" ? QStringLiteral("Longueur")
+                                                                           : QStringLiteral("Length"));
+}
+
+void TestQuery::read_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<int>("target");
+    QTest::addColumn<bool>("ambiguous");
+    QTest::addColumn<int>("parts");
+    QTest::addColumn<QString>("unmatched");
+    QTest::addColumn<QStringList>("suggestions"); // the first ones
+
+    // Symbols, which every language keeps.
+    reads("amount and unit", "5 km", 5, Kilometer);
+    reads("no space", "5km", 5, Kilometer);
+    reads("sign and degree sign", "-40°C", -40, DegreeCelsius);
+    reads("exponent", "1.5e3 m", 1500, Meter);
+    reads("no leading zero", ".5 l", 0.5, Liter);
+    reads("target after in", "5 km in mi", 5, Kilometer, Mile);
+    reads("target after to", "5 km to mi", 5, Kilometer, Mile);
+    reads("target after as", "5 km as mi", 5, Kilometer, Mile);
+    reads("target after =", "5km=mi", 5, Kilometer, Mile);
+    reads("target after nothing", "5 km mi", 5, Kilometer, Mile);
+    reads("every common unit", "1 m all", 1, Meter, EveryCommonUnit);
+    reads("every common unit after in", "1 m in ALL", 1, Meter, EveryCommonUnit);
+    reads("the unit named in", "5 in in cm", 5, Inch, Centimeter);
+    reads("the target named in", "1 ft in", 1, Foot, Inch);
+    reads("compound of feet and inches", "3 ft 2 in to cm", 38.0 / 12, Foot, Centimeter, Plain, 2);
+    reads("compound of pounds and ounces", "5 lb 3 oz", 5.1875, Pound, InvalidUnit, Plain, 2);
+    reads("compound of hours and minutes", "1 h 30 min", 1.5, Hour, InvalidUnit, Plain, 2);
+    // The primes are feet and inches, or arc minutes and seconds.
+    reads("primes, no target", "3'2\"", 38.0 / 12, Foot, InvalidUnit, Ambiguous, 2);
+    reads("primes, length target", "3'2\" in cm", 38.0 / 12, Foot, Centimeter, Plain, 2);
+    reads("primes after degrees", "3°2'6\"", 3 + 2.0 / 60 + 6.0 / 3600, Degree, InvalidUnit, Plain, 3);
+    reads("currency sign before", "€100", 100, Eur);
+    reads("currency sign after", "100 €", 100, Eur);
+    reads("currency code before", "USD 100 in EUR", 100, Usd, Eur);
+    reads("dollar sign before", "$5", 5, Usd);
+    // Compatibility folding.
+    reads("Greek mu", QStringLiteral("5 \u03bcm in nm"), 5, Micrometer, NanometerLength);
+    reads("degree Celsius sign", QStringLiteral("100 \u2103"), 100, DegreeCelsius);
+    reads("ohm sign", QStringLiteral("5 \u2126"), 5, Ohm);
+    reads("square km", QStringLiteral("5 \u339e"), 5, Kilometer);
+    reads("fullwidth", QStringLiteral("\uff15\uff4b\uff4d"), 5, Kilometer);
+    // Letter case, where one unit remains.
+    reads("symbol in capitals", "5 KM", 5, Kilometer);
+    reads("one reading left by the target", "1 KN in dyn", 1, KilonewtonForce, Dyne);
+    // As listed.
+    reads("listed symbol", "1 W/m·K", 1, WattPerMeterKelvin);
+    reads("listed symbol with a superscript", "1 oz/yd²", 1, OuncesPerSquareYard);
+    reads("listed symbol in another case", "1 J/MOL", 1, JoulePerMole);
+    // Names shared by categories.
+    reads("first category without a target", "5 ms", 5, MeterPerSecond, InvalidUnit, Ambiguous);
+    reads("three readings without a target", "10 N", 10, DegreeNewton, InvalidUnit, Ambiguous);
+    reads("the target's category", "10 ms in s", 10, Millisecond, Second);
+    reads("common units decide", "10 N in kN", 10, NewtonForce, KilonewtonForce);
+    reads("only one category holds the target", "1000 N in dyn", 1000, NewtonForce, Dyne);
+    reads("a tie stays ambiguous", "5 nm in nm", 5, NanometerLength, NanometerLength, Ambiguous);
+    reads("several units of one category", "5 franc in EUR", 5, Chf, Eur, Ambiguous);
+    reads("a temperature would be below absolute zero", "-300 N", -300, NewtonMass, InvalidUnit, Ambiguous);
+    reads("absolute zero itself", "-273.15 °C", -273.15, DegreeCelsius);
+    reads("absolute zero within rounding", "559.725 °De", 559.725, DegreeDelisle);
+    // Exact names that the forgiving steps would read otherwise.
+    reads("exact megameters", "5 Mm", 5, Megameter);
+    reads("exact millimeters", "5 mm", 5, Millimeter);
+    reads("exact micro sign", QStringLiteral("5 \u00b5m in nm"), 5, Micrometer, NanometerLength);
+
+    fails("empty", "", QueryResult::EmptyQuery, "");
+    fails("white space", " \t ", QueryResult::EmptyQuery, "");
+    fails("a word for a number", "five km", QueryResult::NoAmount, "five");
+    fails("a unit without amount", "km", QueryResult::NoAmount, "km");
+    fails("not a currency before the amount", "km 5", QueryResult::NoAmount, "km");
+    fails("beyond a double", "1e400 m", QueryResult::NoAmount, "1e400");
+    fails("no unit", "5", QueryResult::NoUnit, "5");
+    fails("nothing after the separator", "5 km to", QueryResult::NoUnit, "to");
+    fails("unknown", "5 furlong in m", QueryResult::UnknownUnit, "furlong");
+    fails("unknown target", "5 km furlong", QueryResult::UnknownUnit, "furlong");
+    fails("a name of several words", "1 nautical mil in km", QueryResult::UnknownUnit, "nautical mil",
+          {"nautical mile"});
+    // Letter case that leaves two units: refused, and offered.
+    fails("two units in capitals", "5 MM", QueryResult::UnknownUnit, "MM", {"mm", "Mm", "m"});
+    fails("two categories in capitals", "1 KN in N", QueryResult::UnknownUnit, "KN", {"kN"});
+    fails("two units of the target's category", "1 gb in kB", QueryResult::UnknownUnit, "gb", {"GB", "Gb"});
+    fails("an exact name of another category", "5 mb in kB", QueryResult::IncompatibleUnits, "kB");
+    fails("another category", "5 km in kg", QueryResult::IncompatibleUnits, "kg");
+    fails("a compound of two categories", "3 ft 2 kg", QueryResult::MixedCompound, "kg");
+    fails("a compound of offset scales", "5 °C 3 K", QueryResult::UnitsNotAdditive, "°C");
+    fails("below absolute zero", "-300 °C in K", QueryResult::BelowAbsoluteZero, "-300 °C");
+
+    if (language != "de") {
+        fails("close names", "10 kilomter", QueryResult::UnknownUnit, "kilomter", {"kilometer", "kiloliter"});
+        fails("the one unit whose names begin so", "1 fahr", QueryResult::UnknownUnit, "fahr", {"Fahrenheit"});
+    }
+    if (language == "C") {
+        fails("decimal comma in C", "1,5 km", QueryResult::NoAmount, "1,5");
+        reads("name of several words", "1 nautical mile km", 1, NauticalMile, Kilometer);
+        reads("names of several words on both sides", "2 square meters in square feet", 2, SquareMeter, SquareFoot);
+        reads("number inside a name", "5 liters per 100 kilometers in mpg", 5, LitersPer100Kilometers, MilePerUSGallon);
+        reads("name in capitals", "1 Mile in km", 1, Mile, Kilometer);
+        reads("name in lower case", "100 celsius in fahrenheit", 100, DegreeCelsius, DegreeFahrenheit);
+        reads("symbol in lower case", "60 rpm", 60, RevolutionPerMinute);
+        reads("currency code in lower case", "5 usd", 5, Usd);
+        reads("name as formatted amounts print it", "100 degree Celsius to F", 100, DegreeCelsius, DegreeFahrenheit);
+        reads("printed name in another case", "100 Degrees celsius", 100, DegreeCelsius);
+        reads("a currency's name", "1 pound in EUR", 1, Gbp, Eur);
+        reads("a mass's name", "1 pound", 1, Pound, InvalidUnit, Ambiguous);
+    }
+    if (language == "de") {
+        reads("German decimal comma", "1,5 km", 1.5, Kilometer);
+        reads("German grouping", "1.000,5 km", 1000.5, Kilometer);
+        reads("the C form first", "1.500 km", 1.5, Kilometer);
+        reads("German names", "5 Meilen in Kilometer", 5, Mile, Kilometer);
+        reads("German name of several words", "1 Seemeile in km", 1, NauticalMile, Kilometer);
+        reads("German name in lower case", "5 meilen", 5, Mile);
+        reads("German compound", "3 Fuß 2 in", 38.0 / 12, Foot, InvalidUnit, Plain, 2);
+        reads("English names still", "100 celsius in fahrenheit", 100, DegreeCelsius, DegreeFahrenheit);
+        reads("German formatted amount", "100 Grad Celsius in F", 100, DegreeCelsius, DegreeFahrenheit);
+        fails("close German names", "5 Meiln", QueryResult::UnknownUnit, "Meiln", {"Meile"});
+        fails("close names, German first", "10 kilomter", QueryResult::UnknownUnit, "kilomter",
+              {"Kilometer", "Kiloliter"});
+        fails("closer names before a beginning", "1 fahr", QueryResult::UnknownUnit, "fahr", {"Jahr", "Fahrenheit"});
+    }
+    if (language == "fr") {
+        reads("French decimal comma", "2,5 km", 2.5, Kilometer);
+        reads("French grouping with a space", "1 000,5 m", 1000.5, Meter);
+        reads("French grouping with a narrow space", QStringLiteral("1\u202f000 m"), 1000, Meter);
+        reads("French names", "5 milles km", 5, Mile, Kilometer);
+        reads("French name of several words", "1 mille terrestre to km", 1, Mile, Kilometer);
+        reads("French compound", "3 pieds 2 in to cm", 38.0 / 12, Foot, Centimeter, Plain, 2);
+        reads("French name in capitals", "100 DEGRÉS CELSIUS", 100, DegreeCelsius);
+        reads("French name without accents", "5 kilometres", 5, Kilometer);
+        fails("close French names", "5 mille terestre", QueryResult::UnknownUnit, "mille terestre",
+              {"mille terrestre"});
+    }
+}
+
+void TestQuery::read()
+{
+    QFETCH(QString, text);
+    QFETCH(int, error);
+    QFETCH(double, amount);
+    QFETCH(int, unit);
+    QFETCH(int, target);
+    QFETCH(bool, ambiguous);
+    QFETCH(int, parts);
+    QFETCH(QString, unmatched);
+    QFETCH(QStringList, suggestions);
+
+    const QueryResult result = query().read(text);
+    QCOMPARE(int(result.error()), error);
+    QCOMPARE(result.isValid(), error == QueryResult::NoError);
+    QCOMPARE(result.unmatchedText(), unmatched);
+    QCOMPARE(result.suggestions().mid(0, suggestions.size()), suggestions);
+    QVERIFY(result.suggestions().size() <= 3);
+    QCOMPARE(result.errorString().isEmpty(), result.isValid());
+    if (!result.isValid())
+        return;
+    QCOMPARE(int(result.unit().id()), unit);
+    QCOMPARE(result.amount(), amount);
+    QCOMPARE(result.category(), result.unit().category());
+    QCOMPARE(result.isAmbiguous(), ambiguous);
+    QCOMPARE(result.parts().size(), parts);
+    QVERIFY(result.readings().contains(result.unit()));
+    if (target == EveryCommonUnit) {
+        QCOMPARE(result.targetKind(), QueryResult::CommonUnitsTarget);
+        QCOMPARE(result.targets(), result.category().mostCommonUnits());
+    } else if (target == InvalidUnit) {
+        QCOMPARE(result.targetKind(), QueryResult::NoTarget);
+        QCOMPARE(result.targets(), result.category().defaultUnit().isValid()
+                                       ? QList<Unit>{result.category().defaultUnit()} : QList<Unit>());
+    } else {
+        QCOMPARE(result.targetKind(), QueryResult::UnitTarget);
+        QCOMPARE(int(result.target().id()), target);
+        QCOMPARE(result.target().category(), result.category());
+        QCOMPARE(result.targets(), QList<Unit>{result.target()});
+    }
+}
+
+void TestQuery::readings_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<int>>("readings");
+    QTest::addColumn<QString>("unitName");
+
+    QTest::newRow("one") << "5 km" << QList<int>{Kilometer} << "km";
+    QTest::newRow("two categories") << "5 ms" << QList<int>{MeterPerSecond, Millisecond} << "ms";
+    QTest::newRow("three categories") << "10 N in dyn" << QList<int>{DegreeNewton, NewtonMass, NewtonForce} << "N";
+    // The category's own unit for the name first, then the others that list it.
+    QTest::newRow("one category") << "5 franc" << QList<int>{Chf, Bef, Frf, Luf} << "franc";
+    QTest::newRow("compound: the first part") << "3 ft 2 in" << QList<int>{Foot} << "ft";
+    QTest::newRow("primes in a compound") << "3'2\"" << QList<int>{Foot, ArcMinute} << "'";
+}
+
+void TestQuery::readings()
+{
+    QFETCH(QString, text);
+    QFETCH(QList<int>, readings);
+    QFETCH(QString, unitName);
+
+    const QueryResult result = query().read(text);
+    QVERIFY2(result.isValid(), qPrintable(result.errorString()));
+    QCOMPARE(idsOf(result.readings()), readings);
+    QCOMPARE(result.unitName(), unitName);
+}
+
+// Whatever the later steps could match, a name of the catalogue reads as the
+// catalogue's lookup finds it.
+void TestQuery::exactNamesAlwaysWin()
+{
+    const Converter converter;
+    for (const UnitCategory &category : converter.categories()) {
+        for (const QString &name : category.allUnits()) {
+            const QueryResult result = query().read(QStringLiteral("1 ") + name);
+            QVERIFY2(result.isValid(), qPrintable(name + QStringLiteral(": ") + result.errorString()));
+            QVERIFY2(result.unit() == converter.unit(name), qPrintable(name));
+            QCOMPARE(idsOf(result.readings()).constFirst(), int(converter.unit(name).id()));
+        }
+    }
+}
+
+void TestQuery::amounts_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<double>("number"); // NaN: no amount
+
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const QLocale french(QLocale::French, QLocale::France);
+    const double none = qQNaN();
+    QTest::newRow("C") << QLocale::c() << "1.5" << 1.5;
+    QTest::newRow("C, comma") << QLocale::c() << "1,5" << none;
+    QTest::newRow("C, sign") << QLocale::c() << "+2" << 2.0;
+    QTest::newRow("C, minus sign") << QLocale::c() << QStringLiteral("\u22122") << -2.0;
+    QTest::newRow("C, exponent") << QLocale::c() << "2E-3" << 0.002;
+    QTest::newRow("C, fullwidth digits") << QLocale::c() << QStringLiteral("\uff11\uff12") << 12.0;
+    QTest::newRow("C, infinity") << QLocale::c() << "inf" << none;
+    QTest::newRow("German comma") << german << "1,5" << 1.5;
+    QTest::newRow("German negative") << german << "-0,25" << -0.25;
+    QTest::newRow("German grouping") << german << "1.000.000,5" << 1000000.5;
+    QTest::newRow("German, C form first") << german << "1.500" << 1.5;
+    QTest::newRow("German, two commas") << german << "1,5,5" << none;
+    QTest::newRow("French comma") << french << "2,5" << 2.5;
+    QTest::newRow("French grouping") << french << "1 000 000" << 1000000.0;
+    QTest::newRow("French grouping, no-break space") << french << QStringLiteral("12\u00a0345,5") << 12345.5;
+}
+
+// The amount of "<amount> m" read with the locale.
+void TestQuery::amounts()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, amount);
+    QFETCH(double, number);
+
+    const QueryResult result = Query(locale).read(amount + QStringLiteral(" m"));
+    if (qIsNaN(number)) {
+        QCOMPARE(result.error(), QueryResult::NoAmount);
+        QCOMPARE(result.unmatchedText(), amount);
+        return;
+    }
+    QVERIFY2(result.isValid(), qPrintable(result.errorString()));
+    QCOMPARE(result.amount(), number);
+    QCOMPARE(result.unit().id(), Meter);
+}
+
+void TestQuery::completions_data()
+{
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("nothing") << "" << 0 << QStringList();
+    QTest::newRow("nothing begins so") << "xq" << 10 << QStringList();
+    QTest::newRow("one unit") << "FAHR" << 10 << QStringList{"Fahrenheit"};
+    // The knot is a common unit, the nautical mile is not.
+    QTest::newRow("common units first") << "nautical"
+                                        << 10 << QStringList{"nautical miles per hour", "nautical mile", "nautical miles"};
+    QTest::newRow("capped") << "nautical" << 1 << QStringList{"nautical miles per hour"};
+    // A name of several units once.
+    if (language != "de")
+        QTest::newRow("shared name") << "newton" << 10 << QStringList{"newton", "newtons", "Newton"};
+    if (language == "de")
+        QTest::newRow("German") << "meil" << 4
+                                << QStringList{"Meile", "Meilen", "Meile pro Stunde", "Meilen pro Stunde"};
+    if (language == "fr") {
+        QTest::newRow("French") << "kilomè" << 3 << QStringList{"kilomètre", "kilomètres", "kilomètre carré"};
+        QTest::newRow("French spelling without accents") << "KILOMETR" << 3
+                                                         << QStringList{"kilometre", "kilometres", "kilometre carre"};
+    }
+}
+
+void TestQuery::completions()
+{
+    QFETCH(QString, prefix);
+    QFETCH(int, limit);
+    QFETCH(QStringList, expected);
+
+    QCOMPARE(query().completions(prefix, limit), expected);
+}
+
+void TestQuery::categories_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("category");
+
+    QTest::newRow("untranslated name") << "Temperature" << int(TemperatureCategory);
+    QTest::newRow("untranslated name in capitals") << "TEMPERATURE" << int(TemperatureCategory);
+    QTest::newRow("name of several words") << "weight per area" << int(WeightPerAreaCategory);
+    QTest::newRow("id") << "3" << int(TemperatureCategory);
+    QTest::newRow("id with spaces") << " 25 " << int(BinaryDataCategory);
+    QTest::newRow("no such id") << "26" << int(InvalidCategory);
+    QTest::newRow("no such name") << "Colour" << int(InvalidCategory);
+    QTest::newRow("empty") << "" << int(InvalidCategory);
+    if (language == "de") {
+        QTest::newRow("German name") << "Temperatur" << int(TemperatureCategory);
+        QTest::newRow("German name in lower case") << "flächengewicht" << int(WeightPerAreaCategory);
+    }
+    if (language == "fr") {
+        QTest::newRow("French name") << "Température" << int(TemperatureCategory);
+        QTest::newRow("French name in capitals") << "MASSE SURFACIQUE" << int(WeightPerAreaCategory);
+    }
+}
+
+void TestQuery::categories()
+{
+    QFETCH(QString, text);
+    QFETCH(int, category);
+
+    const UnitCategory found = query().category(text);
+    QCOMPARE(int(found.id()), category);
+    if (!found.isNull())
+        QCOMPARE(found, Converter().category(CategoryId(category)));
+}
+
+void TestQuery::handles()
+{
+    const QueryResult empty;
+    QCOMPARE(empty.error(), QueryResult::EmptyQuery);
+    QVERIFY(!empty.isValid());
+    QVERIFY(empty.value().isNull());
+    QVERIFY(empty.readings().isEmpty());
+    QVERIFY(empty.targets().isEmpty());
+    QCOMPARE(empty.targetKind(), QueryResult::NoTarget);
+
+    QueryResult read = query().read(QStringLiteral("5 km in mi"));
+    const QueryResult copy = read;
+    QueryResult moved = std::move(read);
+    QCOMPARE(copy.value(), moved.value());
+    QCOMPARE(read.error(), QueryResult::EmptyQuery);
+
+    // The errors after reading the amount keep it, for messages.
+    const QueryResult mismatch = query().read(QStringLiteral("5 km in kg"));
+    QCOMPARE(mismatch.unit().id(), Kilometer);
+    QCOMPARE(mismatch.unitName(), QStringLiteral("km"));
+    QVERIFY(mismatch.target().isNull());
+
+    Query reader(QLocale(QLocale::German));
+    const Query other = std::move(reader);
+    QCOMPARE(other.locale(), QLocale(QLocale::German));
+    QCOMPARE(reader.locale(), QLocale());
+    QCOMPARE(reader.read(QStringLiteral("5 km")).amount(), 5.0);
+}
+
+QTEST_GUILESS_MAIN(TestQuery)
+#include "tst_query.moc"
