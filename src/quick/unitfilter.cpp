@@ -2,18 +2,12 @@
 
 #include <tesmara/unitcategory.h>
 
-#include <QHash>
-
-#include <algorithm>
+#include <limits>
 #include <numeric>
+#include <vector>
 
 namespace Tesmara::Quick
 {
-
-QString foldedForMatching(QStringView text)
-{
-    return text.toString().normalized(QString::NormalizationForm_KC).toCaseFolded();
-}
 
 UnitFilter::UnitFilter(const QList<Unit> &units)
     : m_unitCount(units.size())
@@ -29,28 +23,28 @@ UnitFilter::UnitFilter(const QList<Unit> &units)
         for (const QString &name : category.allUnits()) {
             const auto position = positions.constFind(category.unit(name).id());
             if (position != positions.cend())
-                m_names.emplace_back(foldedForMatching(name), *position);
+                m_positionsByName[name].append(*position);
         }
     }
-    std::sort(m_names.begin(), m_names.end());
 }
 
 QList<int> UnitFilter::matching(const QString &text) const
 {
-    const QString key = foldedForMatching(QStringView(text).trimmed());
+    const QString prefix = text.trimmed();
     QList<int> result;
-    if (key.isEmpty()) {
+    if (prefix.isEmpty()) {
         result.resize(m_unitCount);
         std::iota(result.begin(), result.end(), 0);
         return result;
     }
     std::vector<bool> selected(size_t(m_unitCount), false);
-    auto name = std::lower_bound(m_names.cbegin(), m_names.cend(), key,
-                                 [](const std::pair<QString, int> &entry, const QString &prefix) {
-                                     return entry.first < prefix;
-                                 });
-    for (; name != m_names.cend() && name->first.startsWith(key); ++name)
-        selected[size_t(name->second)] = true;
+    for (const QString &name : m_query.completions(prefix, std::numeric_limits<qsizetype>::max())) {
+        const auto positions = m_positionsByName.constFind(name);
+        if (positions == m_positionsByName.cend())
+            continue;
+        for (const int position : *positions)
+            selected[size_t(position)] = true;
+    }
     for (qsizetype i = 0; i < m_unitCount; ++i) {
         if (selected[size_t(i)])
             result.append(int(i));

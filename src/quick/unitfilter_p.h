@@ -1,13 +1,12 @@
 // Which units of a UnitModel a typed text selects; not part of the module's API.
 #pragma once
 
+#include <tesmara/query.h>
 #include <tesmara/unit.h>
 
+#include <QHash>
 #include <QList>
 #include <QString>
-
-#include <utility>
-#include <vector>
 
 namespace Tesmara::Quick
 {
@@ -20,19 +19,17 @@ public:
     explicit UnitFilter(const QList<Unit> &units);
 
     // The positions in the indexed list, in its order, of the units with a
-    // lookup name that begins with the text, without regard to letter case
-    // and after compatibility folding; white space around the text does not
-    // count, and an empty text selects every unit.
+    // lookup name that the query reader completes the text to (one that
+    // begins with it, without regard to letter case and after compatibility
+    // folding); white space around the text does not count, and an empty
+    // text selects every unit.
     QList<int> matching(const QString &text) const;
 
 private:
+    Tesmara::Query m_query;
     qsizetype m_unitCount = 0;
-    // Folded lookup names with the position of their unit, sorted by name, so
-    // that the names with one prefix are one range.
-    std::vector<std::pair<QString, int>> m_names;
+    // The positions of the units that each lookup name finds.
+    QHash<QString, QList<int>> m_positionsByName;
 };
-
-// How both sides of a match are compared.
-QString foldedForMatching(QStringView text);
 
 } // namespace Tesmara::Quick

@@ -1,5 +1,6 @@
-// The QML singleton Converter, which converts amounts as the user types them,
-// and conversionResult, the value its conversions return.
+// QmlConverter, the QML singleton Converter, which converts amounts as the
+// user types them, and ConversionResult, the value type conversionResult that
+// its conversions return.
 #pragma once
 
 #include <tesmara/converter.h>
@@ -26,10 +27,10 @@ class ConversionResult;
  * the singleton emits languageChanged() then, after which a handler converts
  * anew.
  */
-class Converter : public QObject
+class QmlConverter : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
+    QML_NAMED_ELEMENT(Converter)
     QML_SINGLETON
 
 public:
@@ -45,7 +46,7 @@ public:
     Q_ENUM(Error)
 
     /** The singleton; QML makes it. */
-    explicit Converter(QObject *parent = nullptr);
+    explicit QmlConverter(QObject *parent = nullptr);
 
     /**
      * Converts @p amount in the unit @p unit to @p target.
@@ -102,7 +103,12 @@ public:
     /** A result holding @p value. */
     explicit ConversionResult(const Value &value);
     /** A result without a value, for @p error with the text @p errorString. */
-    ConversionResult(Converter::Error error, const QString &errorString);
+    ConversionResult(QmlConverter::Error error, const QString &errorString);
+    /**
+     * @p value converted to @p target, a unit of its category; error is
+     * NoResult when the units do not convert (a currency without rate).
+     */
+    static ConversionResult converted(const Value &value, const Unit &target);
 
     /** See the property valid. */
     bool isValid() const;
@@ -124,7 +130,7 @@ public:
 
 private:
     Value m_value;
-    Converter::Error m_error;
+    QmlConverter::Error m_error;
     QString m_errorString;
 };
 

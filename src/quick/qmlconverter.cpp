@@ -1,4 +1,4 @@
-#include "converter.h"
+#include "qmlconverter.h"
 
 #include "languagewatch_p.h"
 
@@ -86,13 +86,13 @@ QString written(const QVariant &variant)
 
 } // namespace
 
-Converter::Converter(QObject *parent)
+QmlConverter::QmlConverter(QObject *parent)
     : QObject(parent)
 {
-    connect(new LanguageWatch(this), &LanguageWatch::changed, this, &Converter::languageChanged);
+    connect(new LanguageWatch(this), &LanguageWatch::changed, this, &QmlConverter::languageChanged);
 }
 
-ConversionResult Converter::convert(const QVariant &amount, const QVariant &unit, const QVariant &target) const
+ConversionResult QmlConverter::convert(const QVariant &amount, const QVariant &unit, const QVariant &target) const
 {
     const double number = numberOf(amount);
     if (std::isnan(number))
@@ -105,11 +105,7 @@ ConversionResult Converter::convert(const QVariant &amount, const QVariant &unit
         const Unit to = targetIn(category, target);
         if (!to.isValid())
             continue;
-        const Value result = category.convert(Value(number, reading), to);
-        if (!result.isValid())
-            return ConversionResult(NoResult, QStringLiteral("%1 does not convert to %2")
-                                                  .arg(reading.symbol(), to.symbol()));
-        return ConversionResult(result);
+        return ConversionResult::converted(Value(number, reading), to);
     }
     const UnitCategory category = readings.first().category();
     if (namesNoUnit(target))
@@ -121,26 +117,35 @@ ConversionResult Converter::convert(const QVariant &amount, const QVariant &unit
 }
 
 ConversionResult::ConversionResult()
-    : m_error(Converter::InvalidAmount)
+    : m_error(QmlConverter::InvalidAmount)
     , m_errorString(QStringLiteral("nothing was converted"))
 {
 }
 
 ConversionResult::ConversionResult(const Value &value)
     : m_value(value)
-    , m_error(Converter::NoError)
+    , m_error(QmlConverter::NoError)
 {
 }
 
-ConversionResult::ConversionResult(Converter::Error error, const QString &errorString)
+ConversionResult::ConversionResult(QmlConverter::Error error, const QString &errorString)
     : m_error(error)
     , m_errorString(errorString)
 {
 }
 
+ConversionResult ConversionResult::converted(const Value &value, const Unit &target)
+{
+    const Value result = value.convertTo(target);
+    if (!result.isValid())
+        return ConversionResult(QmlConverter::NoResult,
+                                QStringLiteral("%1 does not convert to %2").arg(value.unit().symbol(), target.symbol()));
+    return ConversionResult(result);
+}
+
 bool ConversionResult::isValid() const
 {
-    return m_error == Converter::NoError;
+    return m_error == QmlConverter::NoError;
 }
 
 double ConversionResult::number() const
