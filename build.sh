@@ -23,7 +23,12 @@ BUILD_DIR=${BUILD_DIR:-build}
 JOBS=${JOBS:-$(nproc)}
 
 packages=(cmake ninja-build g++ pkg-config gettext qt6-base-dev libqt6network6 libssl3 openssl
-          libbenchmark-dev clang libclang-rt-14-dev doxygen)
+          libbenchmark-dev clang libclang-rt-14-dev doxygen
+          # The QML module, its tests (qmltestrunner is in the dev tools) and the example app.
+          qt6-declarative-dev qt6-declarative-dev-tools qml6-module-qtqml qml6-module-qtqml-models
+          qml6-module-qtqml-workerscript qml6-module-qtquick qml6-module-qtquick-controls
+          qml6-module-qtquick-layouts qml6-module-qtquick-templates qml6-module-qtquick-window
+          qml6-module-qttest fonts-dejavu-core)
 
 # The tests that start threads of their own; the ThreadSanitizer build runs these.
 # tst_registry is not among them: it waits for its threads with QThread::wait(),
