@@ -9,6 +9,9 @@
 #   ./build.sh sanitize-flags                the same sanitizers set only through CMAKE_CXX_FLAGS, as
 #                                            distributions configure, in build-flags-asan: everything
 #                                            built, then the tests of the module, library and command
+#   ./build.sh portable                      build in build-portable without glibc's extensions (the
+#                                            plain gettext path), then every test through CTest
+#   ./build.sh clang                         build with Clang in build-clang, then every test through CTest
 #   ./build.sh tsan                          ThreadSanitizer build in build-tsan, then the concurrency tests
 #   ./build.sh fuzz [SECONDS]                libFuzzer targets (clang, ASan, UBSan) in build-fuzz, then
 #                                            each target for SECONDS (default 60) from its seed corpus
@@ -100,6 +103,18 @@ sanitize-flags)
     ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "$JOBS" \
         -R "^($(IFS='|'; echo "${client_tests[*]}"))\$"
     ;;
+portable)
+    install_missing_packages
+    BUILD_DIR=build-portable
+    configure_and_build -DTESMARA_USE_GLIBC_EXTENSIONS=OFF
+    ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "$JOBS"
+    ;;
+clang)
+    install_missing_packages
+    BUILD_DIR=build-clang
+    configure_and_build -DCMAKE_CXX_COMPILER=clang++
+    ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "$JOBS"
+    ;;
 tsan)
     install_missing_packages
     BUILD_DIR=build-tsan
@@ -141,7 +156,7 @@ bench)
     BUILD_DIR=build-bench
     configure_and_build -DCMAKE_BUILD_TYPE=Release -DTESMARA_BUILD_BENCHMARKS=ON
     # Each benchmark once, briefly, so that none can rot; timings are not checked here.
-    for benchmark in bench_startup bench_core bench_currency; do
+    for benchmark in bench_startup bench_core bench_currency bench_fastpaths; do
         "$BUILD_DIR/bench/$benchmark" --benchmark_min_time="${1:-0.01}"
     done
     ;;

@@ -127,11 +127,11 @@ struct FactorUnit {
     virtual double fromDefault(double value) const { return value / factor; }
     double factor = 1000.0;
 };
-__attribute__((noinline)) double toDefaultOf(const FactorUnit *unit, double value)
+Q_NEVER_INLINE double toDefaultOf(const FactorUnit *unit, double value)
 {
     return unit->toDefault(value);
 }
-__attribute__((noinline)) double fromDefaultOf(const FactorUnit *unit, double value)
+Q_NEVER_INLINE double fromDefaultOf(const FactorUnit *unit, double value)
 {
     return unit->fromDefault(value);
 }

@@ -49,6 +49,8 @@ void ReadRateTable(benchmark::State &state)
     for (auto _ : state)
         benchmark::DoNotOptimize(category->readRateTable(rateDocument));
 }
+// Once a day, after a download, so it has no target of its own: any read
+// under 100 µs will do. Every document goes to QXmlStreamReader.
 BENCHMARK(ReadRateTable)->Name("ReadRateTable/daily_document_30_rates")->Unit(benchmark::kMicrosecond);
 
 void SyncConversionTable(benchmark::State &state)

@@ -12,7 +12,19 @@
 #include <clocale>
 #include <cstdio>
 
+#ifdef __GLIBC__
 #include <malloc.h>
+#endif
+
+// The bytes in use on the heap; 0 where the C library cannot tell.
+static std::size_t heapInUse()
+{
+#ifdef __GLIBC__
+    return mallinfo2().uordblks;
+#else
+    return 0;
+#endif
+}
 
 int main(int argc, char **argv)
 {
@@ -21,11 +33,11 @@ int main(int argc, char **argv)
     if (argc > 1)
         Tesmara::bindTranslationDirectory(QByteArray(argv[1]));
 
-    const std::size_t heapBefore = mallinfo2().uordblks;
+    const std::size_t heapBefore = heapInUse();
     const auto start = std::chrono::steady_clock::now();
     const Tesmara::Converter converter;
     const auto end = std::chrono::steady_clock::now();
-    const std::size_t heapAfter = mallinfo2().uordblks;
+    const std::size_t heapAfter = heapInUse();
 
     if (converter.categories().size() != 26)
         return 1;

@@ -139,10 +139,20 @@ def translate(glossary, lines, nplurals):
     return category_translation(glossary, refs, msgid)
 
 
-def header(glossary, template_name):
+def project_of(entries):
+    """The template's Project-Id-Version, which the catalogue keeps."""
+    for lines in entries:
+        if field(lines, "msgid") == "":
+            found = re.search(r"Project-Id-Version: ([^\n]*)", field(lines, "msgstr") or "")
+            if found:
+                return found.group(1)
+    return "tesmara6"
+
+
+def header(glossary, template_name, project):
     title = glossary.get("title", f"{glossary.get('team', glossary['language'])} translation of the messages")
     fields = [
-        "Project-Id-Version: tesmara6",
+        "Project-Id-Version: " + project,
         "Report-Msgid-Bugs-To: ",
         "PO-Revision-Date: " + glossary.get("revision_date", "2026-12-25 12:00+0000"),
         "Last-Translator: Tesmara translators",
@@ -171,7 +181,7 @@ def main(glossary_path, template_path, output_path):
         entries = parse_entries(file.read())
     nplurals = int(re.search(r"nplurals=(\d+)", glossary["plural_forms"]).group(1))
     template_name = template_path.rsplit("/", 1)[-1]
-    output = [header(glossary, template_name)]
+    output = [header(glossary, template_name, project_of(entries))]
     missing = []
     for lines in entries:
         if field(lines, "msgid") == "":

@@ -752,7 +752,7 @@ private:
 
 int cannotUpdate(const QString &reason)
 {
-    return fail(NoResult, QStringLiteral("cannot update the exchange rates: ") + reason);
+    return fail(NoResult, tr("cannot update the exchange rates: %1").arg(reason));
 }
 
 int updateRatesCommand(const Options &options)
@@ -760,7 +760,7 @@ int updateRatesCommand(const Options &options)
     const Converter converter;
     UnitCategory currency = converter.category(CurrencyCategory);
     if (!currency.hasOnlineConversionTable())
-        return fail(NoResult, QStringLiteral("the catalogue has no currency category with online rates"));
+        return fail(NoResult, tr("the catalogue has no currency category with online rates"));
 
     UpdateJob *job = currency.syncConversionTable(std::chrono::seconds(options.maxAge.value_or(DefaultMaxAge)));
     if (!job && UpdateJob::lastError() != UpdateJob::NoError)
@@ -770,7 +770,7 @@ int updateRatesCommand(const Options &options)
         bool timedOut = false;
         QString failure;
         {
-            const StatusLine status(QStringLiteral("Downloading the exchange rates..."));
+            const StatusLine status(tr("Downloading the exchange rates..."));
             QEventLoop loop;
             QObject::connect(job, &UpdateJob::finished, &loop, [&] {
                 if (job->error() != UpdateJob::NoError)
@@ -784,7 +784,7 @@ int updateRatesCommand(const Options &options)
             loop.exec();
         }
         if (timedOut)
-            return cannotUpdate(QStringLiteral("no answer within %1 seconds").arg(DownloadLimitSeconds));
+            return cannotUpdate(tr("no answer within %1 seconds").arg(DownloadLimitSeconds));
         if (!failure.isEmpty())
             return cannotUpdate(failure);
     }
@@ -803,11 +803,10 @@ int updateRatesCommand(const Options &options)
             {QStringLiteral("currencies"), int(units.size())}});
         return Done;
     }
-    out() << (downloaded ? "Exchange rates downloaded." : "Exchange rates are up to date.") << '\n'
-          << "Last update: " << lastUpdate.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) << '\n'
-          << "Rates of: " << (ratesDate.isValid() ? ratesDate.toString(Qt::ISODate) : QStringLiteral("unknown"))
-          << '\n'
-          << "Currencies with rates: " << QString::number(withRates) << " of " << QString::number(units.size())
+    out() << (downloaded ? tr("Exchange rates downloaded.") : tr("Exchange rates are up to date.")) << '\n'
+          << tr("Last update: %1").arg(lastUpdate.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))) << '\n'
+          << tr("Rates of: %1").arg(ratesDate.isValid() ? ratesDate.toString(Qt::ISODate) : tr("unknown")) << '\n'
+          << tr("Currencies with rates: %1 of %2").arg(QString::number(withRates), QString::number(units.size()))
           << '\n';
     out().flush();
     return Done;
@@ -820,7 +819,7 @@ int written(int status)
     if (std::fflush(stdout) == 0 && !std::ferror(stdout))
         return status;
     const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-    return fail(NoResult, QStringLiteral("cannot write the answer: %1").arg(reason));
+    return fail(NoResult, tr("cannot write the answer: %1").arg(reason));
 }
 
 // Ends the process once the answer is out, without destroying the registry and

@@ -2,6 +2,7 @@
 #include "unit_p.h"
 #include "unitcategory_p.h"
 #include "localizedstring_p.h"
+#include "logging_p.h"
 #include "value_p.h"
 
 #include "../catalogue/catalogue_p.h"
@@ -81,10 +82,15 @@ void ConverterPrivate::buildIndexes()
         nameCount += size_t(UnitCategoryPrivate::get(category)->unitsByName.size());
         unitCount += size_t(UnitCategoryPrivate::get(category)->unitsById.size());
     }
+    // Past what a name table holds, names are found in their categories only.
+    nameCount = std::min(nameCount, NameTable::MaxCount);
+    unitCount = std::min(unitCount, NameTable::MaxCount);
     names.reserve(nameCount);
     nameTable.reserve(nameCount);
     ids.reserve(unitCount);
     idTable.reserve(unitCount);
+    std::size_t namesLeftOut = 0;
+    std::size_t idsLeftOut = 0;
     categoryList.reserve(size_t(categories.size()));
     const auto nameAt = [this](std::size_t i) { return names[i].name(); };
     for (const UnitCategory &category : std::as_const(categories)) {
@@ -93,11 +99,17 @@ void ConverterPrivate::buildIndexes()
         categoryList.push_back(data);
         data->unitsByName.forEachEntry([&](QStringView name, std::uint32_t hash, const Unit &unit) {
             UnitPrivate *valid = validUnit(unit);
-            const std::ptrdiff_t known = nameTable.insert(name, hash, names.size(), nameAt);
-            if (known < 0)
+            const bool full = names.size() == nameCount;
+            const std::ptrdiff_t known =
+                full ? nameTable.find(name, nameAt) : nameTable.insert(name, hash, names.size(), nameAt);
+            if (known >= 0) {
+                if (!names[size_t(known)].firstValidUnit)
+                    names[size_t(known)].firstValidUnit = valid;
+            } else if (full) {
+                ++namesLeftOut;
+            } else {
                 names.push_back({name.data(), valid, std::uint32_t(name.size()), position});
-            else if (!names[size_t(known)].firstValidUnit)
-                names[size_t(known)].firstValidUnit = valid;
+            }
         });
         for (auto it = data->unitsById.cbegin(); it != data->unitsById.cend(); ++it) {
             UnitPrivate *valid = validUnit(it.value());
@@ -105,9 +117,17 @@ void ConverterPrivate::buildIndexes()
                 continue;
             const UnitId id = it.key();
             const auto known = [this, id](std::size_t i) { return ids[i].id == id; };
-            if (idTable.insertKey(NameTable::hash(id), ids.size(), known) < 0)
+            if (ids.size() == unitCount)
+                idsLeftOut += idTable.findKey(NameTable::hash(id), known) < 0 ? 1 : 0;
+            else if (idTable.insertKey(NameTable::hash(id), ids.size(), known) < 0)
                 ids.push_back({id, valid});
         }
+    }
+    if (namesLeftOut > 0 || idsLeftOut > 0) {
+        qCCritical(logCategory,
+                   "the registry's indexes keep up to %lld names and ids; %lld names and %lld ids are left out, "
+                   "found only through their categories",
+                   qlonglong(NameTable::MaxCount), qlonglong(namesLeftOut), qlonglong(idsLeftOut));
     }
 }
 

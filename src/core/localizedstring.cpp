@@ -1,13 +1,12 @@
 #include "localizedstring_p.h"
 
+#include "glibcextensions_p.h"
 #include "installlocation_p.h"
-#include "messagecatalogue_p.h"
 
 #include <QLocale>
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <langinfo.h>
 #include <unistd.h>
 #include <libintl.h>
 
@@ -21,10 +20,16 @@
 #include <mutex>
 #include <string_view>
 
+#if TESMARA_GLIBC_GETTEXT
+#include "messagecatalogue_p.h"
+
+#include <langinfo.h>
+
 // glibc caches each translation it finds under the domain, the LC_MESSAGES
 // locale name and the text, but not under LANGUAGE; raising this counter is the
 // way gettext offers to discard that cache.
 extern "C" int _nl_msg_cat_cntr;
+#endif
 
 namespace Tesmara
 {
@@ -43,10 +48,24 @@ void bindInstalledCatalogues()
     });
 }
 
+// Drops the translations that gettext has cached, as after a change of
+// LANGUAGE.
+void discardCachedTranslations()
+{
+#if TESMARA_GLIBC_GETTEXT
+    __atomic_add_fetch(&_nl_msg_cat_cntr, 1, __ATOMIC_RELAXED);
+#else
+    // Setting the text domain again is gettext's own signal that the
+    // environment changed. Should another thread set it in between, its
+    // setting is undone; programs set it once at start.
+    textdomain(textdomain(nullptr));
+#endif
+}
+
 // Tells whether LANGUAGE differs from what this thread saw at its last found
-// translation, and if so drops glibc's cache, which would otherwise go on
+// translation, and if so drops gettext's cache, which would otherwise go on
 // answering in the former language. Untranslated texts are never cached by
-// glibc, so only found translations need this check.
+// gettext, so only found translations need this check.
 bool languageChanged()
 {
     thread_local QByteArray seen;
@@ -58,29 +77,38 @@ bool languageChanged()
         return false;
     seen = language;
     seenBefore = true;
-    __atomic_add_fetch(&_nl_msg_cat_cntr, 1, __ATOMIC_RELAXED);
+    discardCachedTranslations();
     return true;
 }
 
-// glibc never translates in the plain "C" locale (it ignores LANGUAGE there),
+// The name of the LC_MESSAGES locale that gettext goes by: on glibc the
+// thread's own (see uselocale()), elsewhere the process's.
+const char *messagesLocaleName()
+{
+#if TESMARA_GLIBC_GETTEXT
+    return nl_langinfo(_NL_LOCALE_NAME(LC_MESSAGES));
+#else
+    const char *name = std::setlocale(LC_MESSAGES, nullptr);
+    return name ? name : "C";
+#endif
+}
+
+// gettext never translates in the plain "C" locale (it ignores LANGUAGE there),
 // so in that locale the lookup, with its lock and cache search, is skipped.
 bool untranslatedLocale()
 {
-    const char *name = nl_langinfo(_NL_LOCALE_NAME(LC_MESSAGES));
+    const char *name = messagesLocaleName();
     return name[0] == 'C' && name[1] == '\0';
 }
 
 // Set while a TranslationBatch of this thread found that no catalogue can answer.
 thread_local bool noCatalogue = false;
 // Set while a TranslationBatch of this thread lives: LANGUAGE was compared
-// with what glibc's cache holds when the batch began, not at each text.
+// with what gettext's cache holds when the batch began, not at each text.
 thread_local bool languageSettled = false;
 thread_local int batchDepth = 0;
-// While a TranslationBatch of this thread lives: the catalogue that glibc
-// would consult first, when this thread may read it itself.
-thread_local const MessageCatalogue *batchCatalogue = nullptr;
 
-// Whether glibc could find any catalogue of the domain now. It only ever opens
+// Whether gettext could find any catalogue of the domain now. It only ever opens
 // <folder>/<name>/LC_MESSAGES/<domain>.mo, with the bound folder and a name
 // from the language list, so when no entry of the folder holds such a file no
 // text can be translated, whatever the languages.
@@ -91,7 +119,7 @@ bool anyCatalogueInstalled()
         return false;
     // A language or locale name with a '/' reaches below the folder's entries.
     const char *language = std::getenv("LANGUAGE");
-    if ((language && std::strchr(language, '/')) || std::strchr(nl_langinfo(_NL_LOCALE_NAME(LC_MESSAGES)), '/'))
+    if ((language && std::strchr(language, '/')) || std::strchr(messagesLocaleName(), '/'))
         return true;
     const char *folder = bindtextdomain(TranslationDomain, nullptr);
     if (!folder)
@@ -114,6 +142,11 @@ bool anyCatalogueInstalled()
     return found;
 }
 
+#if TESMARA_GLIBC_GETTEXT
+// While a TranslationBatch of this thread lives: the catalogue that glibc
+// would consult first, when this thread may read it itself.
+thread_local const MessageCatalogue *batchCatalogue = nullptr;
+
 // The catalogue the texts of a batch may be looked up in directly: the one
 // glibc reads first now, when it is certainly the one whose header glibc
 // gives (and so the file glibc has loaded for the first language).
@@ -126,12 +159,59 @@ const MessageCatalogue *catalogueForBatch()
     // glibc's language list: LANGUAGE, unless empty, outside the "C" locale.
     const char *languages = std::getenv("LANGUAGE");
     if (!languages || !languages[0])
-        languages = nl_langinfo(_NL_LOCALE_NAME(LC_MESSAGES));
+        languages = messagesLocaleName();
     const MessageCatalogue *catalogue = MessageCatalogue::firstOf(folder, TranslationDomain, languages);
     if (!catalogue || std::strcmp(dcgettext(TranslationDomain, "", LC_MESSAGES), catalogue->header()) != 0)
         return nullptr;
     return catalogue;
 }
+
+// The hashes of the last few contexts met: a registry has a handful of
+// contexts for its 1500 texts, so each is hashed once rather than per text.
+class ContextHashes
+{
+public:
+    std::uint32_t of(std::string_view context)
+    {
+        for (const Entry &entry : m_entries) {
+            if (entry.size == context.size() && std::memcmp(entry.context, context.data(), context.size()) == 0)
+                return entry.hash;
+        }
+        const std::uint32_t hash = MessageCatalogue::contextHash(context);
+        if (context.size() <= sizeof m_entries[0].context) {
+            Entry &entry = m_entries[m_next++ % std::size(m_entries)];
+            std::memcpy(entry.context, context.data(), context.size());
+            entry.size = context.size();
+            entry.hash = hash;
+        }
+        return hash;
+    }
+
+private:
+    struct Entry
+    {
+        char context[64];
+        std::size_t size = 0;
+        std::uint32_t hash = 0;
+    };
+    Entry m_entries[4];
+    unsigned m_next = 0;
+};
+
+// The batch catalogue's translation of a fixed text, or nullptr.
+const char *batchTranslation(const char *context, qsizetype contextSize, const char *text, qsizetype textSize)
+{
+    if (!batchCatalogue)
+        return nullptr;
+    thread_local ContextHashes contextHashes;
+    const std::string_view contextPiece(context, size_t(contextSize));
+    const std::string_view textPiece(text, size_t(textSize));
+    const MessageCatalogue::Key key{
+        contextPiece, textPiece,
+        MessageCatalogue::hash(textPiece, contextSize == 0 ? 0 : contextHashes.of(contextPiece))};
+    return batchCatalogue->find(key);
+}
+#endif
 
 const char *lookUp(const char *domain, const char *key, const char *pluralKey, unsigned long number)
 {
@@ -325,7 +405,9 @@ TranslationBatch::TranslationBatch()
     if (!noCatalogue) {
         languageChanged();
         languageSettled = true;
+#if TESMARA_GLIBC_GETTEXT
         batchCatalogue = catalogueForBatch();
+#endif
     }
 }
 
@@ -335,7 +417,9 @@ TranslationBatch::~TranslationBatch()
     if (m_outer) {
         noCatalogue = false;
         languageSettled = false;
+#if TESMARA_GLIBC_GETTEXT
         batchCatalogue = nullptr;
+#endif
     }
 }
 
@@ -385,53 +469,15 @@ LocalizedString LocalizedString::create(const QByteArray &domain, const QByteArr
 namespace
 {
 
-// The hashes of the last few contexts met: a registry has a handful of
-// contexts for its 1500 texts, so each is hashed once rather than per text.
-class ContextHashes
-{
-public:
-    std::uint32_t of(std::string_view context)
-    {
-        for (const Entry &entry : m_entries) {
-            if (entry.size == context.size() && std::memcmp(entry.context, context.data(), context.size()) == 0)
-                return entry.hash;
-        }
-        const std::uint32_t hash = MessageCatalogue::contextHash(context);
-        if (context.size() <= sizeof m_entries[0].context) {
-            Entry &entry = m_entries[m_next++ % std::size(m_entries)];
-            std::memcpy(entry.context, context.data(), context.size());
-            entry.size = context.size();
-            entry.hash = hash;
-        }
-        return hash;
-    }
-
-private:
-    struct Entry
-    {
-        char context[64];
-        std::size_t size = 0;
-        std::uint32_t hash = 0;
-    };
-    Entry m_entries[4];
-    unsigned m_next = 0;
-};
-
 // A text fixed when the registry is built: the batch's own catalogue answers
-// when it holds the text, glibc otherwise (and always outside a batch).
+// when it holds the text, gettext otherwise (and always outside a batch).
 const char *fixedTextTranslation(const char *context, const char *text, qsizetype textSize)
 {
     const qsizetype contextSize = context ? qsizetype(std::strlen(context)) : 0;
-    if (batchCatalogue) {
-        thread_local ContextHashes contextHashes;
-        const std::string_view contextPiece(context, size_t(contextSize));
-        const std::string_view textPiece(text, size_t(textSize));
-        const MessageCatalogue::Key key{
-            contextPiece, textPiece,
-            MessageCatalogue::hash(textPiece, contextSize == 0 ? 0 : contextHashes.of(contextPiece))};
-        if (const char *found = batchCatalogue->find(key))
-            return found;
-    }
+#if TESMARA_GLIBC_GETTEXT
+    if (const char *found = batchTranslation(context, contextSize, text, textSize))
+        return found;
+#endif
     const CatalogueKey key(context, contextSize, text, textSize);
     return translationOf(TranslationDomain, key.get(), nullptr, 0);
 }
@@ -455,29 +501,47 @@ QString translated(const char *context, const char *text)
     return found ? QString::fromUtf8(found) : QString::fromUtf8(text, textSize);
 }
 
-// Whether a decimal of at most `precision` significant digits found by the
-// shortest round trip is also what rounding to that precision gives: for up to
-// 15 digits a normal double lies closer to it than half a unit of the last
-// digit, so the two agree (and no tie can arise).
 namespace
 {
 
-// Writes the fast path's text to out (48 bytes); -1 when QString::number must
-// answer instead.
+// The number text for the 'g' and 'G' formats, in place of QString::number
+// (which goes through QLocaleData and its allocations) for the amounts that
+// units print: std::to_chars finds the shortest digits that read back as the
+// value, and those digits are laid out as QString::number lays them out. In a
+// unit's format (bench_fastpaths FormatAmount against QString::arg) an amount
+// such as 2.5 is written 3.3 times as fast, one in the shortest form 2.5
+// times, a converted amount with all its digits 1.8 to 2 times.
+//
+// With QLocale::FloatingPointShortest they are the answer as they are. With a
+// precision of up to 15 significant digits they are too when there are no
+// more of them than the precision: a normal double lies closer to them than
+// half a unit of their last digit, so rounding the value to the precision
+// gives the same digits (and no tie can arise). When there are more, the
+// shortest digits rounded to the precision (half up, as Qt rounds the value)
+// are the value rounded: a point halfway between two roundings that lay
+// between the value and its shortest digits would be a shorter text that
+// reads back as the value, or a closer one of the same length. Only when the
+// shortest digits end on such a point, one digit past the precision, may the
+// value lie on either side of it; QString::number answers then.
+//
+// Writes the text to `text` (48 bytes); -1 when QString::number must answer.
 qsizetype shortNumberText(double value, char format, int precision, char *text)
 {
-    if (precision < 0)
+    const bool shortest = precision == QLocale::FloatingPointShortest;
+    if (precision < 0 && !shortest)
         precision = 6; // as QString::number
-    if ((format != 'g' && format != 'G') || precision > 15 || !(std::isnormal(value) || value == 0))
+    if ((format != 'g' && format != 'G') || !std::isfinite(value))
+        return -1;
+    if (!shortest && (precision > 15 || !(std::isnormal(value) || value == 0)))
         return -1;
     if (precision == 0)
         precision = 1;
 
-    char shortest[32];
-    const std::to_chars_result written = std::to_chars(shortest, shortest + sizeof shortest, value,
+    char shortestText[32];
+    const std::to_chars_result written = std::to_chars(shortestText, shortestText + sizeof shortestText, value,
                                                        std::chars_format::scientific);
     // "-d.ddde+XX": split into sign, digits and decimal exponent.
-    const char *p = shortest;
+    const char *p = shortestText;
     if (*p == '-')
         ++p;
     // QString::number writes no sign for a negative zero.
@@ -488,20 +552,49 @@ qsizetype shortNumberText(double value, char format, int precision, char *text)
         if (*p != '.')
             digits[digitCount++] = *p;
     }
-    if (digitCount > precision)
-        return -1;
     int exponent = 0;
     std::from_chars(p + 1 + (p[1] == '+'), written.ptr, exponent);
+    if (!shortest && digitCount > precision) {
+        if (digitCount == precision + 1 && digits[precision] == '5')
+            return -1;
+        const bool up = digits[precision] >= '5';
+        digitCount = precision;
+        if (up) {
+            int i = digitCount - 1;
+            for (; i >= 0 && digits[i] == '9'; --i)
+                digits[i] = '0';
+            if (i >= 0) {
+                ++digits[i];
+            } else {
+                // 9.99... became 10.0...
+                digits[0] = '1';
+                ++exponent;
+            }
+        }
+    }
     while (digitCount > 1 && digits[digitCount - 1] == '0')
         --digitCount;
 
-    // The layout of QString::number: a decimal point position of decpt, the
-    // exponent form when decpt <= -4 or decpt > precision.
+    // The decimal point comes after decpt digits. With a precision the
+    // exponent form is taken when decpt <= -4 or decpt > precision, as printf
+    // does; the shortest digits take the shorter of the two forms, the decimal
+    // one when they are as long.
     const int decpt = exponent + 1;
+    const int magnitude = exponent < 0 ? -exponent : exponent;
+    bool exponentForm = decpt <= -4 || decpt > precision;
+    if (shortest) {
+        const int exponentLength = digitCount + (digitCount > 1 ? 1 : 0) + 2 + (magnitude < 100 ? 2 : 3);
+        int decimalLength = digitCount + 1; // a point among the digits
+        if (decpt <= 0)
+            decimalLength = 2 - decpt + digitCount; // "0.", zeros, the digits
+        else if (decpt >= digitCount)
+            decimalLength = decpt; // the digits and zeros, no point
+        exponentForm = decimalLength > exponentLength;
+    }
     char *out = text;
     if (negative)
         *out++ = '-';
-    if (decpt <= -4 || decpt > precision) {
+    if (exponentForm) {
         *out++ = digits[0];
         if (digitCount > 1) {
             *out++ = '.';
@@ -510,7 +603,6 @@ qsizetype shortNumberText(double value, char format, int precision, char *text)
         }
         *out++ = format == 'G' ? 'E' : 'e';
         *out++ = exponent < 0 ? '-' : '+';
-        const int magnitude = exponent < 0 ? -exponent : exponent;
         if (magnitude < 10)
             *out++ = '0';
         out = std::to_chars(out, text + 48, magnitude).ptr;

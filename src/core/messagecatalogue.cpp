@@ -1,5 +1,7 @@
 #include "messagecatalogue_p.h"
 
+#include "glibcextensions_p.h"
+
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -13,6 +15,8 @@
 #include <mutex>
 #include <string>
 #include <vector>
+
+static_assert(TESMARA_GLIBC_GETTEXT, "the catalogue reader answers as glibc's gettext does, so only beside it");
 
 namespace Tesmara
 {

@@ -1,6 +1,13 @@
 // A reader of compiled message catalogues (.mo files) for the texts that the
 // registry translates once when it is built: a lookup in the file's own hash
 // table, without the lock, cache and allocations that a gettext call costs.
+// It stands in for glibc's gettext for those texts only, because the registry
+// is built at the start of every process: the first Converter with a German
+// catalogue takes 0.7 ms, against 3.1 ms in a build without glibc's extensions
+// (bench_startup FirstConverter/german_catalogue), and bench_fastpaths
+// TranslateTexts reads a complete catalogue's texts three times as fast as
+// gettext does once its cache is warm. Built only with glibc's extensions
+// (glibcextensions_p.h).
 //
 // It only ever answers what glibc's gettext would answer. Whatever it cannot
 // settle for certain (a name that needs glibc's aliases, a file it does not

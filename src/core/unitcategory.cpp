@@ -1,4 +1,5 @@
 #include "unitcategory_p.h"
+#include "logging_p.h"
 #include "unit_p.h"
 #include "value_p.h"
 
@@ -91,14 +92,23 @@ UpdateJob *UnitCategoryPrivate::syncConversionTable(std::chrono::seconds)
     return nullptr;
 }
 
-void UnitCategoryPrivate::addUnit(const Unit &unit)
+bool UnitCategoryPrivate::addUnit(const Unit &unit)
 {
     UnitPrivate *data = UnitPrivate::get(unit);
     Q_ASSERT(data);
+    if (!unitsByName.canTake(*data)) {
+        qCCritical(logCategory,
+                   "the category \"%s\" leaves out the unit \"%s\": its name index keeps synonyms of up to %lld "
+                   "code units (the unit's have %lld) and up to %lld names (the category has %lld)",
+                   qUtf8Printable(name), qUtf8Printable(data->symbol), qlonglong(UnitIndex<QString>::MaxSynonymsSize),
+                   qlonglong(data->synonyms.size()), qlonglong(NameTable::MaxCount), qlonglong(unitsByName.size()));
+        return false;
+    }
     data->category = this;
     data->forEachName([this, &unit](QStringView name) { unitsByName.insert(name, unit); });
     unitsById.insert(data->id, unit);
     units.append(unit);
+    return true;
 }
 
 void UnitCategoryPrivate::reserve(qsizetype unitCount, qsizetype commonCount, std::size_t nameCount)
@@ -117,16 +127,20 @@ void UnitCategoryPrivate::finishRegistration()
     mostCommonUnits.squeeze();
 }
 
-void UnitCategoryPrivate::addCommonUnit(const Unit &unit)
+bool UnitCategoryPrivate::addCommonUnit(const Unit &unit)
 {
-    addUnit(unit);
+    if (!addUnit(unit))
+        return false;
     mostCommonUnits.append(unit);
+    return true;
 }
 
-void UnitCategoryPrivate::addDefaultUnit(const Unit &unit)
+bool UnitCategoryPrivate::addDefaultUnit(const Unit &unit)
 {
-    addCommonUnit(unit);
+    if (!addCommonUnit(unit))
+        return false;
     defaultUnit = unit;
+    return true;
 }
 
 UnitCategory::UnitCategory() = default;

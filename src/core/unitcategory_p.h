@@ -187,7 +187,8 @@ class UnitIndex<QString>
 {
 public:
     // The name is a stretch of the unit's synonyms, which stay as long as the
-    // unit: sixteen bytes an entry, its hash included.
+    // unit: sixteen bytes an entry, its hash included, the stretch as a 16-bit
+    // offset and size (see canTake()).
     struct Entry {
         Entry(QStringView key, std::uint32_t hash, const Unit &unit)
             : hash(hash)
@@ -224,11 +225,31 @@ public:
     UnitIndex(const UnitIndex &) = delete;
     UnitIndex &operator=(const UnitIndex &) = delete;
 
-    // The key is a name among the unit's synonyms.
+    // The longest synonyms of a unit whose names the index can keep.
+    static constexpr qsizetype MaxSynonymsSize = 0xffff;
+
+    // Whether the index can take every name of the unit: its synonyms are at
+    // most MaxSynonymsSize code units long, and the names not yet in the index
+    // fit in its table.
+    bool canTake(const UnitPrivate &unit) const
+    {
+        if (unit.synonyms.size() > MaxSynonymsSize)
+            return false;
+        // Names of one code unit between separators are the most there can be.
+        const std::size_t most = std::size_t(unit.synonyms.size() + 1) / 2;
+        if (m_entries.size() + most <= NameTable::MaxCount)
+            return true;
+        std::size_t fresh = 0;
+        unit.forEachName([this, &fresh](QStringView name) { fresh += contains(name) ? 0 : 1; });
+        return m_entries.size() + fresh <= NameTable::MaxCount;
+    }
+
+    // The key is a name among the unit's synonyms, of a unit that the index
+    // can take.
     void insert(QStringView key, const Unit &unit)
     {
         if (m_entries.size() + 1 > m_tableCapacity)
-            rebuildTable(2 * m_entries.size() + 8);
+            rebuildTable(std::min(2 * m_entries.size() + 8, NameTable::MaxCount));
         const std::uint32_t hash = NameTable::hash(key);
         const std::ptrdiff_t known = m_table.insert(key, hash, m_entries.size(), nameAt());
         if (known >= 0) {
@@ -243,6 +264,7 @@ public:
     // Room for count names, for a builder that knows about how many come.
     void reserve(std::size_t count)
     {
+        count = std::min(count, NameTable::MaxCount);
         m_entries.reserve(count);
         if (count > m_tableCapacity)
             rebuildTable(count);
@@ -336,10 +358,13 @@ public:
     virtual bool hasOnlineConversionTable() const;
     virtual UpdateJob *syncConversionTable(std::chrono::seconds updateSkipPeriod);
 
-    // Registration, used while a builder fills the category.
-    void addUnit(const Unit &unit);
-    void addCommonUnit(const Unit &unit);
-    void addDefaultUnit(const Unit &unit);
+    // Registration, used while a builder fills the category. A unit whose
+    // names the name index cannot keep (see UnitIndex<QString>::canTake) is
+    // refused with a critical message that names the category and the unit:
+    // false, and the unit stays outside the category.
+    bool addUnit(const Unit &unit);
+    bool addCommonUnit(const Unit &unit);
+    bool addDefaultUnit(const Unit &unit);
     // Room for what a builder is about to register.
     void reserve(qsizetype unitCount, qsizetype commonCount, std::size_t nameCount);
     // Called when a builder is done: sorts the indexes and trims the lists.

@@ -2,7 +2,6 @@
 // document, read lazily before the first currency conversion and after every
 // download.
 #include "currencycategory_p.h"
-#include "plainratedocument_p.h"
 
 #include "../core/logging_p.h"
 #include "../core/unit_p.h"
@@ -12,8 +11,6 @@
 #include <QStandardPaths>
 #include <QXmlStreamReader>
 
-#include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <mutex>
 
@@ -22,48 +19,14 @@ namespace Tesmara
 
 namespace
 {
-// ASCII text as UTF-16, in a buffer of its own when it fits.
-class WideText
-{
-public:
-    explicit WideText(QByteArrayView ascii)
-    {
-        if (ascii.size() > Capacity) {
-            m_long = QString::fromLatin1(ascii);
-            m_view = m_long;
-            return;
-        }
-        std::copy(ascii.begin(), ascii.end(), m_buffer);
-        m_view = QStringView(m_buffer, ascii.size());
-    }
-    QStringView view() const { return m_view; }
-
-private:
-    static constexpr qsizetype Capacity = 64;
-    char16_t m_buffer[Capacity];
-    QString m_long;
-    QStringView m_view;
-};
-
 // Walks the rate entries ("Cube" elements in any namespace) that name a unit of
 // the category and hands each unit with its "rate" attribute to apply. True
 // when the document is well-formed; a document with an XML error has had the
-// entries before the error handed on. The bank's plain documents take the
-// plain reader, which hands nothing on unless the whole document is good;
-// everything else takes QXmlStreamReader from the start.
+// entries before the error handed on. The document comes from the network, so
+// it goes to Qt's XML reader and nowhere else.
 template<typename Apply>
 bool forEachRateEntry(const QByteArray &document, const UnitIndex<QString> &unitsByName, Apply apply)
 {
-    PlainRateEntries entries;
-    if (readPlainRateDocument(document, entries)) {
-        for (const PlainRateEntry &entry : entries) {
-            const Unit unit = unitsByName.value(WideText(entry.currency).view());
-            if (unit.isValid())
-                apply(unit, WideText(entry.rate).view());
-        }
-        return true;
-    }
-
     QXmlStreamReader reader(document);
     while (!reader.atEnd()) {
         if (reader.readNext() != QXmlStreamReader::StartElement || reader.name() != u"Cube")
@@ -77,39 +40,6 @@ bool forEachRateEntry(const QByteArray &document, const UnitIndex<QString> &unit
         apply(unit, attributes.value(QLatin1String("rate")));
     }
     return !reader.hasError();
-}
-
-// The rate as QStringView::toDouble() reads it. The bank writes plain
-// decimals ("1.0912"), which from_chars reads to the same correctly rounded
-// double much faster; anything else goes to toDouble().
-double rateOf(QStringView text)
-{
-    char digits[32];
-    qsizetype size = 0;
-    bool plain = text.size() < qsizetype(sizeof digits) && !text.isEmpty();
-    bool point = false;
-    qsizetype integerDigits = 0;
-    for (qsizetype i = 0; plain && i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c >= u'0' && c <= u'9') {
-            if (!point)
-                ++integerDigits;
-        } else if (c == u'.' && !point && integerDigits > 0 && i + 1 < text.size()) {
-            point = true;
-        } else {
-            plain = false;
-        }
-        digits[size++] = char(c);
-    }
-    // A leading zero is left to toDouble() unless it is the whole integer part.
-    plain = plain && integerDigits > 0 && !(digits[0] == '0' && integerDigits > 1);
-    double rate = 0;
-    if (plain) {
-        const std::from_chars_result read = std::from_chars(digits, digits + size, rate, std::chars_format::fixed);
-        if (read.ec == std::errc() && read.ptr == digits + size)
-            return rate;
-    }
-    return text.toDouble();
 }
 
 // A rate is units per euro, so only a finite positive rate with a finite
@@ -191,7 +121,7 @@ bool CurrencyCategoryPrivate::applyRateTable(const QString &path)
 
     // One read of the (small) document; the readers then go over it.
     const bool complete = forEachRateEntry(file.readAll(), unitsByName, [](Unit unit, QStringView rateText) {
-        const double rate = rateOf(rateText);
+        const double rate = rateText.toDouble();
         if (!isUsableRate(rate))
             return;
         UnitPrivate::get(unit)->setMultiplier(1.0 / rate);

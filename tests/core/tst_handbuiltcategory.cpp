@@ -3,6 +3,7 @@
 
 #include <tesmara/value.h>
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace Tesmara;
@@ -23,6 +24,8 @@ private Q_SLOTS:
     void nameAndIdFailures_data();
     void nameAndIdFailures();
     void withoutDefaultUnit();
+    void longSynonymsAreRefused();
+    void namesBeyondTheIndexAreRefused();
 
 private:
     HandBuilt::Lengths lengths;
@@ -154,6 +157,70 @@ void TestHandBuiltCategory::withoutDefaultUnit()
     QVERIFY(category.mostCommonUnits().isEmpty());
     QVERIFY(category.convert(Value(1.0, gsm), QString()).isNull());
     QCOMPARE(category.convert(Value(1.0, gsm), QStringLiteral("gsm")).number(), 1.0);
+}
+
+// A name index keeps each name as a 16-bit offset and size into its unit's
+// synonyms: a unit with longer synonyms is refused, in release builds too,
+// with a message that names the category and the unit.
+void TestHandBuiltCategory::longSynonymsAreRefused()
+{
+    auto *data = new UnitCategoryPrivate(LengthCategory, QStringLiteral("Long names"), QStringLiteral("Long names"));
+    const UnitCategory category = UnitCategoryPrivate::handle(data);
+    const QByteArray longest(0xffff, 'x');
+    const QByteArray tooLong(0x10000, 'y');
+    const Unit fits = HandBuilt::makeUnit(Meter, 1.0, "x", "x", "x", longest.constData());
+    const Unit refused = HandBuilt::makeUnit(Kilometer, 1000.0, "y", "y", "y", ("km;" + tooLong).constData());
+
+    QVERIFY(data->addDefaultUnit(fits));
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral(
+                                            "^the category \"Long names\" leaves out the unit \"y\": "
+                                            ".*synonyms of up to 65535 code units \\(the unit's have 65539\\)")));
+    QVERIFY(!data->addCommonUnit(refused));
+
+    QCOMPARE(category.unit(QString::fromLatin1(longest)), fits);
+    QVERIFY(category.unit(QStringLiteral("km")).isNull());
+    QVERIFY(refused.category().isNull());
+    QCOMPARE(category.units(), QList<Unit>{fits});
+    QCOMPARE(category.mostCommonUnits(), QList<Unit>{fits});
+}
+
+// A name index holds up to 65534 names: a unit whose new names would pass
+// that is refused whole, and the units before it keep theirs.
+void TestHandBuiltCategory::namesBeyondTheIndexAreRefused()
+{
+    auto *data = new UnitCategoryPrivate(LengthCategory, QStringLiteral("Many names"), QStringLiteral("Many names"));
+    const UnitCategory category = UnitCategoryPrivate::handle(data);
+    // 21000 names of two code units each (63,000 code units of synonyms), all
+    // different from the other units' names.
+    constexpr int NamesPerUnit = 21000;
+    const auto nameOf = [](int i) {
+        const QChar pair[] = {QChar(char16_t(0x4e00 + i / 256)), QChar(char16_t(0x4e00 + i % 256))};
+        return QString(pair, 2);
+    };
+    const auto unitWithNames = [&nameOf](UnitId id, const char *symbol, int first) {
+        QStringList names;
+        for (int i = first; i < first + NamesPerUnit; ++i)
+            names << nameOf(i);
+        return HandBuilt::makeUnit(id, 1.0, symbol, symbol, symbol, names.join(u';').toUtf8().constData());
+    };
+    const Unit units[] = {unitWithNames(Meter, "a", 0), unitWithNames(Kilometer, "b", NamesPerUnit),
+                          unitWithNames(Mile, "c", 2 * NamesPerUnit), unitWithNames(Yard, "d", 3 * NamesPerUnit)};
+    // The same names again take no room.
+    const Unit again = unitWithNames(Foot, "e", 0);
+
+    for (const Unit &unit : {units[0], units[1], units[2], again})
+        QVERIFY(data->addUnit(unit));
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral(
+                                            "^the category \"Many names\" leaves out the unit \"d\": "
+                                            ".*up to 65534 names \\(the category has 63000\\)")));
+    QVERIFY(!data->addUnit(units[3]));
+
+    QCOMPARE(category.unit(nameOf(0)), again);
+    QCOMPARE(category.unit(nameOf(NamesPerUnit)), units[1]);
+    QCOMPARE(category.unit(nameOf(3 * NamesPerUnit - 1)), units[2]);
+    QVERIFY(category.unit(nameOf(3 * NamesPerUnit)).isNull());
+    QCOMPARE(category.units(), (QList<Unit>{units[0], units[1], units[2], again}));
+    QCOMPARE(category.allUnits().size(), 3 * NamesPerUnit);
 }
 
 QTEST_GUILESS_MAIN(TestHandBuiltCategory)

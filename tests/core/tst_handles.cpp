@@ -157,8 +157,8 @@ void TestHandles::copiesShareAndMovesSwap()
     HandBuilt::Lengths lengths;
     Unit a = lengths.meter;
     Unit b = lengths.kilometer;
-    const Unit &same = a;
-    a = same; // self-assignment changes nothing
+    const Unit &itself = a; // through a reference, which compilers do not warn of
+    a = itself; // self-assignment changes nothing
     QCOMPARE(a.id(), Meter);
     a = std::move(b); // a move swaps
     QCOMPARE(a.id(), Kilometer);

@@ -5,6 +5,7 @@
 
 #include <tesmara/converter.h>
 
+#include <QHash>
 #include <QTest>
 #include <QThread>
 
@@ -24,6 +25,7 @@ private Q_SLOTS:
     void unitLookup_data();
     void unitLookup();
     void indexesAnswerAsTheWalkInIdOrder();
+    void indexesAnswerAsPlainHashes();
     void valuesFromNamesAndIds();
     void variantThatIsNotANumberIsInvalid_data();
     void variantThatIsNotANumberIsInvalid();
@@ -143,6 +145,61 @@ void TestRegistry::indexesAnswerAsTheWalkInIdOrder()
             QVERIFY(UnitPrivate::get(converter.unit(unit.id())) == UnitPrivate::get(walkUnit(unit.id())));
     }
     QVERIFY(names > 500);
+}
+
+// The name tables behind every index against QHash, the general map they
+// stand in for: over every name of the catalogue and near misses of each
+// (cut, lengthened, in capitals, with a changed last code unit), within each
+// category (the unit registered last under a name) and across the registry
+// (the first valid unit and the first category in id order), and over the
+// ids around the catalogue's.
+void TestRegistry::indexesAnswerAsPlainHashes()
+{
+    const Converter converter;
+    const QList<UnitCategory> categories = converter.categories();
+    std::vector<QHash<QString, UnitPrivate *>> byName(std::size_t(categories.size()));
+    QHash<QString, UnitPrivate *> firstValidByName;
+    QHash<QString, CategoryId> firstCategoryByName;
+    QHash<int, UnitPrivate *> firstValidById;
+    QStringList probes{QString(), QStringLiteral("furlongs per fortnight")};
+    int highestId = 0;
+    for (qsizetype c = 0; c < categories.size(); ++c) {
+        for (const Unit &unit : categories.at(c).units()) {
+            UnitPrivate *data = UnitPrivate::get(unit);
+            data->forEachName([&](QStringView name) {
+                const QString text = name.toString();
+                byName[std::size_t(c)].insert(text, data);
+                probes << text << text + u'x' << text.chopped(1) << text.toUpper()
+                       << text.chopped(1) + QChar(char16_t(text.back().unicode() + 1));
+            });
+            highestId = std::max(highestId, int(data->id));
+        }
+        for (auto it = byName[std::size_t(c)].cbegin(); it != byName[std::size_t(c)].cend(); ++it) {
+            if (!firstCategoryByName.contains(it.key()))
+                firstCategoryByName.insert(it.key(), categories.at(c).id());
+            if (UnitPrivate::isValid(it.value()) && !firstValidByName.contains(it.key()))
+                firstValidByName.insert(it.key(), it.value());
+        }
+        for (const Unit &unit : categories.at(c).units()) {
+            UnitPrivate *data = UnitPrivate::get(unit);
+            if (UnitPrivate::isValid(data) && !firstValidById.contains(int(data->id)))
+                firstValidById.insert(int(data->id), data);
+        }
+    }
+    QVERIFY(probes.size() > 5000);
+
+    for (const QString &probe : std::as_const(probes)) {
+        for (qsizetype c = 0; c < categories.size(); ++c) {
+            QVERIFY2(UnitPrivate::get(categories.at(c).unit(probe)) == byName[std::size_t(c)].value(probe),
+                     qPrintable(categories.at(c).name() + u": "_qs + probe));
+        }
+        QVERIFY2(UnitPrivate::get(converter.unit(probe)) == firstValidByName.value(probe), qPrintable(probe));
+        QCOMPARE(converter.categoryForUnit(probe).id(), firstCategoryByName.value(probe, InvalidCategory));
+    }
+    for (int id = -2; id <= highestId + 100; ++id) {
+        QVERIFY2(UnitPrivate::get(converter.unit(UnitId(id))) == firstValidById.value(id),
+                 qPrintable(QString::number(id)));
+    }
 }
 
 void TestRegistry::valuesFromNamesAndIds()

@@ -1,7 +1,6 @@
 // The exchange-rate table: which entries of a cached rate document become
 // factors, and when a conversion reads the cache file.
 #include "currencytestsupport.h"
-#include "ratereaderscheck.h"
 
 #include <tesmara/value.h>
 
@@ -32,8 +31,8 @@ private Q_SLOTS:
     void truncatedFileAppliesEntriesBeforeTheBreak();
     void lazyReadUntilOneSucceeds_data();
     void lazyReadUntilOneSucceeds();
-    void plainReaderAgreesOrGivesUp_data();
-    void plainReaderAgreesOrGivesUp();
+    void documentForms_data();
+    void documentForms();
 
 private:
     Value convert(double amount, const QString &from, const QString &to) const
@@ -306,91 +305,106 @@ void TestRateTable::lazyReadUntilOneSucceeds()
     CURRENCY_COMPARE_EXACT(factorOf(m_category, QStringLiteral("USD")), 0.8);
 }
 
-void TestRateTable::plainReaderAgreesOrGivesUp_data()
+void TestRateTable::documentForms_data()
 {
     QTest::addColumn<QByteArray>("document");
-    QTest::addColumn<bool>("plain");
+    QTest::addColumn<bool>("complete");
+    QTest::addColumn<double>("dollarFactor");
 
-    // The fixtures: the bank's form, and the documents that leave it.
+    const double untouched = qQNaN();
     const struct {
         const char *file;
-        bool plain;
+        bool complete;
+        double dollarFactor;
     } fixtures[] = {
-        {"eurofxref-daily.xml", true},       {"eurofxref-earlier.xml", true},   {"eurofxref-later.xml", true},
-        {"legacy-rates.xml", true},          {"lookup-code-lower-case.xml", true}, {"lookup-sign.xml", true},
-        {"lookup-synonym.xml", true},        {"no-known-currency.xml", true},   {"usd-only.xml", true},
-        {"cube-prefixed.xml", true},         {"cube-lower-case.xml", true},     {"unusable-rates.xml", false},
-        {"truncated.xml", false},            {"captive-portal.html", false},    {"empty.xml", false},
+        {"eurofxref-daily.xml", true, 1.0 / 1.0887}, {"eurofxref-earlier.xml", true, 0.8},
+        {"eurofxref-later.xml", true, 0.5},          {"legacy-rates.xml", true, untouched},
+        {"lookup-code-lower-case.xml", true, untouched}, {"lookup-sign.xml", true, 0.8},
+        {"lookup-synonym.xml", true, 0.8},           {"no-known-currency.xml", true, untouched},
+        {"usd-only.xml", true, 0.8},                 {"cube-prefixed.xml", true, 0.8},
+        {"cube-lower-case.xml", true, untouched},    {"unusable-rates.xml", true, 0.5},
+        {"truncated.xml", false, 0.8},               {"captive-portal.html", false, untouched},
+        {"empty.xml", false, untouched},
     };
     for (const auto &fixture : fixtures) {
         QFile file(QFINDTESTDATA(QStringLiteral("data/") + QLatin1String(fixture.file)));
         QVERIFY2(file.open(QIODevice::ReadOnly), fixture.file);
-        QTest::newRow(fixture.file) << file.readAll() << fixture.plain;
+        QTest::newRow(fixture.file) << file.readAll() << fixture.complete << fixture.dollarFactor;
     }
 
     const QByteArray entry = "<Cube currency='USD' rate='1.25'/>";
     const QByteArray declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    const auto row = [](const char *tag, const QByteArray &document, bool plain) {
-        QTest::newRow(tag) << document << plain;
+    const auto row = [](const char *tag, const QByteArray &document, bool complete, double dollarFactor) {
+        QTest::newRow(tag) << document << complete << dollarFactor;
     };
-    // Inside the plain form.
-    row("no declaration", entry, true);
-    row("declaration without encoding, blanks before ?>", "<?xml version='1.0' ?>" + entry, true);
-    row("encoding in lower case", "<?xml version='1.0' encoding='utf-8'?>" + entry, true);
-    row("blanks around =, no rate", "<Cube currency = \"USD\"\t/>", true);
-    row("markup characters in values", "<Cube currency='a>\"b' rate=\"'\"/>", true);
-    row("CR LF line breaks", declaration + "<Cube>\r\n" + entry + "\r\n</Cube >\r\n", true);
-    row("prefix declared after its use", "<x:Cube currency='USD' xmlns:x='urn:x' rate='2'/>", true);
-    row("prefix declared on an ancestor", "<a xmlns:x='urn:x'><b><x:Cube currency='USD'/></b></a>", true);
-    row("default namespace", "<a xmlns='urn:a'><Cube currency='USD' rate='2'></Cube></a>", true);
-    row("element named like an attribute", "<currency><Cube currency='' rate=''/></currency>", true);
-    // Outside it.
-    row("byte order mark", "\xef\xbb\xbf" + declaration + entry, false);
-    row("blank before the declaration", " " + declaration + entry, false);
-    row("XML 1.1", "<?xml version='1.1'?>" + entry, false);
-    row("Latin-1 declared", "<?xml version='1.0' encoding='ISO-8859-1'?>" + entry, false);
-    row("standalone declared", "<?xml version='1.0' standalone='yes'?>" + entry, false);
-    row("processing instruction", "<?xml-stylesheet href='a'?>" + entry, false);
-    row("comment", "<!-- rates -->" + entry, false);
-    row("document type", "<!DOCTYPE Cube>" + entry, false);
-    row("CDATA section", "<Cube><![CDATA[x]]>" + entry + "</Cube>", false);
-    row("entity reference in a value", "<Cube currency='US&amp;D' rate='1'/>", false);
-    row("character reference in text", "<Cube>&#49;" + entry + "</Cube>", false);
-    row("]]> in text", "<Cube>]]>" + entry + "</Cube>", false);
-    row("tab in a value", "<Cube currency='USD' rate='\t1.25'/>", false);
-    row("non-ASCII text", "<Cube currency='\xc2\xa3' rate='1'/>", false);
-    row("control character", "<Cube>\x01" + entry + "</Cube>", false);
-    row("prefixed currency attribute", "<Cube xmlns:x='urn:x' x:currency='USD' rate='1'/>", false);
-    row("undeclared element prefix", "<x:Cube currency='USD' rate='1'/>", false);
-    row("prefix out of scope", "<a><b xmlns:x='urn:x'/><x:Cube currency='USD'/></a>", false);
-    row("xml prefix", "<xml:Cube currency='USD' rate='1'/>", false);
+    // The bank's own form and its harmless variants.
+    row("no declaration", entry, true, 0.8);
+    row("declaration without encoding, blanks before ?>", "<?xml version='1.0' ?>" + entry, true, 0.8);
+    row("encoding in lower case", "<?xml version='1.0' encoding='utf-8'?>" + entry, true, 0.8);
+    row("blanks around =, no rate", "<Cube currency = \"USD\"\t/>", true, untouched);
+    row("markup characters in values", "<Cube currency='a>\"b' rate=\"'\"/>", true, untouched);
+    row("CR LF line breaks", declaration + "<Cube>\r\n" + entry + "\r\n</Cube >\r\n", true, 0.8);
+    row("prefix declared after its use", "<x:Cube currency='USD' xmlns:x='urn:x' rate='2'/>", true, 0.5);
+    row("prefix declared on an ancestor", "<a xmlns:x='urn:x'><b><x:Cube currency='USD' rate='2'/></b></a>", true,
+        0.5);
+    row("default namespace", "<a xmlns='urn:a'><Cube currency='USD' rate='2'></Cube></a>", true, 0.5);
+    row("element named like an attribute", "<currency><Cube currency='' rate=''/></currency>", true, untouched);
+    row("deep nesting", QByteArray("<a>").repeated(40) + entry + QByteArray("</a>").repeated(40), true, 0.8);
+    // XML that the bank does not write, read all the same.
+    row("byte order mark", "\xef\xbb\xbf" + declaration + entry, true, 0.8);
+    row("Latin-1 declared", "<?xml version='1.0' encoding='ISO-8859-1'?>" + entry, true, 0.8);
+    row("standalone declared", "<?xml version='1.0' standalone='yes'?>" + entry, true, 0.8);
+    row("processing instruction", "<?xml-stylesheet href='a'?>" + entry, true, 0.8);
+    row("comment", "<!-- rates -->" + entry, true, 0.8);
+    row("document type", "<!DOCTYPE Cube>" + entry, true, 0.8);
+    row("CDATA section", "<Cube><![CDATA[x]]>" + entry + "</Cube>", true, 0.8);
+    row("entity reference in a value", "<Cube currency='US&amp;D' rate='1'/>", true, untouched);
+    row("character references in values", "<Cube currency='&#85;SD' rate='&#x31;.25'/>", true, 0.8);
+    row("character reference in text", "<Cube>&#49;" + entry + "</Cube>", true, 0.8);
+    row("tab in a value", "<Cube currency='USD' rate='\t1.25'/>", true, 0.8);
+    row("non-ASCII text", "<Cube note='\xc2\xa3'>" + entry + "</Cube>", true, 0.8);
+    row("prefixed currency attribute", "<Cube xmlns:x='urn:x' x:currency='USD' rate='1'/>", true, untouched);
+    // Not well-formed, but QXmlStreamReader lets a repeated declaration of a prefix pass.
+    row("duplicate namespace declaration", "<Cube xmlns:x='urn:x' xmlns:x='urn:y' currency='USD' rate='2'/>", true,
+        0.5);
+    // Not well-formed: the entries before the error count.
+    row("blank before the declaration", " " + declaration + entry, false, untouched);
+    row("XML 1.1", "<?xml version='1.1'?>" + entry, false, untouched);
+    row("]]> in text", "<Cube>]]>" + entry + "</Cube>", false, untouched);
+    row("control character", "<Cube>\x01" + entry + "</Cube>", false, untouched);
+    row("undeclared element prefix", "<x:Cube currency='USD' rate='1'/>", false, untouched);
+    row("prefix out of scope", "<a><b xmlns:x='urn:x'/><x:Cube currency='USD' rate='2'/></a>", false, untouched);
     row("prefix bound to the XML namespace",
-        "<x:Cube xmlns:x='http://www.w3.org/XML/1998/namespace' currency='USD'/>", false);
-    row("empty namespace declaration", "<Cube xmlns:x='' currency='USD'/>", false);
-    row("two colons in a name", "<x:y:Cube xmlns:x='urn:x' currency='USD'/>", false);
-    row("duplicate attribute", "<Cube currency='USD' currency='JPY' rate='1'/>", false);
-    row("duplicate namespace declaration", "<Cube xmlns:x='urn:x' xmlns:x='urn:y' currency='USD'/>", false);
-    row("no blank between attributes", "<Cube currency='USD'rate='1'/>", false);
-    row("mismatched end tag", "<Cube>" + entry + "</cube>", false);
-    row("end tag with another prefix", "<a xmlns:x='u' xmlns:y='u'><x:b></y:b></a>", false);
-    row("second root", entry + entry, false);
-    row("text after the root", entry + "x", false);
-    row("unclosed root", "<Cube>" + entry, false);
-    row("deeper than the plain reader goes", QByteArray("<a>").repeated(40) + entry + QByteArray("</a>").repeated(40),
-        false);
+        "<x:Cube xmlns:x='http://www.w3.org/XML/1998/namespace' currency='USD' rate='2'/>", false, untouched);
+    row("empty namespace declaration", "<Cube xmlns:x='' currency='USD' rate='2'/>", false, untouched);
+    row("two colons in a name", "<x:y:Cube xmlns:x='urn:x' currency='USD' rate='2'/>", false, untouched);
+    row("duplicate attribute", "<Cube currency='USD' currency='JPY' rate='1'/>", false, untouched);
+    row("no blank between attributes", "<Cube currency='USD'rate='1'/>", false, untouched);
+    row("mismatched end tag", "<Cube>" + entry + "</cube>", false, 0.8);
+    row("end tag with another prefix", "<a xmlns:x='u' xmlns:y='u'><x:b>" + entry + "</y:b></a>", false, 0.8);
+    row("second root", entry + "<Cube currency='USD' rate='2'/>", false, 0.8);
+    row("text after the root", entry + "x", false, 0.8);
+    row("unclosed root", "<Cube>" + entry, false, 0.8);
 }
 
-// Whatever the plain reader takes, QXmlStreamReader finds well-formed and
-// reads to the same entries; whatever else, it leaves to QXmlStreamReader.
-void TestRateTable::plainReaderAgreesOrGivesUp()
+// Whatever form a document takes, QXmlStreamReader reads it: a complete read
+// for well-formed XML, the entries up to the first error otherwise.
+void TestRateTable::documentForms()
 {
     QFETCH(QByteArray, document);
-    QFETCH(bool, plain);
+    QFETCH(bool, complete);
+    QFETCH(double, dollarFactor);
 
-    PlainRateEntries entries;
-    QCOMPARE(readPlainRateDocument(document, entries), plain);
-    const QByteArray disagreement = RateReaders::disagreement(document);
-    QVERIFY2(disagreement.isEmpty(), disagreement.constData());
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("rates.xml"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(document) == document.size());
+    file.close();
+
+    MessageLog log;
+    QCOMPARE(currencyData(m_category)->readRateTable(path), complete);
+    CURRENCY_COMPARE_EXACT(factorOf(m_category, QStringLiteral("USD")), dollarFactor);
+    QCOMPARE(log.texts(QtCriticalMsg).isEmpty(), complete);
 }
 
 QTEST_GUILESS_MAIN(TestRateTable)

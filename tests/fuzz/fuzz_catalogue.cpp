@@ -6,6 +6,8 @@
 
 #include "core/messagecatalogue_p.h"
 
+#include <QtEndian>
+
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -49,7 +51,7 @@ private:
             return 0;
         std::uint32_t value;
         std::memcpy(&value, m_data + offset, sizeof value);
-        return m_swapped ? __builtin_bswap32(value) : value;
+        return m_swapped ? qbswap(value) : value;
     }
 
     const char *m_data;

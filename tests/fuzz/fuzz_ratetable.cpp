@@ -2,11 +2,8 @@
 // afterwards every currency factor is the one it had before or a finite,
 // positive number, exactly the one that a plain reading of the rules gives.
 // The check that decides whether a download may replace the cache file must
-// agree with the reader, and the plain reader of the bank's form must agree
-// with QXmlStreamReader on every document that it takes.
+// agree with the reader.
 #include "fuzztargets.h"
-
-#include "../currency/ratereaderscheck.h"
 
 #include "catalogue/catalogue_p.h"
 #include "core/unit_p.h"
@@ -102,9 +99,6 @@ QByteArray Fuzz::rateTable(const std::uint8_t *bytes, std::size_t size)
     if (!f.folder.isValid())
         return "no temporary folder";
     const QByteArray document(reinterpret_cast<const char *>(bytes), qsizetype(size));
-    const QByteArray disagreement = RateReaders::disagreement(document);
-    if (!disagreement.isEmpty())
-        return disagreement;
 
     // Every input starts from the factors as built: NaN for the online currencies.
     const QList<Unit> units = f.category.units();

@@ -20,7 +20,8 @@ QByteArray rateTable(const std::uint8_t *data, std::size_t size);
 // The input as a unit name and as the amount, field width, format, precision,
 // fill character and decimals of a value in one of the catalogue's units.
 QByteArray lookups(const std::uint8_t *data, std::size_t size);
-// The input as a compiled message catalogue, looked up by the registry's reader.
+// The input as a compiled message catalogue, looked up by the registry's reader
+// (built with glibc's extensions only).
 QByteArray catalogue(const std::uint8_t *data, std::size_t size);
 // The input as a query that a person typed, read and completed.
 QByteArray query(const std::uint8_t *data, std::size_t size);

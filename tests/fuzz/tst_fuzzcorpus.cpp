@@ -29,8 +29,14 @@ void TestFuzzCorpus::replay_data()
     const struct {
         const char *corpus;
         Target target;
-    } targets[] = {{"ratetable", &Fuzz::rateTable}, {"lookups", &Fuzz::lookups}, {"catalogue", &Fuzz::catalogue},
-                   {"query", &Fuzz::query}};
+    } targets[] = {
+        {"ratetable", &Fuzz::rateTable},
+        {"lookups", &Fuzz::lookups},
+        {"query", &Fuzz::query},
+#if TESMARA_USE_GLIBC_EXTENSIONS
+        {"catalogue", &Fuzz::catalogue},
+#endif
+    };
     for (const auto &target : targets) {
         const QDir corpus(QFINDTESTDATA(QStringLiteral("corpus/") + QLatin1String(target.corpus)));
         const QStringList files = corpus.entryList(QDir::Files, QDir::Name);

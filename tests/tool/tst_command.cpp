@@ -206,6 +206,8 @@ void TestCommand::command_data()
     QTest::newRow("precision 0, singular") << QStringList{"--precision=0", "1.2", "mi", "mi"} << "1 mile\n" << "" << 0;
     QTest::newRow("rounding half up") << QStringList{"-p", "2", "2.675", "m", "m"} << "2.68 meters\n" << "" << 0;
     QTest::newRow("symbol and precision") << QStringList{"-s", "-p", "1", "5", "km", "mi"} << "3.1 mi\n" << "" << 0;
+    QTest::newRow("precision, all eleven digits") << QStringList{"--precision", "1", "12345.6", "km", "mm"}
+                                                  << "12345600000 millimeters\n" << "" << 0;
     QTest::newRow("options last") << QStringList{"5", "km", "mi", "--symbol"} << "3.10686 mi\n" << "" << 0;
     QTest::newRow("negative amount") << QStringList{"-40", "C", "F"} << "-40 degrees Fahrenheit\n" << "" << 0;
     QTest::newRow("-- ends the options") << QStringList{"--", "-5", "km", "m"} << "-5000 meters\n" << "" << 0;
@@ -670,7 +672,7 @@ void TestCommand::translatedMessages_data()
     QTest::addColumn<int>("expectedStatus");
 
     QTest::newRow("German help") << "de" << QStringList{"--help"} << "Aufruf: tesmara [--symbol]" << "" << 0;
-    QTest::newRow("French help") << "fr" << QStringList{"-h"} << "Usage : tesmara [--symbol]" << "" << 0;
+    QTest::newRow("French help") << "fr" << QStringList{"-h"} << QStringLiteral("Usage\u00a0: tesmara [--symbol]") << "" << 0;
     QTest::newRow("German unknown unit")
         << "de" << QStringList{"5", "Meiln"} << ""
         << "tesmara: unbekannte Einheit: Meiln; meinten Sie „Meile“, „min“, „mil“?\n" << 2;
@@ -682,13 +684,13 @@ void TestCommand::translatedMessages_data()
                                  << 0;
     // French joins an amount to its unit with a no-break space.
     QTest::newRow("French note") << "fr" << QStringList{"5", "ms"} << QStringLiteral("5\u00a0mètres par seconde\n")
-                                 << "tesmara: « ms » désigne aussi millisecondes (Temps) ; pour cette unité, écrivez "
-                                    "« milliseconde »\n"
+                                 << QStringLiteral("tesmara: «\u00a0ms\u00a0» désigne aussi millisecondes (Temps)\u00a0; pour "
+                                                   "cette unité, écrivez «\u00a0milliseconde\u00a0»\n")
                                  << 0;
     QTest::newRow("French rates")
         << "fr" << QStringList{"100", "USD", "EUR"} << QStringLiteral("91.8527\u00a0euros\n")
-        << "Taux de change du 2024-03-15\ntesmara: les taux de change datent de {age} jours ; lancez tesmara "
-           "--update-rates pour les renouveler\n"
+        << QStringLiteral("Taux de change du 2024-03-15\ntesmara: les taux de change datent de {age} jours\u00a0; "
+                          "lancez tesmara --update-rates pour les renouveler\n")
         << 0;
     QTest::newRow("German compound") << "de" << QStringList{"3", "Fuß", "2", "Zoll", "in", "cm"} << "96.52 Zentimeter\n"
                                      << "" << 0;
