@@ -156,7 +156,10 @@ bench)
     BUILD_DIR=build-bench
     configure_and_build -DCMAKE_BUILD_TYPE=Release -DTESMARA_BUILD_BENCHMARKS=ON
     # Each benchmark once, briefly, so that none can rot; timings are not checked here.
-    for benchmark in bench_startup bench_core bench_currency bench_fastpaths; do
+    benchmarks=(bench_startup bench_core bench_currency bench_fastpaths)
+    # The QML module's, where Qt Quick was found.
+    [ -x "$BUILD_DIR/bench/bench_quick" ] && benchmarks+=(bench_quick)
+    for benchmark in "${benchmarks[@]}"; do
         "$BUILD_DIR/bench/$benchmark" --benchmark_min_time="${1:-0.01}"
     done
     ;;
