@@ -38,8 +38,9 @@ string(CONCAT CPACK_DEBIAN_RUNTIME_DESCRIPTION
     "daily exchange rates downloaded on request.")
 # A shlibs file for packages that link the library, and ldconfig on install
 # and removal; any later 6.x satisfies them. The network module under
-# <libdir>/tesmara6 has no soname, being the library's own: CPack's warning
-# that it stays out of the shlibs file is expected.
+# <libdir>/tesmara6 and the QML plugin have no soname, being loaded by the
+# library and by Qt: CPack's warnings that they stay out of the shlibs files
+# are expected.
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
 
