@@ -1,5 +1,5 @@
-// Run by tst_relocatedinstall with qmltestrunner: the QML module of a moved
-// install converts, in the language of the environment.
+// Run by tst_relocatedinstall with the runner of the QML tests: the QML module
+// of a moved install converts, in the language of the environment.
 import QtQuick
 import QtTest
 import Tesmara

@@ -139,12 +139,12 @@ void TestRelocatedInstall::downloads()
 
 void TestRelocatedInstall::qmlModule()
 {
-#ifndef TESMARA_QMLTESTRUNNER
+#ifndef TESMARA_QUICK_TEST_RUNNER
     QSKIP("the QML module is not built");
 #else
     const QString qmldir = m_prefix + QStringLiteral("/" TESMARA_INSTALL_QMLDIR);
     QVERIFY(QFile::exists(qmldir + QStringLiteral("/Tesmara/qmldir")));
-    const Run result = run(QStringLiteral(TESMARA_QMLTESTRUNNER),
+    const Run result = run(QStringLiteral(TESMARA_QUICK_TEST_RUNNER),
                            {QStringLiteral("-input"), QFINDTESTDATA("tst_installedmodule.qml")},
                            {QStringLiteral("QML_IMPORT_PATH=") + qmldir, QStringLiteral("QT_QPA_PLATFORM=offscreen"),
                             QStringLiteral("-LC_ALL"), QStringLiteral("LANG=C.UTF-8"), QStringLiteral("LANGUAGE=de")});

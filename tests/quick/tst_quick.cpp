@@ -1,5 +1,5 @@
 // The runner of the QML tests (tst_*.qml beside it): Qt Quick Test with the
-// module Tesmara of the build tree, and the singleton TestSupport (import
+// module Tesmara of the build tree (or of QML_IMPORT_PATH), and the singleton TestSupport (import
 // TesmaraTest), through which the tests switch the language, allow downloads
 // and set what the local HTTPS server answers. The server poses as the proxy
 // through which the module's library reaches the bank's address, as the
@@ -110,7 +110,13 @@ public Q_SLOTS:
         qmlRegisterSingletonInstance("TesmaraTest", 1, 0, "TestSupport", m_support.get());
     }
 
-    void qmlEngineAvailable(QQmlEngine *engine) { engine->addImportPath(QStringLiteral(TESMARA_BUILD_QMLDIR)); }
+    // The build tree's module, unless QML_IMPORT_PATH names where another
+    // one lies (tst_relocatedinstall runs the tests of an install so).
+    void qmlEngineAvailable(QQmlEngine *engine)
+    {
+        if (qEnvironmentVariableIsEmpty("QML_IMPORT_PATH"))
+            engine->addImportPath(QStringLiteral(TESMARA_BUILD_QMLDIR));
+    }
 
 private:
     QTemporaryDir m_data;
