@@ -175,7 +175,32 @@ void printJson(const QJsonValue &json)
     out().flush();
 }
 
-// Prints rows as columns separated by two spaces; the last column is not padded.
+// Whether a terminal gives the code point two columns: the wide and fullwidth
+// blocks of Unicode's East Asian Width (Hangul, CJK, kana, fullwidth forms).
+bool isWide(char32_t c)
+{
+    return (c >= 0x1100 && c <= 0x115f) || (c >= 0x2e80 && c <= 0x303e) || (c >= 0x3041 && c <= 0x33ff)
+        || (c >= 0x3400 && c <= 0x4dbf) || (c >= 0x4e00 && c <= 0x9fff) || (c >= 0xa000 && c <= 0xa4cf)
+        || (c >= 0xac00 && c <= 0xd7a3) || (c >= 0xf900 && c <= 0xfaff) || (c >= 0xfe30 && c <= 0xfe4f)
+        || (c >= 0xff00 && c <= 0xff60) || (c >= 0xffe0 && c <= 0xffe6) || (c >= 0x20000 && c <= 0x3fffd);
+}
+
+// The columns a text takes on a terminal: combining marks take none, wide
+// characters two, the rest one.
+qsizetype displayWidth(const QString &text)
+{
+    qsizetype width = 0;
+    for (const char32_t c : text.toUcs4()) {
+        const QChar::Category category = QChar::category(c);
+        if (category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing || category == QChar::Other_Format)
+            continue;
+        width += isWide(c) ? 2 : 1;
+    }
+    return width;
+}
+
+// Prints rows as columns separated by two spaces, aligned by the columns the
+// cells take on a terminal; the last column is not padded.
 void printTable(const QList<QStringList> &rows, const QList<bool> &alignRight)
 {
     QList<qsizetype> widths;
@@ -183,7 +208,7 @@ void printTable(const QList<QStringList> &rows, const QList<bool> &alignRight)
         for (qsizetype column = 0; column < row.size(); ++column) {
             if (widths.size() <= column)
                 widths.append(0);
-            widths[column] = std::max(widths[column], row.at(column).size());
+            widths[column] = std::max(widths[column], displayWidth(row.at(column)));
         }
     }
     for (const QStringList &row : rows) {
@@ -191,12 +216,13 @@ void printTable(const QList<QStringList> &rows, const QList<bool> &alignRight)
         for (qsizetype column = 0; column < row.size(); ++column) {
             const bool last = column == row.size() - 1;
             const QString &cell = row.at(column);
+            const QString padding(widths.at(column) - displayWidth(cell), QLatin1Char(' '));
             if (column > 0)
                 line += QLatin1String("  ");
             if (alignRight.value(column))
-                line += cell.rightJustified(widths.at(column));
+                line += padding + cell;
             else
-                line += last ? cell : cell.leftJustified(widths.at(column));
+                line += last ? cell : cell + padding;
         }
         out() << line << '\n';
     }

@@ -33,9 +33,4 @@ const CategoryTable accelerationTable = {
     nullptr, 0,
 };
 
-UnitCategory createAccelerationCategory()
-{
-    return buildCategory(accelerationTable);
-}
-
 } // namespace Tesmara

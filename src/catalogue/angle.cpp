@@ -41,9 +41,4 @@ const CategoryTable angleTable = {
     nullptr, 0,
 };
 
-UnitCategory createAngleCategory()
-{
-    return buildCategory(angleTable);
-}
-
 } // namespace Tesmara

@@ -80,9 +80,4 @@ const CategoryTable areaTable = {
     areaAlternativeNames, std::size(areaAlternativeNames),
 };
 
-UnitCategory createAreaCategory()
-{
-    return buildCategory(areaTable);
-}
-
 } // namespace Tesmara

@@ -91,9 +91,4 @@ const CategoryTable binaryDataTable = {
     binaryDataAlternativeNames, std::size(binaryDataAlternativeNames),
 };
 
-UnitCategory createBinaryDataCategory()
-{
-    return buildCategory(binaryDataTable);
-}
-
 } // namespace Tesmara

@@ -1,36 +1,20 @@
-// The catalogue as data: each category is a table of unit rows that one shared
-// routine turns into a category, plus the builders that the registry calls.
+// The catalogue as data: each category is a table of unit rows, one file per
+// category, and the list of those tables, which the registry builds and the
+// tools walk.
 #pragma once
 
 #include <tesmara/ids.h>
 #include <tesmara/unitcategory.h>
 
-#include "../core/localizedstring_p.h"
-#include "../core/unit_p.h"
+#include "../core/categorybuilder_p.h"
 
+#include <QByteArray>
 #include <QList>
-#include <QString>
 
 #include <cstddef>
-#include <utility>
 
 namespace Tesmara
 {
-class UnitPrivate;
-
-enum class Role { Plain, Common, Default };
-
-// Creates the data of one unit in the category's block; the plain factor unit
-// unless a row names a formula class.
-using UnitFactory = UnitPrivate *(*)(UnitBlock &block, UnitPrivate::Parts &&parts);
-
-template<typename UnitClass>
-UnitPrivate *makeUnit(UnitBlock &block, UnitPrivate::Parts &&parts)
-{
-    // The block aligns its objects as UnitPrivate.
-    static_assert(alignof(UnitClass) <= alignof(UnitPrivate));
-    return new (block) UnitClass(std::move(parts));
-}
 
 // One unit as its table states it. Unless formats are given, the real format is
 // "%1 " + description, the integer plural the same, and the singular "%1 " + singular.
@@ -85,72 +69,53 @@ struct UnitFormats {
 };
 UnitFormats formatsOf(const CategoryTable &table, const UnitRow &row);
 
-// Builds a category from its table, translating names, symbols, descriptions and synonyms now.
+// Builds a category from its table, translating names, symbols, descriptions
+// and synonyms now.
 UnitCategory buildCategory(const CategoryTable &table);
 
-// The tables, each defined beside its builder.
-extern const CategoryTable lengthTable;
-extern const CategoryTable areaTable;
-extern const CategoryTable volumeTable;
-extern const CategoryTable temperatureTable;
-extern const CategoryTable speedTable;
-extern const CategoryTable massTable;
-extern const CategoryTable pressureTable;
-extern const CategoryTable energyTable;
-extern const CategoryTable powerTable;
-extern const CategoryTable timeTable;
-extern const CategoryTable fuelEfficiencyTable;
-extern const CategoryTable densityTable;
-extern const CategoryTable weightPerAreaTable;
-extern const CategoryTable accelerationTable;
-extern const CategoryTable angleTable;
-extern const CategoryTable frequencyTable;
-extern const CategoryTable forceTable;
-extern const CategoryTable thermalConductivityTable;
-extern const CategoryTable thermalFluxDensityTable;
-extern const CategoryTable thermalGenerationTable;
-extern const CategoryTable voltageTable;
-extern const CategoryTable electricalCurrentTable;
-extern const CategoryTable electricalResistanceTable;
-extern const CategoryTable permeabilityTable;
-extern const CategoryTable binaryDataTable;
-
-// Every table of the catalogue but currency, in the order of the category ids;
-// tools walk them to collect the translatable texts.
-QList<const CategoryTable *> catalogueTables();
-
-// The message contexts shared by every unit row.
+// The message contexts of the rows' descriptions and synonyms.
 inline constexpr char DescriptionContext[] = "unit description in lists";
 inline constexpr char SynonymsContext[] = "unit synonyms for matching user input";
-inline constexpr char RealFormatContext[] = "amount in units (real)";
-inline constexpr char IntegerFormatContext[] = "amount in units (integer)";
-inline constexpr char SymbolFormatText[] = "%1 %2";
 
-UnitCategory createLengthCategory();
-UnitCategory createAreaCategory();
-UnitCategory createVolumeCategory();
-UnitCategory createTemperatureCategory();
-UnitCategory createSpeedCategory();
-UnitCategory createMassCategory();
-UnitCategory createPressureCategory();
-UnitCategory createEnergyCategory();
-UnitCategory createCurrencyCategory();
-UnitCategory createPowerCategory();
-UnitCategory createTimeCategory();
-UnitCategory createFuelEfficiencyCategory();
-UnitCategory createDensityCategory();
-UnitCategory createWeightPerAreaCategory();
-UnitCategory createAccelerationCategory();
-UnitCategory createForceCategory();
-UnitCategory createAngleCategory();
-UnitCategory createFrequencyCategory();
-UnitCategory createThermalConductivityCategory();
-UnitCategory createThermalFluxDensityCategory();
-UnitCategory createThermalGenerationCategory();
-UnitCategory createVoltageCategory();
-UnitCategory createElectricalCurrentCategory();
-UnitCategory createElectricalResistanceCategory();
-UnitCategory createPermeabilityCategory();
-UnitCategory createBinaryDataCategory();
+// The categories of the catalogue in the order of their ids; currency, which
+// has a table of another shape (src/currency), is not among them. X(name)
+// stands for the table nameTable, defined in the category's own file. The
+// tables are declared from this list and catalogueTables() is made from it,
+// so that a category is added here and nowhere else.
+// clang-format off
+#define TESMARA_CATALOGUE_TABLES(X) \
+    X(length)                       \
+    X(area)                         \
+    X(volume)                       \
+    X(temperature)                  \
+    X(speed)                        \
+    X(mass)                         \
+    X(pressure)                     \
+    X(energy)                       \
+    X(power)                        \
+    X(time)                         \
+    X(fuelEfficiency)               \
+    X(density)                      \
+    X(weightPerArea)                \
+    X(acceleration)                 \
+    X(angle)                        \
+    X(frequency)                    \
+    X(force)                        \
+    X(thermalConductivity)          \
+    X(thermalFluxDensity)           \
+    X(thermalGeneration)            \
+    X(voltage)                      \
+    X(electricalCurrent)            \
+    X(electricalResistance)         \
+    X(permeability)                 \
+    X(binaryData)
+// clang-format on
+
+#define TESMARA_DECLARE_CATALOGUE_TABLE(name) extern const CategoryTable name##Table;
+TESMARA_CATALOGUE_TABLES(TESMARA_DECLARE_CATALOGUE_TABLE)
+#undef TESMARA_DECLARE_CATALOGUE_TABLE
+
+// Every table of the list above, in its order.
+QList<const CategoryTable *> catalogueTables();
 
 } // namespace Tesmara

@@ -46,9 +46,4 @@ const CategoryTable electricalCurrentTable = {
     nullptr, 0,
 };
 
-UnitCategory createElectricalCurrentCategory()
-{
-    return buildCategory(electricalCurrentTable);
-}
-
 } // namespace Tesmara

@@ -48,9 +48,4 @@ const CategoryTable densityTable = {
     densityAlternativeNames, std::size(densityAlternativeNames),
 };
 
-UnitCategory createDensityCategory()
-{
-    return buildCategory(densityTable);
-}
-
 } // namespace Tesmara

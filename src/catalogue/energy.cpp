@@ -99,9 +99,4 @@ const CategoryTable energyTable = {
     energyAlternativeNames, std::size(energyAlternativeNames),
 };
 
-UnitCategory createEnergyCategory()
-{
-    return buildCategory(energyTable);
-}
-
 } // namespace Tesmara

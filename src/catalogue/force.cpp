@@ -56,9 +56,4 @@ const CategoryTable forceTable = {
     forceAlternativeNames, std::size(forceAlternativeNames),
 };
 
-UnitCategory createForceCategory()
-{
-    return buildCategory(forceTable);
-}
-
 } // namespace Tesmara

@@ -51,9 +51,4 @@ const CategoryTable frequencyTable = {
     frequencyAlternativeNames, std::size(frequencyAlternativeNames),
 };
 
-UnitCategory createFrequencyCategory()
-{
-    return buildCategory(frequencyTable);
-}
-
 } // namespace Tesmara

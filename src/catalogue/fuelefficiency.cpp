@@ -69,9 +69,4 @@ const CategoryTable fuelEfficiencyTable = {
     fuelEfficiencyAlternativeNames, std::size(fuelEfficiencyAlternativeNames),
 };
 
-UnitCategory createFuelEfficiencyCategory()
-{
-    return buildCategory(fuelEfficiencyTable);
-}
-
 } // namespace Tesmara

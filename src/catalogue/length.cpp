@@ -91,9 +91,4 @@ const CategoryTable lengthTable = {
     lengthAlternativeNames, std::size(lengthAlternativeNames),
 };
 
-UnitCategory createLengthCategory()
-{
-    return buildCategory(lengthTable);
-}
-
 } // namespace Tesmara

@@ -67,9 +67,4 @@ const CategoryTable massTable = {
     massAlternativeNames, std::size(massAlternativeNames),
 };
 
-UnitCategory createMassCategory()
-{
-    return buildCategory(massTable);
-}
-
 } // namespace Tesmara

@@ -36,9 +36,4 @@ const CategoryTable permeabilityTable = {
     nullptr, 0,
 };
 
-UnitCategory createPermeabilityCategory()
-{
-    return buildCategory(permeabilityTable);
-}
-
 } // namespace Tesmara

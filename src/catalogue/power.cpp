@@ -75,9 +75,4 @@ const CategoryTable powerTable = {
     powerAlternativeNames, std::size(powerAlternativeNames),
 };
 
-UnitCategory createPowerCategory()
-{
-    return buildCategory(powerTable);
-}
-
 } // namespace Tesmara

@@ -68,9 +68,4 @@ const CategoryTable pressureTable = {
     pressureAlternativeNames, std::size(pressureAlternativeNames),
 };
 
-UnitCategory createPressureCategory()
-{
-    return buildCategory(pressureTable);
-}
-
 } // namespace Tesmara

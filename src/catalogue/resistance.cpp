@@ -46,9 +46,4 @@ const CategoryTable electricalResistanceTable = {
     nullptr, 0,
 };
 
-UnitCategory createElectricalResistanceCategory()
-{
-    return buildCategory(electricalResistanceTable);
-}
-
 } // namespace Tesmara

@@ -60,9 +60,4 @@ const CategoryTable speedTable = {
     speedAlternativeNames, std::size(speedAlternativeNames),
 };
 
-UnitCategory createSpeedCategory()
-{
-    return buildCategory(speedTable);
-}
-
 } // namespace Tesmara

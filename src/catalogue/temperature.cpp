@@ -107,9 +107,4 @@ const CategoryTable temperatureTable = {
     temperatureAlternativeNames, std::size(temperatureAlternativeNames),
 };
 
-UnitCategory createTemperatureCategory()
-{
-    return buildCategory(temperatureTable);
-}
-
 } // namespace Tesmara

@@ -78,19 +78,4 @@ const CategoryTable thermalGenerationTable = {
     nullptr, 0,
 };
 
-UnitCategory createThermalConductivityCategory()
-{
-    return buildCategory(thermalConductivityTable);
-}
-
-UnitCategory createThermalFluxDensityCategory()
-{
-    return buildCategory(thermalFluxDensityTable);
-}
-
-UnitCategory createThermalGenerationCategory()
-{
-    return buildCategory(thermalGenerationTable);
-}
-
 } // namespace Tesmara

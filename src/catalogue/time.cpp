@@ -68,9 +68,4 @@ const CategoryTable timeTable = {
     timeAlternativeNames, std::size(timeAlternativeNames),
 };
 
-UnitCategory createTimeCategory()
-{
-    return buildCategory(timeTable);
-}
-
 } // namespace Tesmara

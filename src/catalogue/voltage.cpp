@@ -47,9 +47,4 @@ const CategoryTable voltageTable = {
     nullptr, 0,
 };
 
-UnitCategory createVoltageCategory()
-{
-    return buildCategory(voltageTable);
-}
-
 } // namespace Tesmara

@@ -145,9 +145,4 @@ const CategoryTable volumeTable = {
     volumeAlternativeNames, std::size(volumeAlternativeNames),
 };
 
-UnitCategory createVolumeCategory()
-{
-    return buildCategory(volumeTable);
-}
-
 } // namespace Tesmara

@@ -28,9 +28,4 @@ const CategoryTable weightPerAreaTable = {
     nullptr, 0,
 };
 
-UnitCategory createWeightPerAreaCategory()
-{
-    return buildCategory(weightPerAreaTable);
-}
-
 } // namespace Tesmara

@@ -5,7 +5,7 @@
 #include "logging_p.h"
 #include "value_p.h"
 
-#include "../catalogue/catalogue_p.h"
+#include "builtincategories_p.h"
 
 namespace Tesmara
 {
@@ -21,42 +21,12 @@ static void markUnitsHeld(const QMap<CategoryId, UnitCategory> &categories)
     }
 }
 
-// The builders are called in this order; the map orders the categories by id
-// whatever the order of the calls.
+// The map orders the categories by id, whatever the order they are built in.
 ConverterPrivate::ConverterPrivate()
 {
-    using Builder = UnitCategory (*)();
-    static constexpr Builder builders[] = {
-        createLengthCategory,
-        createAreaCategory,
-        createVolumeCategory,
-        createTemperatureCategory,
-        createSpeedCategory,
-        createMassCategory,
-        createPressureCategory,
-        createEnergyCategory,
-        createCurrencyCategory,
-        createPowerCategory,
-        createTimeCategory,
-        createFuelEfficiencyCategory,
-        createDensityCategory,
-        createWeightPerAreaCategory,
-        createAccelerationCategory,
-        createForceCategory,
-        createAngleCategory,
-        createFrequencyCategory,
-        createThermalConductivityCategory,
-        createThermalFluxDensityCategory,
-        createThermalGenerationCategory,
-        createVoltageCategory,
-        createElectricalCurrentCategory,
-        createElectricalResistanceCategory,
-        createPermeabilityCategory,
-        createBinaryDataCategory,
-    };
     const TranslationBatch translations;
-    for (const Builder build : builders) {
-        const UnitCategory category = build();
+    const QList<UnitCategory> builtIn = builtInCategories();
+    for (const UnitCategory &category : builtIn) {
         UnitCategoryPrivate::get(category)->finishRegistration();
         categories.insert(category.id(), category);
     }

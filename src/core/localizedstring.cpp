@@ -386,8 +386,10 @@ private:
 const char *translationOf(const char *domain, const char *key, const char *pluralKey, int number)
 {
     bindInstalledCatalogues();
-    // Negative numbers wrap to huge ones and so never read as singular.
-    const unsigned long count = static_cast<unsigned long>(static_cast<long>(number));
+    // Plural rules read the magnitude, as CLDR's do: -2 km takes the form of 2 km
+    // ("-2 километра"), where a negative number cast as it is would wrap to a huge one.
+    const long long signedCount = number;
+    const auto count = static_cast<unsigned long>(signedCount < 0 ? -signedCount : signedCount);
     const char *found = lookUp(domain, key, pluralKey, count);
     if (found != key && found != pluralKey && !languageSettled && languageChanged())
         found = lookUp(domain, key, pluralKey, count);
@@ -741,7 +743,8 @@ QString LocalizedString::toString(const Argument *extra, qsizetype extraCount) c
                               number);
     }
     if (!found) {
-        const QString &source = d->source(d->isPlural && number != 1);
+        // English, the source language, is singular for 1 and -1 alone.
+        const QString &source = d->source(d->isPlural && number != 1 && number != -1);
         return argumentCount() == 0 && extraCount == 0 ? source : substitute(source, extra, extraCount);
     }
     const QString pattern = QString::fromUtf8(found);

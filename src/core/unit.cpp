@@ -2,7 +2,7 @@
 #include "unitcategory_p.h"
 #include "unittextpacker_p.h"
 
-#include "../catalogue/untranslatedtexts_p.h"
+#include "untranslatedtexts_p.h"
 
 #include <QDebug>
 #include <QHashFunctions>

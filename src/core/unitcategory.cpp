@@ -3,7 +3,7 @@
 #include "unit_p.h"
 #include "value_p.h"
 
-#include "../catalogue/untranslatedtexts_p.h"
+#include "untranslatedtexts_p.h"
 
 #include <tesmara/converter.h>
 #include <tesmara/value.h>

@@ -1,11 +1,4 @@
 #include "unittextpacker_p.h"
-#include "utf8_p.h"
-
-#include <QStringDecoder>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 #include <algorithm>
 
@@ -50,7 +43,7 @@ void UnitTextPacker::close()
     m_views = 0;
 }
 
-// No way of the three makes more code units than there are bytes.
+// UTF-8 never makes more code units than there are bytes.
 void UnitTextPacker::put(const Piece &piece)
 {
     if (piece.utf16) {
@@ -58,19 +51,7 @@ void UnitTextPacker::put(const Piece &piece)
         m_free += piece.size;
         return;
     }
-    const qsizetype ascii = widenedAscii(piece.utf8, piece.size, m_free);
-    if (ascii == piece.size) {
-        m_free += piece.size;
-        return;
-    }
-    // The rest from the first block that is not all ASCII.
-    const auto *bytes = reinterpret_cast<const unsigned char *>(piece.utf8);
-    if (QChar *end = decodedUtf8(bytes + ascii, bytes + piece.size, m_free + ascii, ascii == 0)) {
-        m_free = end;
-        return;
-    }
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    m_free = decoder.appendToBuffer(m_free, QByteArrayView(piece.utf8, piece.size));
+    m_free = m_decoder.appendToBuffer(m_free, QByteArrayView(piece.utf8, piece.size));
 }
 
 QString UnitTextPacker::view(const QChar *begin, qsizetype size)
@@ -105,53 +86,9 @@ UnitPrivate::Texts UnitTextPacker::pack(const Piece &symbol, const Piece &descri
     return {view(begin, symbolSize), view(descriptionText, descriptionSize), view(synonymsText, synonymsLength)};
 }
 
-#ifdef __SSE2__
-// The ';' among the sixteen bytes at text, or among the first eight.
-static unsigned separatorMask16(const char *text)
-{
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text));
-    return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(';'))));
-}
-
-// The bits set in a mask of sixteen, without a call (x86-64 has no popcnt
-// instruction before its later levels).
-static std::size_t bitCount16(unsigned mask)
-{
-    mask = mask - ((mask >> 1) & 0x5555u);
-    mask = (mask & 0x3333u) + ((mask >> 2) & 0x3333u);
-    mask = (mask + (mask >> 4)) & 0x0f0fu;
-    return (mask + (mask >> 8)) & 0x1fu;
-}
-
-static unsigned separatorMask8(const char *text)
-{
-    const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(text));
-    return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(';')))) & 0xffu;
-}
-#endif
-
-// The blocks as widenedAscii() reads them; the bytes of the last block that
-// the one before it already counted are left out.
 std::size_t UnitTextPacker::nameCount(const Piece &synonyms)
 {
-    const char *const text = synonyms.utf8;
-    const qsizetype size = synonyms.size;
-    std::size_t count = 1;
-#ifdef __SSE2__
-    if (size >= 16) {
-        qsizetype i = 0;
-        for (; i + 16 < size; i += 16)
-            count += bitCount16(separatorMask16(text + i));
-        return count + bitCount16(separatorMask16(text + size - 16) >> (i - (size - 16)));
-    }
-    if (size >= 8) {
-        return count + bitCount16(separatorMask8(text))
-            + bitCount16(separatorMask8(text + size - 8) >> (16 - size));
-    }
-#endif
-    for (qsizetype i = 0; i < size; ++i)
-        count += text[i] == ';';
-    return count;
+    return 1 + std::size_t(std::count(synonyms.utf8, synonyms.utf8 + synonyms.size, ';'));
 }
 
 } // namespace Tesmara

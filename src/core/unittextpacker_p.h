@@ -5,6 +5,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringView>
 
 #include <cstddef>
@@ -72,6 +73,8 @@ private:
     QChar *m_free = nullptr;
     QChar *m_end = nullptr;
     qsizetype m_views = 0;
+    // One for all pieces: stateless, it keeps nothing from one to the next.
+    QStringDecoder m_decoder{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
 };
 
 } // namespace Tesmara

@@ -3,10 +3,7 @@
 #include "currencycategory_p.h"
 #include "currencytable_p.h"
 
-#include "../catalogue/catalogue_p.h"
 #include "../core/localizedstring_p.h"
-#include "../core/unit_p.h"
-#include "../core/unittextpacker_p.h"
 
 #include <QStringList>
 #include <QVarLengthArray>
@@ -160,85 +157,46 @@ QByteArray synonymsContextOf(const CurrencyRow &row)
     return QByteArray(synonymsContextOf(row, buffer));
 }
 
-namespace
+// The row with its texts translated. Its lookup names are the translated
+// synonyms, the code, the sign, the territory's name and the currency's
+// name, in this order; the territory's name, composed at run time, is kept
+// in territory for as long as the source is used.
+static UnitSource sourceOf(const CurrencyRow &row, const CurrencyFormatRow &formats, QString &territory)
 {
-// A currency's lookup names: the translated synonyms, the code, the sign, the
-// territory's name and the currency's name, in this order.
-struct CurrencyTexts {
-    UnitTextPacker::Piece name;
-    UnitTextPacker::Piece names[5];
-    qsizetype nameCount;
-};
-} // namespace
-
-static CurrencyTexts textsOf(const CurrencyRow &row, QString &territory)
-{
+    Q_ASSERT(formats.id == row.id);
     QVarLengthArray<char, 128> context;
     const UnitTextPacker::Piece name = translatedText(CurrencyNameContext, row.name);
-    CurrencyTexts texts{name, {translatedText(synonymsContextOf(row, context), row.synonyms), row.code}, 2};
+    UnitSource unit{row.id,
+                    row.factor,
+                    row.role,
+                    nullptr,
+                    row.code,
+                    name,
+                    {translatedText(synonymsContextOf(row, context), row.synonyms), row.code},
+                    2,
+                    {RealFormatContext, realFormatOf(formats)},
+                    {IntegerFormatContext, formats.singular, formats.plural}};
     if (row.sign)
-        texts.names[texts.nameCount++] = row.sign;
+        unit.names[unit.nameTextCount++] = row.sign;
     if (row.territory != QLocale::AnyTerritory) {
         territory = QLocale::territoryToString(row.territory);
-        texts.names[texts.nameCount++] = territory;
+        unit.names[unit.nameTextCount++] = territory;
     }
-    texts.names[texts.nameCount++] = name;
-    return texts;
+    unit.names[unit.nameTextCount++] = name;
+    return unit;
 }
 
 UnitCategory createCurrencyCategory()
 {
-    auto *data = new CurrencyCategoryPrivate(CurrencyCategory, translated(CurrencyNameText),
-                                             translated(CurrencyDescriptionText));
-    const UnitCategory category = UnitCategoryPrivate::handle(data);
-
-    const LocalizedString symbolFormat =
-        LocalizedString::fromContext(TranslationDomain, CurrencySymbolFormatContext, SymbolFormatText);
-
-    // The texts of every currency first, so that they go into one buffer and
-    // the indexes are made at their final size.
+    auto *category = new CurrencyCategoryPrivate(CurrencyCategory, translated(CurrencyNameText),
+                                                 translated(CurrencyDescriptionText));
     const CurrencyTable &table = currencyTable();
     QVarLengthArray<QString, 64> territories(qsizetype(table.rowCount));
-    QVarLengthArray<CurrencyTexts, 64> texts;
-    texts.reserve(qsizetype(table.rowCount));
-    qsizetype room = 0;
-    qsizetype common = 0;
-    std::size_t names = 0;
-    for (std::size_t i = 0; i < table.rowCount; ++i) {
-        common += table.rows[i].role != Role::Plain;
-        const CurrencyTexts &currency = texts.emplace_back(textsOf(table.rows[i], territories[qsizetype(i)]));
-        qsizetype namesSize = currency.nameCount - 1;
-        for (qsizetype n = 0; n < currency.nameCount; ++n)
-            namesSize += currency.names[n].size;
-        room += UnitTextPacker::room(qsizetype(std::strlen(table.rows[i].code)), currency.name.size, namesSize);
-        names += UnitTextPacker::nameCount(currency.names[0]) + std::size_t(currency.nameCount - 1);
-    }
-    data->reserve(qsizetype(table.rowCount), common, names);
-
-    UnitTextPacker packer(room);
-    UnitBlock block(table.rowCount * (sizeof(UnitPrivate) + alignof(UnitPrivate)));
-    for (std::size_t i = 0; i < table.rowCount; ++i) {
-        const CurrencyRow &row = table.rows[i];
-        const CurrencyFormatRow &formats = table.formats[i];
-        Q_ASSERT(formats.id == row.id);
-        const CurrencyTexts &currency = texts[qsizetype(i)];
-        const Unit unit = UnitPrivate::handle(new (block) UnitPrivate(
-            {CurrencyCategory, row.id, row.factor,
-             packer.pack(row.code, currency.name, currency.names, currency.nameCount), symbolFormat,
-             {RealFormatContext, realFormatOf(formats)}, {IntegerFormatContext, formats.singular, formats.plural}}));
-        switch (row.role) {
-        case Role::Default:
-            data->addDefaultUnit(unit);
-            break;
-        case Role::Common:
-            data->addCommonUnit(unit);
-            break;
-        case Role::Plain:
-            data->addUnit(unit);
-            break;
-        }
-    }
-    return category;
+    QVarLengthArray<UnitSource, 64> units;
+    units.reserve(qsizetype(table.rowCount));
+    for (std::size_t i = 0; i < table.rowCount; ++i)
+        units.append(sourceOf(table.rows[i], table.formats[i], territories[qsizetype(i)]));
+    return buildCategory(category, CurrencySymbolFormatContext, units.constData(), units.size());
 }
 
 } // namespace Tesmara

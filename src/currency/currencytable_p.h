@@ -1,12 +1,13 @@
 // The currency catalogue as data: one row per currency with its code, fixed
 // factor, role, name, lookup texts and territory, and a second table with the
-// formats. Tools walk both tables to collect the translatable texts.
+// formats, and the builder of the category from them. Tools walk both tables
+// to collect the translatable texts.
 #pragma once
 
 #include <tesmara/ids.h>
 #include <tesmara/unitcategory.h>
 
-#include "../catalogue/catalogue_p.h"
+#include "../core/categorybuilder_p.h"
 
 #include <QByteArray>
 #include <QLocale>
@@ -42,6 +43,9 @@ struct CurrencyTable {
 };
 
 const CurrencyTable &currencyTable();
+
+// Builds the category from the table, translating its texts now.
+UnitCategory createCurrencyCategory();
 
 // The message contexts and the category's untranslated texts.
 inline constexpr char CurrencyNameText[] = "Currency";

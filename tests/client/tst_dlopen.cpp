@@ -14,10 +14,10 @@
 namespace
 {
 
-using Convert = int (*)(const char *localeDir, char *text, int size);
+using Convert = int (*)(char *text, int size);
 
 constexpr int Rounds = 4;
-constexpr const char *Expected = "3,10686 Meilen";
+constexpr const char *Expected = "3,10686 Meilen, Länge";
 
 bool runRound(int round)
 {
@@ -36,7 +36,7 @@ bool runRound(int round)
     // nothing keeps the library loaded.
     char text[128] = {};
     int length = -1;
-    std::thread worker([&] { length = convert(TESMARA_BUILD_LOCALEDIR, text, int(sizeof text)); });
+    std::thread worker([&] { length = convert(text, int(sizeof text)); });
     worker.join();
     const bool converted = length >= 0 && std::strcmp(text, Expected) == 0;
     if (!converted)

@@ -40,7 +40,9 @@ void TestFormatting::toString_data()
     QTest::newRow("whole, singular") << 1.0 << 0 << 'g' << -1 << QChar(' ') << "1 kilometer";
     QTest::newRow("zero is plural") << 0.0 << 0 << 'g' << 0 << QChar(' ') << "0 kilometers";
     QTest::newRow("minus zero takes the integer path") << -0.0 << 0 << 'g' << 0 << QChar(' ') << "0 kilometers";
-    QTest::newRow("negative whole") << -1.0 << 0 << 'g' << 0 << QChar(' ') << "-1 kilometers";
+    QTest::newRow("negative one") << -1.0 << 0 << 'g' << 0 << QChar(' ') << "-1 kilometer";
+    QTest::newRow("negative whole") << -2.0 << 0 << 'g' << 0 << QChar(' ') << "-2 kilometers";
+    QTest::newRow("most negative") << -2147483648.0 << 0 << 'g' << 0 << QChar(' ') << "-2147483648 kilometers";
     QTest::newRow("lowest int32") << -2147483648.0 << 0 << 'g' << 0 << QChar(' ') << "-2147483648 kilometers";
     QTest::newRow("highest int32") << 2147483647.0 << 0 << 'g' << 0 << QChar(' ') << "2147483647 kilometers";
     QTest::newRow("width and fill ignored for whole amounts")

@@ -87,8 +87,8 @@ private Q_SLOTS:
     void firstFormattingRace();
 };
 
-// ASCII is widened in blocks of eight and sixteen bytes, the last one
-// overlapping; any other byte sends the whole text to the decoder.
+// Texts of every length around the sizes a vectorised decoder works in, ASCII
+// and not, valid and not, packed one after the other.
 void TestUnitStorage::packedTexts_data()
 {
     QTest::addColumn<QByteArray>("symbol");
@@ -297,12 +297,12 @@ void TestUnitStorage::formatsMadeAtFirstUse()
 void TestUnitStorage::firstFormattingRace()
 {
     // The texts from a category of its own, so that the raced units are new.
-    const UnitCategory reference = createLengthCategory();
+    const UnitCategory reference = buildCategory(lengthTable);
     QStringList expected;
     for (const Unit &unit : reference.units())
         expected << unit.toString(1, 0, 'g', 0) << unit.toString(2, 0, 'g', 0) << unit.toString(2.5);
 
-    const UnitCategory raced = createLengthCategory();
+    const UnitCategory raced = buildCategory(lengthTable);
     constexpr int threadCount = 8;
     std::atomic<int> waiting{threadCount};
     std::vector<QStringList> written(threadCount);

@@ -3,8 +3,8 @@
 // the wait for update jobs.
 #pragma once
 
-#include "catalogue/catalogue_p.h"
 #include "currency/currencycategory_p.h"
+#include "currency/currencytable_p.h"
 
 #include <tesmara/unitcategory.h>
 #include <tesmara/updatejob.h>

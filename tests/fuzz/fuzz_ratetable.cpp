@@ -5,9 +5,9 @@
 // agree with the reader.
 #include "fuzztargets.h"
 
-#include "catalogue/catalogue_p.h"
 #include "core/unit_p.h"
 #include "currency/currencycategory_p.h"
+#include "currency/currencytable_p.h"
 
 #include <tesmara/unitcategory.h>
 

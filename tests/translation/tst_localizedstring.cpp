@@ -145,7 +145,7 @@ void LocalizedStringTest::plurals_data()
     QTest::newRow("one hour") << time << hour << hours << 1 << u"1 Stunde"_qs << u"1 hour"_qs;
     QTest::newRow("two hours") << time << hour << hours << 2 << u"2 Stunden"_qs << u"2 hours"_qs;
     QTest::newRow("no hours") << time << hour << hours << 0 << u"0 Stunden"_qs << u"0 hours"_qs;
-    QTest::newRow("minus one hour") << time << hour << hours << -1 << u"-1 Stunden"_qs << u"-1 hours"_qs;
+    QTest::newRow("minus one hour") << time << hour << hours << -1 << u"-1 Stunde"_qs << u"-1 hour"_qs;
     QTest::newRow("many hours, no grouping")
         << time << hour << hours << 1234567 << u"1234567 Stunden"_qs << u"1234567 hours"_qs;
     QTest::newRow("one day, no context") << QByteArray() << QByteArray("%1 day") << QByteArray("%1 days") << 1

@@ -1,7 +1,6 @@
-#include "untranslatedtexts_p.h"
+#include "../core/untranslatedtexts_p.h"
 
-#include "catalogue_p.h"
-
+#include "../catalogue/catalogue_p.h"
 #include "../currency/currencytable_p.h"
 
 namespace Tesmara

@@ -1,5 +1,6 @@
 // The catalogue's texts before translation, found by id in its tables: stable
-// names for clients that write files or talk to other programs.
+// names for clients that write files or talk to other programs. The registry,
+// which knows every table, defines them.
 #pragma once
 
 #include <tesmara/ids.h>

@@ -1,0 +1,34 @@
+# Fails when a file under src/ includes from a folder that it may not use:
+# the core includes nothing of the folders above it; the catalogue and the
+# currency category include the core only, not each other; the query reader
+# reads through the core alone; only the registry includes them all. Includes are matched with or without a leading "../".
+#
+#   cmake -DSOURCE_DIR=<source>/src -P check-include-layers.cmake
+if(NOT IS_DIRECTORY "${SOURCE_DIR}/core")
+    message(FATAL_ERROR "SOURCE_DIR must name the src folder; it is \"${SOURCE_DIR}\"")
+endif()
+
+# Each folder with the folders it must not include.
+set(forbidden_core catalogue currency network query registry)
+set(forbidden_catalogue currency network query registry)
+set(forbidden_currency catalogue query registry)
+set(forbidden_network catalogue query registry)
+set(forbidden_query catalogue currency network registry)
+
+set(violations "")
+foreach(folder core catalogue currency network query)
+    string(JOIN "|" higher ${forbidden_${folder}})
+    set(include_of_higher "^[ \t]*#[ \t]*include[ \t]*[\"<](\\.\\./)*(${higher})/")
+    file(GLOB_RECURSE sources "${SOURCE_DIR}/${folder}/*.cpp" "${SOURCE_DIR}/${folder}/*.h")
+    foreach(source ${sources})
+        file(STRINGS "${source}" lines REGEX "${include_of_higher}")
+        foreach(line ${lines})
+            file(RELATIVE_PATH name "${SOURCE_DIR}" "${source}")
+            string(APPEND violations "\n  src/${name}: ${line}")
+        endforeach()
+    endforeach()
+endforeach()
+
+if(violations)
+    message(FATAL_ERROR "Includes from a folder that is not below the including one:${violations}")
+endif()
