@@ -67,7 +67,9 @@ void FilterAllUnits(benchmark::State &state)
 {
     const QStringList prefixes = prefixesOfLength(int(state.range(0)));
     Quick::UnitModel model;
-    // The reader's names are built at the first completion, before the clock runs.
+    // The rows are made when first read, the reader's names at the first
+    // completion: both before the clock runs.
+    benchmark::DoNotOptimize(model.rowCount());
     model.setFilterText(QStringLiteral("k"));
     qsizetype next = 0;
     const Clock::time_point start = Clock::now();

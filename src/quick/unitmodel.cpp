@@ -12,7 +12,6 @@ UnitModel::UnitModel(QObject *parent)
     : QAbstractListModel(parent)
 {
     connect(new LanguageWatch(this), &LanguageWatch::changed, this, &UnitModel::announceNewTexts);
-    loadUnits();
 }
 
 int UnitModel::categoryId() const
@@ -25,7 +24,7 @@ void UnitModel::setCategoryId(int categoryId)
     if (categoryId == m_categoryId)
         return;
     m_categoryId = categoryId;
-    loadUnits();
+    reload();
     Q_EMIT categoryIdChanged();
 }
 
@@ -39,20 +38,20 @@ void UnitModel::setFilterText(const QString &text)
     if (text == m_filterText)
         return;
     m_filterText = text;
-    applyFilter();
+    refilter();
     Q_EMIT filterTextChanged();
 }
 
 int UnitModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_shown.size());
+    return parent.isValid() ? 0 : int(shown().size());
 }
 
 QVariant UnitModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return QVariant();
-    const Row &row = m_units.at(m_shown.at(index.row()));
+    const Row &row = m_units.at(shown().at(index.row()));
     switch (role) {
     case UnitIdRole:
         return int(row.unit.id());
@@ -80,28 +79,23 @@ QHash<int, QByteArray> UnitModel::roleNames() const
 
 int UnitModel::indexOfUnit(int unitId) const
 {
-    for (qsizetype row = 0; row < m_shown.size(); ++row) {
-        if (m_units.at(m_shown.at(row)).unit.id() == unitId)
+    const QList<int> &rows = shown();
+    for (qsizetype row = 0; row < rows.size(); ++row) {
+        if (m_units.at(rows.at(row)).unit.id() == unitId)
             return int(row);
     }
     return -1;
 }
 
-void UnitModel::classBegin()
+const QList<int> &UnitModel::shown() const
 {
-    m_deferred = true;
+    if (!m_loaded)
+        load();
+    return m_shown;
 }
 
-void UnitModel::componentComplete()
+void UnitModel::load() const
 {
-    m_deferred = false;
-    loadUnits();
-}
-
-void UnitModel::loadUnits()
-{
-    if (m_deferred)
-        return;
     const Tesmara::Converter converter;
     const QList<UnitCategory> categories =
         m_categoryId == -1 ? converter.categories() : QList<UnitCategory>{converter.category(CategoryId(m_categoryId))};
@@ -122,25 +116,38 @@ void UnitModel::loadUnits()
     for (const Row &row : std::as_const(m_units))
         units.append(row.unit);
     m_filter = UnitFilter(units);
-    applyFilter();
+    m_shown = m_filter.matching(m_filterText);
+    m_loaded = true;
 }
 
-void UnitModel::applyFilter()
+void UnitModel::reload()
 {
-    if (m_deferred)
+    if (!m_loaded)
         return;
-    const int countBefore = rowCount();
+    const qsizetype countBefore = m_shown.size();
+    beginResetModel();
+    load();
+    endResetModel();
+    if (m_shown.size() != countBefore)
+        Q_EMIT countChanged();
+}
+
+void UnitModel::refilter()
+{
+    if (!m_loaded)
+        return;
+    const qsizetype countBefore = m_shown.size();
     beginResetModel();
     m_shown = m_filter.matching(m_filterText);
     endResetModel();
-    if (rowCount() != countBefore)
+    if (m_shown.size() != countBefore)
         Q_EMIT countChanged();
 }
 
 void UnitModel::announceNewTexts()
 {
-    if (!m_shown.isEmpty())
-        // Naming no roles announces all of them.
+    // Naming no roles announces all of them.
+    if (m_loaded && !m_shown.isEmpty())
         Q_EMIT dataChanged(index(0), index(rowCount() - 1));
 }
 

@@ -8,7 +8,6 @@
 
 #include <QAbstractListModel>
 #include <QList>
-#include <QQmlParserStatus>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -39,11 +38,10 @@ namespace Tesmara::Quick
  * }
  * @endcode
  */
-class UnitModel : public QAbstractListModel, public QQmlParserStatus
+class UnitModel : public QAbstractListModel
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
     /** The id of the category whose units are listed; -1 (the default) for every category. */
     Q_PROPERTY(int categoryId READ categoryId WRITE setCategoryId NOTIFY categoryIdChanged)
     /** The typed text that the listed units' names begin with; empty lists them all. */
@@ -85,11 +83,6 @@ public:
     /** The row of the unit with id @p unitId after the filter; -1 when it is not listed. */
     Q_INVOKABLE int indexOfUnit(int unitId) const;
 
-    /** @private Defers building the rows until QML has set every property. */
-    void classBegin() override;
-    /** @private Builds the rows with the properties that QML has set. */
-    void componentComplete() override;
-
 Q_SIGNALS:
     /** The category changed. */
     void categoryIdChanged();
@@ -104,17 +97,21 @@ private:
         bool common;
     };
 
-    void loadUnits();
-    void applyFilter();
+    // The rows are made when they are first asked for, so that the
+    // properties that QML sets at creation make them once.
+    const QList<int> &shown() const;
+    void load() const;
+    void reload();
+    void refilter();
     void announceNewTexts();
 
     int m_categoryId = -1;
     QString m_filterText;
-    bool m_deferred = false;
-    QList<Row> m_units;
-    UnitFilter m_filter;
+    mutable bool m_loaded = false;
+    mutable QList<Row> m_units;
+    mutable UnitFilter m_filter;
     // Positions in m_units of the rows after the filter.
-    QList<int> m_shown;
+    mutable QList<int> m_shown;
 };
 
 } // namespace Tesmara::Quick
