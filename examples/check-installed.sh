@@ -3,8 +3,9 @@
 # each part landed, moves the install to another folder, then builds the
 # example client against the moved install twice, with CMake's
 # find_package(Tesmara6) and with pkg-config tesmara6, and runs both and the
-# installed command, in English and in German; with the QML module, the
-# example app imports the moved module. What it prints must be what the
+# installed command, in English and in German; checks that every translation
+# catalogue is installed; with the QML module, the example app imports the
+# moved module. What it prints must be what the
 # README shows (for a build configured with the default prefix); it fails on
 # any difference.
 #
@@ -53,6 +54,18 @@ installed headers 'include/tesmara/converter.h'
 installed "CMake package" '*/cmake/Tesmara6/Tesmara6Config.cmake'
 installed "pkg-config file" '*/pkgconfig/tesmara6.pc'
 installed command 'bin/tesmara'
+# Every catalogue of po/, the library's and the command's, a language with a
+# territory (pt_BR) under that name.
+languages=()
+for catalogue in po/*.po; do
+    language=$(basename "$catalogue" .po)
+    for domain in tesmara6 tesmara; do
+        [ -f "$prefix/share/locale/$language/LC_MESSAGES/$domain.mo" ] \
+            || { echo "check-installed: the $language catalogue of $domain is not installed" >&2; exit 1; }
+    done
+    languages+=("$language")
+done
+say "catalogues: ${languages[*]}"
 qml_module=
 if [ -f "$build/qml/Tesmara/qmldir" ]; then
     installed "QML module" '*/qml/Tesmara/qmldir'

@@ -453,7 +453,7 @@ void TestQuery::handles()
     QCOMPARE(mismatch.unitName(), QStringLiteral("km"));
     QVERIFY(mismatch.target().isNull());
 
-    Query reader(QLocale(QLocale::German));
+    Query reader{QLocale(QLocale::German)};
     const Query other = std::move(reader);
     QCOMPARE(other.locale(), QLocale(QLocale::German));
     QCOMPARE(reader.locale(), QLocale());

@@ -81,6 +81,8 @@ private Q_SLOTS:
     void translated();
     void translatedMessages_data();
     void translatedMessages();
+    void shippedLanguages_data();
+    void shippedLanguages();
     void currencyConversions_data();
     void currencyConversions();
     void updateRates_data();
@@ -733,6 +735,115 @@ void TestCommand::translatedMessages()
     QVERIFY2(result.out.contains(expectedOut), qPrintable(result.out));
     QCOMPARE(result.err, expectedErr);
     QCOMPARE(result.status, expectedStatus);
+}
+
+void TestCommand::shippedLanguages_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("expectedOut");
+
+    // A conversion by the language's own names, and the listing of a category
+    // found by its translated name; French, Polish and Russian join amount and
+    // unit with a no-break space.
+    const struct {
+        const char *language;
+        QStringList conversion;
+        const char16_t *converted;
+        const char16_t *category;
+        const char16_t *listing;
+    } rows[] = {
+        {"de", {"5", "Kilometer", "Meilen"}, u"3.10686 Meilen\n", u"Wärmestromdichte",
+          u"   ID  SYMBOL      NAME                           ROLLE         SUCHNAMEN\n"
+          u"19000  W/m²        Watt pro Quadratmeter          Standard      W/m2, W/m^2, "
+          u"Watt pro Quadratmeter, watt per square meter\n"
+          u"19001  Btu/hr/ft²  BTU pro Stunde und Quadratfuß  gebräuchlich  BTU pro Stunde und Quadratfuss, "
+          u"BTU pro Stunde und Quadratfuß, Btu/ft2/hr, Btu/ft^2/hr, Btu/hr/ft2, Btu/hr/ft^2, "
+          u"btu per hour per square foot\n"},
+        {"fr", {"5", "kilomètres", "milles"}, u"3.10686\u00a0milles\n", u"Densité de flux thermique",
+          u"   ID  SYMBOLE     NOM                              RÔLE      NOMS RECONNUS\n"
+          u"19000  W/m²        watts par mètre carré            défaut    W/m2, W/m^2, "
+          u"watt par metre carre, watt par mètre carré, watt per square meter, watts par metre carre, "
+          u"watts par mètre carré\n"
+          u"19001  Btu/hr/ft²  BTU par heure et par pied carré  courante  BTU par heure et par pied carre, "
+          u"BTU par heure et par pied carré, Btu/ft2/hr, Btu/ft^2/hr, Btu/hr/ft2, Btu/hr/ft^2, "
+          u"btu per hour per square foot\n"},
+        {"es", {"5", "kilómetros", "millas"}, u"3.10686 millas\n", u"Densidad de flujo térmico",
+          u"   ID  SÍMBOLO     NOMBRE                         FUNCIÓN         NOMBRES RECONOCIDOS\n"
+          u"19000  W/m²        vatios por metro cuadrado      predeterminada  W/m2, W/m^2, "
+          u"vatio por metro cuadrado, vatios por metro cuadrado, watt per square meter\n"
+          u"19001  Btu/hr/ft²  BTU por hora por pie cuadrado  habitual        BTU por hora por pie cuadrado, "
+          u"Btu/ft2/hr, Btu/ft^2/hr, Btu/hr/ft2, Btu/hr/ft^2, btu per hour per square foot\n"},
+        {"it", {"5", "chilometri", "miglia"}, u"3.10686 miglia\n", u"Densità di flusso termico",
+          u"   ID  SIMBOLO     NOME                            RUOLO        NOMI RICONOSCIUTI\n"
+          u"19000  W/m²        watt per metro quadrato         predefinita  W/m2, W/m^2, "
+          u"watt per metro quadrato, watt per square meter\n"
+          u"19001  Btu/hr/ft²  BTU per ora per piede quadrato  comune       BTU per ora per piede quadrato, "
+          u"Btu/ft2/hr, Btu/ft^2/hr, Btu/hr/ft2, Btu/hr/ft^2, btu per hour per square foot\n"},
+        {"pt_BR", {"5", "quilômetros", "milhas"}, u"3.10686 milhas\n", u"Densidade de fluxo térmico",
+          u"   ID  SÍMBOLO     NOME                          FUNÇÃO  NOMES RECONHECIDOS\n"
+          u"19000  W/m²        watts por metro quadrado      padrão  W/m2, W/m^2, watt per square meter, "
+          u"watt por metro quadrado, watts por metro quadrado\n"
+          u"19001  Btu/hr/ft²  BTU por hora por pé quadrado  comum   BTU por hora por pe quadrado, "
+          u"BTU por hora por pé quadrado, Btu/ft2/hr, Btu/ft^2/hr, Btu/hr/ft2, Btu/hr/ft^2, "
+          u"btu per hour per square foot\n"},
+        {"nl", {"5", "kilometer", "mijl"}, u"3.10686 mijl\n", u"Warmtestroomdichtheid",
+          u"   ID  SYMBOOL     NAAM                            ROL        HERKENDE NAMEN\n"
+          u"19000  W/m²        watt per vierkante meter        standaard  W/m2, W/m^2, "
+          u"watt per square meter, watt per vierkante meter\n"
+          u"19001  Btu/hr/ft²  BTU per uur per vierkante voet  gangbaar   BTU per uur per vierkante voet, "
+          u"Btu/ft2/hr, Btu/ft^2/hr, Btu/hr/ft2, Btu/hr/ft^2, btu per hour per square foot\n"},
+        // A fraction takes the genitive singular.
+        {"pl", {"5", "kilometrów", "mile"}, u"3.10686\u00a0mili\n", u"Gęstość strumienia ciepła",
+          u"   ID  SYMBOL      NAZWA                               ROLA       ROZPOZNAWANE NAZWY\n"
+          u"19000  W/m²        waty na metr kwadratowy             domyślna   W/m2, W/m^2, "
+          u"wat na metr kwadratowy, wata na metr kwadratowy, watow na metr kwadratowy, "
+          u"watt per square meter, waty na metr kwadratowy, watów na metr kwadratowy\n"
+          u"19001  Btu/hr/ft²  BTU na godzinę na stopę kwadratową  popularna  BTU na godzine na stope kwadratowa, "
+          u"BTU na godzinę na stopę kwadratową, Btu/ft2/hr, Btu/ft^2/hr, Btu/hr/ft2, Btu/hr/ft^2, "
+          u"btu per hour per square foot\n"},
+        {"ru", {"5", "километров", "миль"}, u"3.10686\u00a0мили\n", u"Плотность теплового потока",
+          u"   ID  ОБОЗНАЧЕНИЕ  НАЗВАНИЕ                     РОЛЬ              РАСПОЗНАВАЕМЫЕ НАЗВАНИЯ\n"
+          u"19000  Вт/м²        ватты на квадратный метр     по умолчанию      W/m2, W/m^2, "
+          u"watt per square meter, Вт/м², ватт на квадратный метр, ватта на квадратный метр, "
+          u"ватты на квадратный метр\n"
+          u"19001  Btu/hr/ft²   BTU в час на квадратный фут  распространённая  BTU в час на квадратный фут, "
+          u"Btu/ft2/hr, Btu/ft^2/hr, Btu/hr/ft2, Btu/hr/ft^2, btu per hour per square foot\n"},
+        // Japanese and Chinese characters take two columns of a terminal.
+        {"ja", {"5", "キロメートル", "マイル"}, u"3.10686マイル\n", u"熱流束密度",
+          u"   ID  記号        名前                   区分      認識される名前\n"
+          u"19000  W/m²        ワット毎平方メートル   既定      W/m2, W/m^2, watt per square meter, ワット毎平方メートル\n"
+          u"19001  Btu/hr/ft²  BTU毎時毎平方フィート  よく使う  BTU毎時毎平方フィート, Btu/ft2/hr, Btu/ft^2/hr, Btu/hr/ft2, "
+          u"Btu/hr/ft^2, btu per hour per square foot\n"},
+        {"zh_CN", {"5", "公里", "英里"}, u"3.10686英里\n", u"热流密度",
+          u"   ID  符号        名称                    类型  可识别的名称\n"
+          u"19000  W/m²        瓦特每平方米            默认  W/m2, W/m^2, watt per square meter, 瓦每平方米, 瓦特每平方米\n"
+          u"19001  Btu/hr/ft²  英热单位每小时平方英尺  常用  Btu/ft2/hr, Btu/ft^2/hr, Btu/hr/ft2, Btu/hr/ft^2, "
+          u"btu per hour per square foot, 英热单位每小时平方英尺\n"},
+    };
+    for (const auto &row : rows) {
+        const QString language = QLatin1String(row.language);
+        QTest::addRow("%s conversion", row.language) << language << row.conversion << QString::fromUtf16(row.converted);
+        QTest::addRow("%s listing", row.language)
+            << language << QStringList{QStringLiteral("--units"), QString::fromUtf16(row.category)}
+            << QString::fromUtf16(row.listing);
+    }
+}
+
+// The shipped catalogues as the build compiles them, under LANGUAGE.
+void TestCommand::shippedLanguages()
+{
+    QFETCH(QString, language);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, expectedOut);
+
+    const Run result = run(QStringLiteral(TESMARA_TESTING_COMMAND), arguments,
+                           {QStringLiteral("-LC_ALL"), QStringLiteral("-LC_MESSAGES"), QStringLiteral("LANG=C.UTF-8"),
+                            QStringLiteral("LANGUAGE=") + language,
+                            QStringLiteral("TESMARA_TEST_LOCALEDIR=" TESMARA_BUILD_LOCALEDIR)});
+    QCOMPARE(result.out, expectedOut);
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.status, 0);
 }
 
 void TestCommand::currencyConversions_data()

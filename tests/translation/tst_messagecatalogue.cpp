@@ -3,10 +3,13 @@
 // gives it outside one, whatever the language list, the layout of the
 // catalogue folders, the byte order, the charset or the state of the files.
 //
-// The catalogues are compiled by the build with msgfmt from the shipped
-// po/de.po and po/fr.po and from the test's own de.po and partial-de.po;
-// the damaged ones are made here. Which of the two readers answered shows in the pointer: gettext hands
-// out its own copy of a file, the batch's reader its copy.
+// The catalogues are every shipped one as the build compiles it, variants
+// that msgfmt compiles from po/de.po and po/fr.po and from the test's own de.po
+// and partial-de.po; the damaged ones are made here. Which of the two readers
+// answered shows in the pointer: gettext hands out its own copy of a file, the
+// batch's reader its copy.
+#include "namedlocale.h"
+
 #include "core/localizedstring_p.h"
 #include "core/messagecatalogue_p.h"
 
@@ -31,6 +34,18 @@ namespace
 QString storePath(const QString &store, const QString &variant)
 {
     return store + u'/' + variant + u".mo"_qs;
+}
+
+// The languages of po/, such as de and pt_BR.
+QStringList shippedLanguages()
+{
+    return QStringLiteral(TESMARA_SHIPPED_LANGUAGES).split(u' ', Qt::SkipEmptyParts);
+}
+
+// Those named with a territory, which gettext finds only under that name.
+QStringList languagesWithTerritory()
+{
+    return shippedLanguages().filter(QStringLiteral("_"));
 }
 
 QByteArray contentsOf(const QString &path)
@@ -117,6 +132,8 @@ private slots:
 
     void batchReadsAsGettext_data();
     void batchReadsAsGettext();
+    void localeWithTerritory_data();
+    void localeWithTerritory();
     void relativeFolder();
     void headerOfAnotherFileFallsBack();
     void batchesInThreads();
@@ -128,25 +145,40 @@ private:
     // A fresh folder holding each "folder=variant" catalogue as <folder>/LC_MESSAGES/tesmara6.mo.
     QString layOut(const QStringList &layout);
     // Every text of the layout's catalogues through a batch and through gettext
-    // alone, with the folder bound by its absolute or its relative path.
-    void compareBatch(const QStringList &layout, const QByteArray &languages, Direct direct, bool relative);
+    // alone in the locale given, with the folder bound by its absolute or its
+    // relative path.
+    void compareBatch(const QStringList &layout, const QByteArray &languages, Direct direct, bool relative,
+                      const char *locale = "C.UTF-8");
 
     QTemporaryDir m_store;
+    QTemporaryDir m_locales;
     std::unique_ptr<QTemporaryDir> m_folder;
 };
 
 void MessageCatalogueTest::initTestCase()
 {
     QVERIFY(m_store.isValid());
-    // Compiled by the build: the shipped catalogues as they are, without a
-    // hash table, big-endian; partial-de.po; de.po converted to Latin-1,
-    // which gettext converts back for its UTF-8 callers; de.po as it is and
-    // big-endian without a hash table, small enough to damage at every byte.
+    // Compiled by the build: every shipped catalogue as it is, the German and
+    // French ones also without a hash table and big-endian; partial-de.po;
+    // de.po converted to Latin-1, which gettext converts back for its UTF-8
+    // callers; de.po as it is and big-endian without a hash table, small
+    // enough to damage at every byte.
+    QVERIFY(shippedLanguages().contains(u"de"_qs) && shippedLanguages().contains(u"fr"_qs));
+    for (const QString &language : shippedLanguages()) {
+        const QString file = QStringLiteral(TESMARA_BUILD_LOCALEDIR "/%1/LC_MESSAGES/tesmara6.mo").arg(language);
+        QVERIFY2(QFile::copy(file, variant(language)), qPrintable(file));
+    }
     const QDir compiled(QStringLiteral(TESMARA_TEST_CATALOGUES));
-    for (const char *name : {"de", "de-no-hash", "de-big-endian", "fr", "fr-big-endian-no-hash", "partial", "latin1",
-                             "small", "small-big-endian-no-hash"}) {
+    for (const char *name : {"de-no-hash", "de-big-endian", "fr-big-endian-no-hash", "partial", "latin1", "small",
+                             "small-big-endian-no-hash"}) {
         const QString file = QLatin1String(name) + u".mo"_qs;
         QVERIFY2(QFile::copy(compiled.filePath(file), variant(QLatin1String(name))), name);
+    }
+    // The locales that a user's LANG names with those territories.
+    QVERIFY(m_locales.isValid());
+    for (const QString &language : languagesWithTerritory()) {
+        const QString failure = makeNamedLocale(m_locales.path(), language);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
     // Damaged copies that gettext reads without harm: too short for a
@@ -184,9 +216,20 @@ void MessageCatalogueTest::batchReadsAsGettext_data()
     // Which of the translations found the batch reads itself.
     QTest::addColumn<Direct>("direct");
 
+    for (const QString &language : shippedLanguages())
+        QTest::newRow(qPrintable(language)) << QStringList{language + u'=' + language} << language.toLatin1()
+                                            << Direct::All;
+    for (const QString &language : languagesWithTerritory()) {
+        const QString bare = language.section(u'_', 0, 0);
+        QTest::addRow("%s.UTF-8 finds %s", qPrintable(language), qPrintable(language))
+            << QStringList{language + u'=' + language} << (language + u".UTF-8"_qs).toLatin1() << Direct::All;
+        QTest::addRow("%s takes %s before %s", qPrintable(language), qPrintable(language), qPrintable(bare))
+            << QStringList{bare + u"=partial"_qs, language + u'=' + language} << language.toLatin1() << Direct::All;
+        // gettext never looks below the name it is given.
+        QTest::addRow("%s does not find %s", qPrintable(bare), qPrintable(language))
+            << QStringList{language + u'=' + language} << bare.toLatin1() << Direct::None;
+    }
     const QByteArray german("de"), french("fr");
-    QTest::newRow("German") << QStringList{u"de=de"_qs} << german << Direct::All;
-    QTest::newRow("French") << QStringList{u"fr=fr"_qs} << french << Direct::All;
     QTest::newRow("German without hash table") << QStringList{u"de=de-no-hash"_qs} << german << Direct::All;
     QTest::newRow("German big-endian") << QStringList{u"de=de-big-endian"_qs} << german << Direct::All;
     QTest::newRow("French big-endian without hash table")
@@ -238,6 +281,27 @@ void MessageCatalogueTest::batchReadsAsGettext()
     compareBatch(layout, languages, direct, false);
 }
 
+void MessageCatalogueTest::localeWithTerritory_data()
+{
+    QTest::addColumn<QStringList>("layout");
+
+    for (const QString &language : languagesWithTerritory()) {
+        QTest::addRow("in %s.UTF-8", qPrintable(language)) << QStringList{language + u'=' + language};
+        QTest::addRow("in %s.UTF-8, %s before %s", qPrintable(language), qPrintable(language),
+                      qPrintable(language.section(u'_', 0, 0)))
+            << QStringList{language.section(u'_', 0, 0) + u"=partial"_qs, language + u'=' + language};
+    }
+}
+
+// Without LANGUAGE the list is the LC_MESSAGES locale, as a user's LANG sets it.
+void MessageCatalogueTest::localeWithTerritory()
+{
+    QFETCH(QStringList, layout);
+
+    const QByteArray locale = layout.last().section(u'=', 0, 0).toLatin1() + ".UTF-8";
+    compareBatch(layout, QByteArray(), Direct::All, false, locale.constData());
+}
+
 // glibc finds a relative folder below the working directory, at each lookup.
 void MessageCatalogueTest::relativeFolder()
 {
@@ -247,7 +311,7 @@ void MessageCatalogueTest::relativeFolder()
 }
 
 void MessageCatalogueTest::compareBatch(const QStringList &layout, const QByteArray &languages, Direct direct,
-                                        bool relative)
+                                        bool relative, const char *locale)
 {
     QString folder = layOut(layout);
     QVERIFY(!folder.isEmpty());
@@ -259,7 +323,7 @@ void MessageCatalogueTest::compareBatch(const QStringList &layout, const QByteAr
     for (const QString &entry : layout)
         keys += keysOf(contentsOf(variant(entry.section(u'=', 1))));
 
-    std::setlocale(LC_ALL, "C.UTF-8");
+    QVERIFY2(std::setlocale(LC_ALL, locale), locale);
     qputenv("LANGUAGE", languages);
     bindTranslationDirectory(QFile::encodeName(folder));
     const Answers gettext = translations(keys);

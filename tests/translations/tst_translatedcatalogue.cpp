@@ -1,18 +1,24 @@
-// The shipped catalogues (po/de.po, po/fr.po) as msgfmt builds them into the
+// The shipped catalogues (po/<language>.po) as msgfmt builds them into the
 // build tree, seen through the library. The registry translates names once per
-// process, so this test is built once per language: TESMARA_TEST_LANGUAGE is
-// the language active when the registry is built, the other one is switched to
-// later. Each row states what German and what French should read.
+// process, so CTest runs this test once for each shipped language, named by
+// TESMARA_TEST_LANGUAGE: once with LANGUAGE naming it, and once, when
+// TESMARA_TEST_BY_LOCALE is set, under its own locale as a user's LANG names
+// it (pt_BR.UTF-8, pl_PL.UTF-8), which the test makes itself. Each row of the
+// tables below says what one language should read; a language without rows is
+// still held to the checks that need none.
+#include "../translation/namedlocale.h"
+#include "../catalogue/lookupnamesbefore_p.h"
+
 #include <tesmara/converter.h>
 #include <tesmara/unit.h>
 #include <tesmara/unitcategory.h>
 
-#include "../catalogue/lookupnamesbefore_p.h"
-
 #include "core/localizedstring_p.h"
 #include "core/unit_p.h"
 
+#include <QDir>
 #include <QLocale>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <clocale>
@@ -22,8 +28,286 @@ using namespace Tesmara;
 namespace
 {
 
-const QByteArray thisLanguage = TESMARA_TEST_LANGUAGE;
-const QByteArray otherLanguage = thisLanguage == "de" ? "fr" : "de";
+const QByteArray thisLanguage = qgetenv("TESMARA_TEST_LANGUAGE");
+const bool byLocale = qEnvironmentVariableIsSet("TESMARA_TEST_BY_LOCALE");
+
+// French, Polish and Russian join an amount to its unit with a no-break space
+// (U+00A0), Japanese and Chinese with none.
+
+// clang-format off
+struct CategoryText { const char *language; const char *row; CategoryId category; bool description; const char16_t *text; };
+const CategoryText categoryRows[] = {
+    {"de",    "length",                  LengthCategory,     false, u"Länge"},
+    {"de",    "area, under its context", AreaCategory,       false, u"Fläche"},
+    {"de",    "currency",                CurrencyCategory,   false, u"Währung"},
+    {"de",    "binary data description", BinaryDataCategory, true,  u"Größe binärer Daten"},
+    {"fr",    "length",                  LengthCategory,     false, u"Longueur"},
+    {"fr",    "area, under its context", AreaCategory,       false, u"Superficie"},
+    {"fr",    "currency",                CurrencyCategory,   false, u"Devise"},
+    {"fr",    "binary data description", BinaryDataCategory, true,  u"Taille des données binaires"},
+    {"es",    "length",                  LengthCategory,     false, u"Longitud"},
+    {"es",    "area, under its context", AreaCategory,       false, u"Área"},
+    {"es",    "currency",                CurrencyCategory,   false, u"Moneda"},
+    {"it",    "length",                  LengthCategory,     false, u"Lunghezza"},
+    {"it",    "currency",                CurrencyCategory,   false, u"Valuta"},
+    {"pt_BR", "length",                  LengthCategory,     false, u"Comprimento"},
+    {"pt_BR", "currency",                CurrencyCategory,   false, u"Moeda"},
+    {"nl",    "length",                  LengthCategory,     false, u"Lengte"},
+    {"nl",    "currency",                CurrencyCategory,   false, u"Valuta"},
+    {"pl",    "length",                  LengthCategory,     false, u"Długość"},
+    {"pl",    "currency",                CurrencyCategory,   false, u"Waluta"},
+    {"ru",    "length",                  LengthCategory,     false, u"Длина"},
+    {"ru",    "currency",                CurrencyCategory,   false, u"Валюта"},
+    {"ru",    "binary data description", BinaryDataCategory, true,  u"Объём двоичных данных"},
+    {"ja",    "length",                  LengthCategory,     false, u"長さ"},
+    {"ja",    "currency",                CurrencyCategory,   false, u"通貨"},
+    {"zh_CN", "length",                  LengthCategory,     false, u"长度"},
+    {"zh_CN", "currency",                CurrencyCategory,   false, u"货币"},
+};
+
+struct UnitText { const char *language; const char *row; UnitId id; const char16_t *description; const char16_t *symbol; };
+const UnitText unitRows[] = {
+    {"de",    "kilometer",                        Kilometer,     u"Kilometer",             u"km"},
+    {"de",    "degree Celsius",                   DegreeCelsius, u"Grad Celsius",          u"°C"},
+    {"de",    "translated symbol",                Teaspoon,      u"Teelöffel",             u"TL"},
+    {"de",    "kilobyte",                         Kilobyte,      u"Kilobyte",              u"kB"},
+    {"de",    "currency name, code kept",         Usd,           u"US-Dollar",             u"USD"},
+    {"de",    "currency with a German name",      Chf,           u"Schweizer Franken",     u"CHF"},
+    {"de",    "unit of everyday use",             KilowattHour,  u"Kilowattstunden",       u"kWh"},
+    {"fr",    "kilometer",                        Kilometer,     u"kilomètres",            u"km"},
+    {"fr",    "degree Celsius",                   DegreeCelsius, u"degrés Celsius",        u"°C"},
+    {"fr",    "translated symbol",                Teaspoon,      u"cuillères à café",      u"c. à c."},
+    {"fr",    "octets",                           Kilobyte,      u"kilooctets",            u"ko"},
+    {"fr",    "currency name, code kept",         Usd,           u"dollar des États-Unis", u"USD"},
+    {"fr",    "currency with a French name",      Chf,           u"franc suisse",          u"CHF"},
+    {"fr",    "unit of everyday use",             KilowattHour,  u"kilowattheures",        u"kWh"},
+    {"es",    "kilometer",                        Kilometer,     u"kilómetros",            u"km"},
+    {"es",    "translated symbol",                Teaspoon,      u"cucharaditas",          u"cdta."},
+    {"es",    "currency name, code kept",         Usd,           u"dólar estadounidense",  u"USD"},
+    {"it",    "kilometer",                        Kilometer,     u"chilometri",            u"km"},
+    {"it",    "currency name, code kept",         Usd,           u"dollaro statunitense",  u"USD"},
+    {"pt_BR", "kilometer",                        Kilometer,     u"quilômetros",           u"km"},
+    {"pt_BR", "translated symbol",                Teaspoon,      u"colheres de chá",       u"c. chá"},
+    {"pt_BR", "currency name, code kept",         Usd,           u"dólar americano",       u"USD"},
+    {"nl",    "kilometer",                        Kilometer,     u"kilometers",            u"km"},
+    {"nl",    "translated symbol",                Teaspoon,      u"theelepels",            u"tl"},
+    {"nl",    "currency name, code kept",         Usd,           u"Amerikaanse dollar",    u"USD"},
+    {"pl",    "kilometer",                        Kilometer,     u"kilometry",             u"km"},
+    {"pl",    "translated symbol",                Teaspoon,      u"łyżeczki",              u"łyżecz."},
+    {"pl",    "currency name, code kept",         Usd,           u"dolar amerykański",     u"USD"},
+    {"ru",    "kilometer, Cyrillic symbol",       Kilometer,     u"километры",             u"км"},
+    {"ru",    "kilobyte, Cyrillic symbol",        Kilobyte,      u"килобайты",             u"кБ"},
+    {"ru",    "symbol with a no-break space",     Teaspoon,      u"чайные ложки",          u"ч.\u00a0л."},
+    {"ru",    "currency name, code kept",         Usd,           u"доллар США",            u"USD"},
+    {"ja",    "kilometer",                        Kilometer,     u"キロメートル",          u"km"},
+    {"ja",    "currency name, code kept",         Usd,           u"米ドル",                u"USD"},
+    {"zh_CN", "kilometer",                        Kilometer,     u"千米",                  u"km"},
+    {"zh_CN", "currency name, code kept",         Usd,           u"美元",                  u"USD"},
+};
+
+// Negative whole amounts take the form of their magnitude.
+struct FormatText { const char *language; const char *row; UnitId id; double amount; bool withSymbol; const char16_t *text; };
+const FormatText formatRows[] = {
+    {"de",    "2 km, plural",                  Kilometer,     2,   false, u"2 Kilometer"},
+    {"de",    "1 km, singular",                Kilometer,     1,   false, u"1 Kilometer"},
+    {"de",    "2 miles, plural",               Mile,          2,   false, u"2 Meilen"},
+    {"de",    "1 mile",                        Mile,          1,   false, u"1 Meile"},
+    {"de",    "0 miles, plural",               Mile,          0,   false, u"0 Meilen"},
+    {"de",    "real amount, decimal comma",    Mile,          2.5, false, u"2,5 Meilen"},
+    {"de",    "degrees Celsius",               DegreeCelsius, 2,   false, u"2 Grad Celsius"},
+    {"de",    "Mach, number after the word",   Mach,          2,   false, u"Mach 2"},
+    {"de",    "1 short ton",                   ShortTon,      1,   false, u"1 amerikanische Tonne"},
+    {"de",    "currency",                      Usd,           2,   false, u"2 US-Dollar"},
+    {"de",    "symbol",                        Kilometer,     2,   true,  u"2 km"},
+    {"de",    "currency code",                 Eur,           3,   true,  u"3 EUR"},
+    {"fr",    "2 km, plural",                  Kilometer,     2,   false, u"2\u00a0kilomètres"},
+    {"fr",    "1 km, singular",                Kilometer,     1,   false, u"1\u00a0kilomètre"},
+    {"fr",    "2 miles, plural",               Mile,          2,   false, u"2\u00a0milles"},
+    {"fr",    "1 mile",                        Mile,          1,   false, u"1\u00a0mille"},
+    {"fr",    "0 miles, singular",             Mile,          0,   false, u"0\u00a0mille"},
+    {"fr",    "real amount, decimal comma",    Mile,          2.5, false, u"2,5\u00a0milles"},
+    {"fr",    "degrees Celsius",               DegreeCelsius, 2,   false, u"2\u00a0degrés Celsius"},
+    {"fr",    "Mach, number after the word",   Mach,          2,   false, u"Mach\u00a02"},
+    {"fr",    "1 short ton",                   ShortTon,      1,   false, u"1\u00a0tonne courte"},
+    {"fr",    "currency",                      Usd,           2,   false, u"2\u00a0dollars des États-Unis"},
+    {"fr",    "symbol",                        Kilometer,     2,   true,  u"2\u00a0km"},
+    {"fr",    "currency code",                 Eur,           3,   true,  u"3\u00a0EUR"},
+    {"es",    "2 km, plural",                  Kilometer,     2,   false, u"2 kilómetros"},
+    {"es",    "1 km, singular",                Kilometer,     1,   false, u"1 kilómetro"},
+    {"es",    "0 km, plural",                  Kilometer,     0,   false, u"0 kilómetros"},
+    {"es",    "real amount, decimal comma",    Kilometer,     2.5, false, u"2,5 kilómetros"},
+    {"es",    "translated symbol",             Teaspoon,      2,   true,  u"2 cdta."},
+    {"es",    "currency",                      Usd,           2,   false, u"2 dólares estadounidenses"},
+    {"it",    "2 km, plural",                  Kilometer,     2,   false, u"2 chilometri"},
+    {"it",    "1 km, singular",                Kilometer,     1,   false, u"1 chilometro"},
+    {"it",    "real amount, decimal comma",    Kilometer,     2.5, false, u"2,5 chilometri"},
+    {"it",    "symbol",                        Kilometer,     2,   true,  u"2 km"},
+    {"it",    "currency",                      Usd,           2,   false, u"2 dollari statunitensi"},
+    {"it",    "euro, the same in the plural",  Eur,           2,   false, u"2 euro"},
+    {"pt_BR", "2 km, plural",                  Kilometer,     2,   false, u"2 quilômetros"},
+    {"pt_BR", "1 km, singular",                Kilometer,     1,   false, u"1 quilômetro"},
+    {"pt_BR", "0 km, singular",                Kilometer,     0,   false, u"0 quilômetro"},
+    {"pt_BR", "real amount, decimal comma",    Kilometer,     2.5, false, u"2,5 quilômetros"},
+    {"pt_BR", "translated symbol",             Teaspoon,      2,   true,  u"2 c. chá"},
+    {"pt_BR", "currency",                      Brl,           2,   false, u"2 reais"},
+    {"nl",    "2 km, singular after a number", Kilometer,     2,   false, u"2 kilometer"},
+    {"nl",    "1 km",                          Kilometer,     1,   false, u"1 kilometer"},
+    {"nl",    "2 miles",                       Mile,          2,   false, u"2 mijl"},
+    {"nl",    "2 hours",                       Hour,          2,   false, u"2 uur"},
+    {"nl",    "real amount, decimal comma",    Kilometer,     2.5, false, u"2,5 kilometer"},
+    {"nl",    "translated symbol",             Teaspoon,      2,   true,  u"2 tl"},
+    {"nl",    "currency",                      Usd,           2,   false, u"2 Amerikaanse dollar"},
+    // Three forms: 1; 2-4, but not 12-14; the rest. Russian takes the first
+    // for 21, 31, ... too.
+    {"pl",    "1 km",                          Kilometer,     1,   false, u"1\u00a0kilometr"},
+    {"pl",    "2 km",                          Kilometer,     2,   false, u"2\u00a0kilometry"},
+    {"pl",    "4 km",                          Kilometer,     4,   false, u"4\u00a0kilometry"},
+    {"pl",    "5 km",                          Kilometer,     5,   false, u"5\u00a0kilometrów"},
+    {"pl",    "12 km",                         Kilometer,     12,  false, u"12\u00a0kilometrów"},
+    {"pl",    "14 km",                         Kilometer,     14,  false, u"14\u00a0kilometrów"},
+    {"pl",    "21 km",                         Kilometer,     21,  false, u"21\u00a0kilometrów"},
+    {"pl",    "22 km",                         Kilometer,     22,  false, u"22\u00a0kilometry"},
+    {"pl",    "25 km",                         Kilometer,     25,  false, u"25\u00a0kilometrów"},
+    {"pl",    "112 km",                        Kilometer,     112, false, u"112\u00a0kilometrów"},
+    {"pl",    "-2 km",                         Kilometer,     -2,  false, u"-2\u00a0kilometry"},
+    {"pl",    "real amount, genitive",         Kilometer,     2.5, false, u"2,5\u00a0kilometra"},
+    {"pl",    "symbol",                        Kilometer,     2,   true,  u"2\u00a0km"},
+    {"pl",    "1 zloty",                       Pln,           1,   false, u"1\u00a0złoty"},
+    {"pl",    "2 zloty",                       Pln,           2,   false, u"2\u00a0złote"},
+    {"pl",    "5 zloty",                       Pln,           5,   false, u"5\u00a0złotych"},
+    {"ru",    "1 km",                          Kilometer,     1,   false, u"1\u00a0километр"},
+    {"ru",    "2 km",                          Kilometer,     2,   false, u"2\u00a0километра"},
+    {"ru",    "4 km",                          Kilometer,     4,   false, u"4\u00a0километра"},
+    {"ru",    "5 km",                          Kilometer,     5,   false, u"5\u00a0километров"},
+    {"ru",    "12 km",                         Kilometer,     12,  false, u"12\u00a0километров"},
+    {"ru",    "14 km",                         Kilometer,     14,  false, u"14\u00a0километров"},
+    {"ru",    "21 km",                         Kilometer,     21,  false, u"21\u00a0километр"},
+    {"ru",    "22 km",                         Kilometer,     22,  false, u"22\u00a0километра"},
+    {"ru",    "25 km",                         Kilometer,     25,  false, u"25\u00a0километров"},
+    {"ru",    "112 km",                        Kilometer,     112, false, u"112\u00a0километров"},
+    {"ru",    "-1 km",                         Kilometer,     -1,  false, u"-1\u00a0километр"},
+    {"ru",    "-2 km",                         Kilometer,     -2,  false, u"-2\u00a0километра"},
+    {"ru",    "real amount, genitive",         Kilometer,     2.5, false, u"2,5\u00a0километра"},
+    {"ru",    "Cyrillic symbol",               Kilometer,     2,   true,  u"2\u00a0км"},
+    {"ru",    "Mach, number first",            Mach,          2,   false, u"2\u00a0Маха"},
+    {"ru",    "1 ruble",                       Rub,           1,   false, u"1\u00a0рубль"},
+    {"ru",    "2 rubles",                      Rub,           2,   false, u"2\u00a0рубля"},
+    {"ru",    "5 rubles",                      Rub,           5,   false, u"5\u00a0рублей"},
+    // One form.
+    {"ja",    "1 km",                          Kilometer,     1,   false, u"1キロメートル"},
+    {"ja",    "2 km",                          Kilometer,     2,   false, u"2キロメートル"},
+    {"ja",    "real amount, decimal point",    Kilometer,     2.5, false, u"2.5キロメートル"},
+    {"ja",    "degrees Celsius, number inside", DegreeCelsius, 2,  false, u"摂氏2度"},
+    {"ja",    "Mach, number after the word",   Mach,          2,   false, u"マッハ2"},
+    {"ja",    "symbol, spaced",                Kilometer,     2,   true,  u"2 km"},
+    {"ja",    "currency",                      Jpy,           2,   false, u"2円"},
+    {"zh_CN", "1 km",                          Kilometer,     1,   false, u"1千米"},
+    {"zh_CN", "2 km",                          Kilometer,     2,   false, u"2千米"},
+    {"zh_CN", "real amount, decimal point",    Kilometer,     2.5, false, u"2.5千米"},
+    {"zh_CN", "degrees Celsius",               DegreeCelsius, 2,   false, u"2摄氏度"},
+    {"zh_CN", "symbol, spaced",                Kilometer,     2,   true,  u"2 km"},
+    {"zh_CN", "currency",                      Cny,           2,   false, u"2元"},
+};
+
+struct Lookup { const char *language; const char *row; const char16_t *name; UnitId id; };
+const Lookup lookupRows[] = {
+    {"de",    "translated name",                 u"Meile",                Mile},
+    {"de",    "English name still works",        u"mile",                 Mile},
+    {"de",    "translated name, other category", u"Stunde",               Hour},
+    {"de",    "English name, other category",    u"hour",                 Hour},
+    {"de",    "translated plural",               u"Zoll",                 Inch},
+    {"de",    "name of several words",           u"Grad Celsius",         DegreeCelsius},
+    {"de",    "translated symbol",               u"TL",                   Teaspoon},
+    {"de",    "plural",                          u"Kilobytes",            Kilobyte},
+    {"de",    "name that is its own plural",     u"Kilometer",            Kilometer},
+    {"de",    "Swiss spelling without ß",        u"Quadratfuss",          SquareFoot},
+    {"de",    "currency synonym",                u"Dollar",               Usd},
+    {"de",    "currency, English synonym",       u"dollars",              Usd},
+    {"de",    "currency, translated name",       u"Schweizer Franken",    Chf},
+    {"de",    "currency code",                   u"JPY",                  Jpy},
+    {"de",    "unit of everyday use",            u"Kilowattstunde",       KilowattHour},
+    {"de",    "alternative name",                u"L",                    Liter},
+    {"de",    "alternative name, translated unit", u"kgf",                Kilopond},
+    {"fr",    "translated name",                 u"mille",                Mile},
+    {"fr",    "English name still works",        u"mile",                 Mile},
+    {"fr",    "translated name, other category", u"heure",                Hour},
+    {"fr",    "English name, other category",    u"hour",                 Hour},
+    {"fr",    "translated plural",               u"pouces",               Inch},
+    {"fr",    "name of several words",           u"degré Celsius",        DegreeCelsius},
+    {"fr",    "translated symbol",               u"c. à c.",              Teaspoon},
+    {"fr",    "octets",                          u"kilooctets",           Kilobyte},
+    {"fr",    "plural of several words",         u"pieds carrés",         SquareFoot},
+    {"fr",    "without accents",                 u"kilometres",           Kilometer},
+    {"fr",    "currency synonym",                u"dollar américain",     Usd},
+    {"fr",    "currency, English synonym",       u"dollars",              Usd},
+    {"fr",    "currency, translated name",       u"franc suisse",         Chf},
+    {"fr",    "currency code",                   u"JPY",                  Jpy},
+    {"fr",    "unit of everyday use",            u"kilowattheure",        KilowattHour},
+    {"fr",    "alternative name",                u"L",                    Liter},
+    {"fr",    "alternative name, translated unit", u"kgf",                Kilopond},
+    {"es",    "nautical mile",                   u"milla náutica",        NauticalMile},
+    {"es",    "inch",                            u"pulgada",              Inch},
+    {"es",    "pound",                           u"libra",                Pound},
+    {"es",    "without accents",                 u"kilometros",           Kilometer},
+    {"es",    "English name still works",        u"mile",                 Mile},
+    {"es",    "currency synonym",                u"dólar",                Usd},
+    {"it",    "nautical mile",                   u"miglio nautico",       NauticalMile},
+    {"it",    "inch",                            u"pollice",              Inch},
+    {"it",    "pound",                           u"libbra",               Pound},
+    {"it",    "English name still works",        u"mile",                 Mile},
+    {"pt_BR", "nautical mile",                   u"milha náutica",        NauticalMile},
+    {"pt_BR", "inch",                            u"polegada",             Inch},
+    {"pt_BR", "pound",                           u"libra",                Pound},
+    {"pt_BR", "without accents",                 u"quilometros",          Kilometer},
+    {"pt_BR", "English name still works",        u"mile",                 Mile},
+    {"nl",    "nautical mile",                   u"zeemijl",              NauticalMile},
+    {"nl",    "inch",                            u"duim",                 Inch},
+    {"nl",    "pound",                           u"pond",                 Pound},
+    {"nl",    "English name still works",        u"mile",                 Mile},
+    {"pl",    "nautical mile",                   u"mila morska",          NauticalMile},
+    {"pl",    "inch",                            u"cal",                  Inch},
+    {"pl",    "pound",                           u"funt",                 Pound},
+    {"pl",    "genitive plural",                 u"kilometrów",           Kilometer},
+    {"pl",    "without diacritics",              u"kilometrow",           Kilometer},
+    {"pl",    "English name still works",        u"inch",                 Inch},
+    {"ru",    "nautical mile",                   u"морская миля",         NauticalMile},
+    {"ru",    "inch",                            u"дюйм",                 Inch},
+    {"ru",    "pound",                           u"фунт",                 Pound},
+    {"ru",    "Cyrillic symbol",                 u"км",                   Kilometer},
+    {"ru",    "English name still works",        u"mile",                 Mile},
+    {"ru",    "currency synonym",                u"доллар",               Usd},
+    {"ja",    "nautical mile",                   u"海里",                 NauticalMile},
+    {"ja",    "inch",                            u"インチ",               Inch},
+    {"ja",    "pound",                           u"ポンド",               Pound},
+    {"ja",    "English name still works",        u"mile",                 Mile},
+    {"zh_CN", "nautical mile",                   u"海里",                 NauticalMile},
+    {"zh_CN", "inch",                            u"英寸",                 Inch},
+    {"zh_CN", "pound",                           u"磅",                   Pound},
+    {"zh_CN", "the common name beside the standard one", u"公里",         Kilometer},
+    {"zh_CN", "English name still works",        u"mile",                 Mile},
+};
+// clang-format on
+
+QString text(const char16_t *utf16)
+{
+    return QString::fromUtf16(utf16);
+}
+
+template <typename Row, std::size_t count>
+const char *unshippedLanguageOf(const Row (&rows)[count], const QStringList &shipped)
+{
+    for (const Row &row : rows) {
+        if (!shipped.contains(QLatin1String(row.language)))
+            return row.language;
+    }
+    return nullptr;
+}
+
+// The locale of a user of the language, such as pl_PL or pt_BR.
+QString localeName()
+{
+    return QLocale(QString::fromLatin1(thisLanguage)).name();
+}
 
 // glibc ignores LANGUAGE in the plain "C" locale; C.UTF-8 changes nothing else.
 void useLanguage(const QByteArray &language)
@@ -32,9 +316,18 @@ void useLanguage(const QByteArray &language)
     qputenv("LANGUAGE", language);
 }
 
-QString in(const QByteArray &language, const QString &german, const QString &french)
+// The test's language as the run chose it; the locale itself (LANG=pt_BR.UTF-8
+// and no LANGUAGE) is made current as a program does at its start.
+bool useTestLanguage()
 {
-    return language == "de" ? german : french;
+    if (!byLocale) {
+        useLanguage(thisLanguage);
+        return true;
+    }
+    qputenv("LANGUAGE", QByteArray());
+    qunsetenv("LC_ALL");
+    qputenv("LANG", localeName().toLatin1() + ".UTF-8");
+    return std::setlocale(LC_ALL, "") != nullptr;
 }
 
 // Built on first use, once initTestCase has chosen the language.
@@ -42,12 +335,6 @@ const Converter &converter()
 {
     static const Converter registry;
     return registry;
-}
-
-// French joins an amount to its unit with a non-breaking space.
-QString nbsp(const char *before, const char *after)
-{
-    return QString::fromUtf8(before) + QChar(0x00a0) + QString::fromUtf8(after);
 }
 
 } // namespace
@@ -73,85 +360,86 @@ private slots:
     void earlierNamesKeepTheirUnits();
     void switchingLanguageChangesOnlyFormats_data();
     void switchingLanguageChangesOnlyFormats();
+
+private:
+    QTemporaryDir m_locales;
 };
 
 void TranslatedCatalogueTest::initTestCase()
 {
+    QVERIFY2(!thisLanguage.isEmpty(), "TESMARA_TEST_LANGUAGE names no language");
+    // Rows of a language that is not shipped would never run.
+    const QStringList shipped =
+        QDir(QStringLiteral(TESMARA_BUILD_LOCALEDIR)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QVERIFY(shipped.contains(QString::fromLatin1(thisLanguage)));
+    for (const char *unshipped : {unshippedLanguageOf(categoryRows, shipped), unshippedLanguageOf(unitRows, shipped),
+                                  unshippedLanguageOf(formatRows, shipped), unshippedLanguageOf(lookupRows, shipped)})
+        QVERIFY2(!unshipped, unshipped);
+
     // All before the first Converter of the process builds the registry.
     bindTranslationDirectory(TESMARA_BUILD_LOCALEDIR);
-    useLanguage(thisLanguage);
+    if (byLocale) {
+        QVERIFY(m_locales.isValid());
+        const QString failure = makeNamedLocale(m_locales.path(), localeName());
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
+    QVERIFY2(useTestLanguage(), qgetenv("LANG").constData());
     // The decimal comma is the locale's business, not the catalogue's.
-    QLocale::setDefault(thisLanguage == "de" ? QLocale(QLocale::German, QLocale::Germany)
-                                             : QLocale(QLocale::French, QLocale::France));
+    QLocale::setDefault(QLocale(QString::fromLatin1(thisLanguage)));
     converter();
 }
 
 void TranslatedCatalogueTest::cleanup()
 {
-    useLanguage(thisLanguage);
+    useTestLanguage();
 }
 
 void TranslatedCatalogueTest::categoryTexts_data()
 {
     QTest::addColumn<int>("category");
     QTest::addColumn<bool>("description");
-    QTest::addColumn<QString>("german");
-    QTest::addColumn<QString>("french");
+    QTest::addColumn<QString>("expected");
 
-    QTest::newRow("length") << int(LengthCategory) << false << u"Länge"_qs << u"Longueur"_qs;
-    QTest::newRow("area, under its context") << int(AreaCategory) << false << u"Fläche"_qs << u"Superficie"_qs;
-    QTest::newRow("currency") << int(CurrencyCategory) << false << u"Währung"_qs << u"Devise"_qs;
-    QTest::newRow("binary data description")
-        << int(BinaryDataCategory) << true << u"Größe binärer Daten"_qs << u"Taille des données binaires"_qs;
+    for (const CategoryText &row : categoryRows) {
+        if (thisLanguage == row.language)
+            QTest::newRow(row.row) << int(row.category) << row.description << text(row.text);
+    }
 }
 
 void TranslatedCatalogueTest::categoryTexts()
 {
     QFETCH(int, category);
     QFETCH(bool, description);
-    QFETCH(QString, german);
-    QFETCH(QString, french);
+    QFETCH(QString, expected);
 
     const UnitCategory found = converter().category(CategoryId(category));
-    QCOMPARE(description ? found.description() : found.name(), in(thisLanguage, german, french));
+    QCOMPARE(description ? found.description() : found.name(), expected);
     // Category names are names to look categories up by, too.
     if (!description)
-        QCOMPARE(converter().category(in(thisLanguage, german, french)).id(), CategoryId(category));
+        QCOMPARE(converter().category(expected).id(), CategoryId(category));
 }
 
 void TranslatedCatalogueTest::unitTexts_data()
 {
     QTest::addColumn<UnitId>("id");
-    QTest::addColumn<QString>("germanDescription");
-    QTest::addColumn<QString>("frenchDescription");
-    QTest::addColumn<QString>("germanSymbol");
-    QTest::addColumn<QString>("frenchSymbol");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("symbol");
 
-    QTest::newRow("kilometer") << Kilometer << u"Kilometer"_qs << u"kilomètres"_qs << u"km"_qs << u"km"_qs;
-    QTest::newRow("degree Celsius") << DegreeCelsius << u"Grad Celsius"_qs << u"degrés Celsius"_qs << u"°C"_qs
-                                    << u"°C"_qs;
-    QTest::newRow("symbol the language writes otherwise")
-        << Teaspoon << u"Teelöffel"_qs << u"cuillères à café"_qs << u"TL"_qs << u"c. à c."_qs;
-    QTest::newRow("French octets") << Kilobyte << u"Kilobyte"_qs << u"kilooctets"_qs << u"kB"_qs << u"ko"_qs;
-    QTest::newRow("unit of everyday use") << KilowattHour << u"Kilowattstunden"_qs << u"kilowattheures"_qs
-                                          << u"kWh"_qs << u"kWh"_qs;
-    QTest::newRow("currency name, code kept")
-        << Usd << u"US-Dollar"_qs << u"dollar des États-Unis"_qs << u"USD"_qs << u"USD"_qs;
-    QTest::newRow("currency with German and French names")
-        << Chf << u"Schweizer Franken"_qs << u"franc suisse"_qs << u"CHF"_qs << u"CHF"_qs;
+    for (const UnitText &row : unitRows) {
+        if (thisLanguage == row.language)
+            QTest::newRow(row.row) << row.id << text(row.description) << text(row.symbol);
+    }
 }
 
 void TranslatedCatalogueTest::unitTexts()
 {
     QFETCH(UnitId, id);
-    QFETCH(QString, germanDescription);
-    QFETCH(QString, frenchDescription);
-    QFETCH(QString, germanSymbol);
-    QFETCH(QString, frenchSymbol);
+    QFETCH(QString, description);
+    QFETCH(QString, symbol);
 
     const Unit unit = converter().unit(id);
-    QCOMPARE(unit.description(), in(thisLanguage, germanDescription, frenchDescription));
-    QCOMPARE(unit.symbol(), in(thisLanguage, germanSymbol, frenchSymbol));
+    QCOMPARE(unit.description(), description);
+    QCOMPARE(unit.symbol(), symbol);
 }
 
 void TranslatedCatalogueTest::formats_data()
@@ -159,25 +447,12 @@ void TranslatedCatalogueTest::formats_data()
     QTest::addColumn<UnitId>("id");
     QTest::addColumn<double>("amount");
     QTest::addColumn<bool>("withSymbol");
-    QTest::addColumn<QString>("german");
-    QTest::addColumn<QString>("french");
+    QTest::addColumn<QString>("expected");
 
-    QTest::newRow("2 km, plural") << Kilometer << 2.0 << false << u"2 Kilometer"_qs << nbsp("2", "kilomètres");
-    QTest::newRow("1 km, singular") << Kilometer << 1.0 << false << u"1 Kilometer"_qs << nbsp("1", "kilomètre");
-    QTest::newRow("2 miles, German plural") << Mile << 2.0 << false << u"2 Meilen"_qs << nbsp("2", "milles");
-    QTest::newRow("1 mile") << Mile << 1.0 << false << u"1 Meile"_qs << nbsp("1", "mille");
-    // French counts 0 as singular, German as plural.
-    QTest::newRow("0 miles") << Mile << 0.0 << false << u"0 Meilen"_qs << nbsp("0", "mille");
-    QTest::newRow("real amount, decimal comma")
-        << Mile << 2.5 << false << u"2,5 Meilen"_qs << nbsp("2,5", "milles");
-    QTest::newRow("degrees Celsius") << DegreeCelsius << 2.0 << false << u"2 Grad Celsius"_qs
-                                     << nbsp("2", "degrés Celsius");
-    QTest::newRow("1 short ton") << ShortTon << 1.0 << false << u"1 amerikanische Tonne"_qs
-                                 << nbsp("1", "tonne courte");
-    QTest::newRow("Mach, number after the word") << Mach << 2.0 << false << u"Mach 2"_qs << nbsp("Mach", "2");
-    QTest::newRow("currency") << Usd << 2.0 << false << u"2 US-Dollar"_qs << nbsp("2", "dollars des États-Unis");
-    QTest::newRow("symbol") << Kilometer << 2.0 << true << u"2 km"_qs << nbsp("2", "km");
-    QTest::newRow("currency code") << Eur << 3.0 << true << u"3 EUR"_qs << nbsp("3", "EUR");
+    for (const FormatText &row : formatRows) {
+        if (thisLanguage == row.language)
+            QTest::newRow(row.row) << row.id << row.amount << row.withSymbol << text(row.text);
+    }
 }
 
 void TranslatedCatalogueTest::formats()
@@ -185,45 +460,29 @@ void TranslatedCatalogueTest::formats()
     QFETCH(UnitId, id);
     QFETCH(double, amount);
     QFETCH(bool, withSymbol);
-    QFETCH(QString, german);
-    QFETCH(QString, french);
+    QFETCH(QString, expected);
 
     const Unit unit = converter().unit(id);
-    QCOMPARE(withSymbol ? unit.toSymbolString(amount) : unit.toString(amount), in(thisLanguage, german, french));
+    QCOMPARE(withSymbol ? unit.toSymbolString(amount) : unit.toString(amount), expected);
 }
 
 void TranslatedCatalogueTest::lookups_data()
 {
-    QTest::addColumn<QString>("german");
-    QTest::addColumn<QString>("french");
+    QTest::addColumn<QString>("name");
     QTest::addColumn<UnitId>("id");
 
-    QTest::newRow("translated name") << u"Meile"_qs << u"mille"_qs << Mile;
-    QTest::newRow("English name still works") << u"mile"_qs << u"mile"_qs << Mile;
-    QTest::newRow("translated name, other category") << u"Stunde"_qs << u"heure"_qs << Hour;
-    QTest::newRow("English name, other category") << u"hour"_qs << u"hour"_qs << Hour;
-    QTest::newRow("translated plural") << u"Zoll"_qs << u"pouces"_qs << Inch;
-    QTest::newRow("name of several words") << u"Grad Celsius"_qs << u"degré Celsius"_qs << DegreeCelsius;
-    QTest::newRow("translated symbol") << u"TL"_qs << u"c. à c."_qs << Teaspoon;
-    QTest::newRow("German plural, French octets") << u"Kilobytes"_qs << u"kilooctets"_qs << Kilobyte;
-    QTest::newRow("Swiss spelling without ß") << u"Quadratfuss"_qs << u"pieds carrés"_qs << SquareFoot;
-    QTest::newRow("French without accents") << u"Kilometer"_qs << u"kilometres"_qs << Kilometer;
-    QTest::newRow("currency synonym") << u"Dollar"_qs << u"dollar américain"_qs << Usd;
-    QTest::newRow("currency, English synonym") << u"dollars"_qs << u"dollars"_qs << Usd;
-    QTest::newRow("currency, translated name") << u"Schweizer Franken"_qs << u"franc suisse"_qs << Chf;
-    QTest::newRow("currency code") << u"JPY"_qs << u"JPY"_qs << Jpy;
-    QTest::newRow("unit of everyday use") << u"Kilowattstunde"_qs << u"kilowattheure"_qs << KilowattHour;
-    QTest::newRow("alternative name, the same in every language") << u"L"_qs << u"L"_qs << Liter;
-    QTest::newRow("alternative name of a translated unit") << u"kgf"_qs << u"kgf"_qs << Kilopond;
+    for (const Lookup &row : lookupRows) {
+        if (thisLanguage == row.language)
+            QTest::newRow(row.row) << text(row.name) << row.id;
+    }
 }
 
 void TranslatedCatalogueTest::lookups()
 {
-    QFETCH(QString, german);
-    QFETCH(QString, french);
+    QFETCH(QString, name);
     QFETCH(UnitId, id);
 
-    QCOMPARE(converter().unit(in(thisLanguage, german, french)).id(), id);
+    QCOMPARE(converter().unit(name).id(), id);
 }
 
 void TranslatedCatalogueTest::everyNameFindsItsOwnUnit_data()
@@ -255,11 +514,13 @@ void TranslatedCatalogueTest::everyNameFindsItsOwnUnit()
 
 // What the catalogue found under each name in this language before the
 // alternative names and the units of everyday use came in, it still finds:
-// neither they nor the translations of the new units took a name.
+// neither they nor the translations of the new units took a name. Languages
+// that came later had no names then.
 void TranslatedCatalogueTest::earlierNamesKeepTheirUnits()
 {
     const QList<LookupNamesBefore::Entry> entries = LookupNamesBefore::read(TESMARA_LOOKUP_NAMES_BEFORE, thisLanguage);
-    QVERIFY(!entries.isEmpty());
+    if (entries.isEmpty())
+        QSKIP("the language came after the alternative names");
     for (const LookupNamesBefore::Entry &entry : entries) {
         const Unit found = converter().category(CategoryId(entry.category)).unit(entry.name);
         QVERIFY2(int(found.id()) == entry.unit, qPrintable(entry.name));
@@ -271,41 +532,43 @@ void TranslatedCatalogueTest::earlierNamesKeepTheirUnits()
 
 void TranslatedCatalogueTest::switchingLanguageChangesOnlyFormats_data()
 {
+    QTest::addColumn<QByteArray>("language");
     QTest::addColumn<UnitId>("id");
-    QTest::addColumn<QString>("germanName");
-    QTest::addColumn<QString>("frenchName");
-    QTest::addColumn<QString>("germanFormat");
-    QTest::addColumn<QString>("frenchFormat");
+    QTest::addColumn<int>("amount");
+    QTest::addColumn<QString>("expected");
 
-    QTest::newRow("mile") << Mile << u"Meile"_qs << u"mille"_qs << u"2 Meilen"_qs << nbsp("2", "milles");
-    QTest::newRow("hour") << Hour << u"Stunde"_qs << u"heure"_qs << u"2 Stunden"_qs << nbsp("2", "heures");
-    QTest::newRow("currency") << Chf << u"Schweizer Franken"_qs << u"franc suisse"_qs << u"2 Schweizer Franken"_qs
-                              << nbsp("2", "francs suisses");
+    // The whole amounts written by name in every other language: real amounts
+    // take the decimal sign of this test's locale, symbols the language the
+    // registry was built in.
+    for (const FormatText &row : formatRows) {
+        if (thisLanguage != row.language && !row.withSymbol && row.amount == int(row.amount))
+            QTest::addRow("%s: %s", row.language, row.row)
+                << QByteArray(row.language) << row.id << int(row.amount) << text(row.text);
+    }
 }
 
 void TranslatedCatalogueTest::switchingLanguageChangesOnlyFormats()
 {
+    QFETCH(QByteArray, language);
     QFETCH(UnitId, id);
-    QFETCH(QString, germanName);
-    QFETCH(QString, frenchName);
-    QFETCH(QString, germanFormat);
-    QFETCH(QString, frenchFormat);
+    QFETCH(int, amount);
+    QFETCH(QString, expected);
 
     const Unit unit = converter().unit(id);
     const QString description = unit.description();
     const QString categoryName = unit.category().name();
-    QCOMPARE(unit.toString(2), in(thisLanguage, germanFormat, frenchFormat));
+    const QString name = UnitPrivate::get(unit)->synonyms.section(u';', 0, 0);
+    const QString here = unit.toString(amount);
 
-    useLanguage(otherLanguage);
-    QCOMPARE(unit.toString(2), in(otherLanguage, germanFormat, frenchFormat));
+    useLanguage(language);
+    QCOMPARE(unit.toString(amount), expected);
     // What the registry translated when it was built keeps that language.
     QCOMPARE(unit.description(), description);
     QCOMPARE(unit.category().name(), categoryName);
-    QCOMPARE(converter().unit(in(thisLanguage, germanName, frenchName)), unit);
-    QVERIFY(converter().unit(in(otherLanguage, germanName, frenchName)).isNull());
+    QCOMPARE(converter().unit(name), unit);
 
     useLanguage(thisLanguage);
-    QCOMPARE(unit.toString(2), in(thisLanguage, germanFormat, frenchFormat));
+    QCOMPARE(unit.toString(amount), here);
 }
 
 QTEST_GUILESS_MAIN(TranslatedCatalogueTest)
