@@ -1002,7 +1002,9 @@ void TestCommand::updateRates()
     expectedOut.replace(QLatin1String("{isotime}"), after.toUTC().toString(Qt::ISODate));
     QCOMPARE(result.out, expectedOut);
     QVERIFY2(result.err.contains(expectedErr), qPrintable(result.err));
-    QCOMPARE(result.status, expectedStatus);
+    // With what the command said, should it end otherwise than its output suggests.
+    QVERIFY2(result.status == expectedStatus,
+             qPrintable(QStringLiteral("status %1: %2").arg(result.status).arg(result.err)));
     QCOMPARE(m_server.requests().size(), expectedRequests);
     if (expectedStatus != 0)
         QCOMPARE(after, before); // a failed update leaves the cache file alone
