@@ -26,7 +26,12 @@ BUILD_DIR=${BUILD_DIR:-build}
 JOBS=${JOBS:-$(nproc)}
 
 packages=(cmake ninja-build g++ pkg-config gettext qt6-base-dev libqt6network6 libssl3 openssl zlib1g-dev
-          libbenchmark-dev clang libclang-rt-14-dev doxygen)
+          libbenchmark-dev clang libclang-rt-14-dev doxygen
+          # The QML module, its tests (qmltestrunner is in the dev tools) and the example app.
+          qt6-declarative-dev qt6-declarative-dev-tools qml6-module-qtqml qml6-module-qtqml-models
+          qml6-module-qtqml-workerscript qml6-module-qtquick qml6-module-qtquick-controls
+          qml6-module-qtquick-layouts qml6-module-qtquick-templates qml6-module-qtquick-window
+          qml6-module-qttest fonts-dejavu-core)
 
 # The tests that start threads of their own; the ThreadSanitizer build runs these.
 # tst_registry is not among them: it waits for its threads with QThread::wait(),
@@ -153,7 +158,10 @@ bench)
     configure_and_build -DCMAKE_BUILD_TYPE=Release -DTESMARA_BUILD_BENCHMARKS=ON
     # Each benchmark once, briefly, so that none can rot; timings are not checked here.
     min_time=${1:-0.01}
-    for benchmark in bench_startup bench_core bench_currency bench_fastpaths bench_threads bench_arrays; do
+    benchmarks=(bench_startup bench_core bench_currency bench_fastpaths bench_threads bench_arrays)
+    # The QML module's, where Qt Quick was found.
+    [ -x "$BUILD_DIR/bench/bench_quick" ] && benchmarks+=(bench_quick)
+    for benchmark in "${benchmarks[@]}"; do
         "$BUILD_DIR/bench/$benchmark" --benchmark_min_time="$min_time"
     done
     # Its run lasts 30 s when measured; 50 times the minimum time here (0.5 s in CI).

@@ -4,6 +4,7 @@
 #   libtesmara6      the shared library and the translation catalogues
 #   libtesmara6-dev  headers, CMake package, pkg-config file and the .so link
 #   tesmara          the command and its man page
+#   qml6-module-tesmara  the QML module Tesmara, when it is built
 # Each installs with `apt-get install ./<file>.deb`, which also fetches Qt.
 set(CPACK_PACKAGE_NAME tesmara)
 set(CPACK_PACKAGE_VENDOR "Tesmara developers")
@@ -20,6 +21,9 @@ set(CPACK_COMPONENTS_ALL Runtime Development)
 if(TESMARA_BUILD_TOOLS)
     list(APPEND CPACK_COMPONENTS_ALL Tool)
 endif()
+if(TESMARA_QML)
+    list(APPEND CPACK_COMPONENTS_ALL Qml)
+endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://example.org/tesmara")
@@ -34,8 +38,9 @@ string(CONCAT CPACK_DEBIAN_RUNTIME_DESCRIPTION
     "daily exchange rates downloaded on request.")
 # A shlibs file for packages that link the library, and ldconfig on install
 # and removal; any later 6.x satisfies them. The network module under
-# <libdir>/tesmara6 has no soname, being the library's own: CPack's warning
-# that it stays out of the shlibs file is expected.
+# <libdir>/tesmara6 and the QML plugin have no soname, being loaded by the
+# library and by Qt: CPack's warnings that they stay out of the shlibs files
+# are expected.
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
 
@@ -54,5 +59,17 @@ string(CONCAT CPACK_DEBIAN_TOOL_DESCRIPTION
     "Command-line converter of units, data sizes and currencies\n"
     "The tesmara command converts amounts, lists categories and units as\n"
     "tables or JSON, and downloads the day's exchange rates.")
+
+# Named as Debian names the QML modules of Qt 6; it installs into Qt's own
+# QML folder, where every Qt Quick app finds it.
+set(CPACK_DEBIAN_QML_PACKAGE_NAME qml6-module-tesmara)
+set(CPACK_DEBIAN_QML_PACKAGE_SECTION libs)
+set(CPACK_DEBIAN_QML_PACKAGE_DEPENDS
+    "libtesmara6 (= ${PROJECT_VERSION}), libc6, libstdc++6, libqt6core6 (>= 6.4), libqt6qml6 (>= 6.4)")
+string(CONCAT CPACK_DEBIAN_QML_DESCRIPTION
+    "Unit, data size and currency conversion for Qt Quick apps\n"
+    "The QML module Tesmara (import Tesmara): models of the categories and\n"
+    "units with filtering as the user types, a converter, the reader of typed\n"
+    "queries, and the exchange rates' date and update.")
 
 include(CPack)

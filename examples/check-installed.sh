@@ -4,7 +4,8 @@
 # example client against the moved install twice, with CMake's
 # find_package(Tesmara6) and with pkg-config tesmara6, and runs both and the
 # installed command, in English and in German; checks that every translation
-# catalogue is installed. What it prints must be what the
+# catalogue is installed; with the QML module, the example app imports the
+# moved module. What it prints must be what the
 # README shows (for a build configured with the default prefix); it fails on
 # any difference.
 #
@@ -65,6 +66,11 @@ for catalogue in po/*.po; do
     languages+=("$language")
 done
 say "catalogues: ${languages[*]}"
+qml_module=
+if [ -f "$build/qml/Tesmara/qmldir" ]; then
+    installed "QML module" '*/qml/Tesmara/qmldir'
+    qml_module=$(cd "$prefix" && find . -path './*/qml/Tesmara/qmldir' -print -quit)
+fi
 
 # Everything below is found from where the files are now.
 mv "$prefix" "$moved"
@@ -85,6 +91,18 @@ expect "pkg-config tesmara6 client" "3.10686 miles" env LD_LIBRARY_PATH="$libdir
 expect "installed command" "3.10686 miles" "$moved/bin/tesmara" 5 km mi
 expect "installed command in German" "3.10686 Meilen" \
     env -u LC_ALL LANG=C.UTF-8 LANGUAGE=de "$moved/bin/tesmara" 5 km mi
+
+# The example app, built on its own, imports the moved module through
+# QML_IMPORT_PATH, as any app does for a prefix other than /usr.
+if [ -n "$qml_module" ]; then
+    cmake -S examples/quick -B "$work/quick" "${generator[@]}" >/dev/null
+    cmake --build "$work/quick" >/dev/null
+    qml_import_path=$moved/$(dirname "$(dirname "${qml_module#./}")")
+    mkdir -m 700 "$work/runtime"
+    expect "QML example app" "result: 3.10686 miles" sh -c "QML_IMPORT_PATH='$qml_import_path' \
+        QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR='$work/runtime' '$work/quick/tesmara-converter' \
+        --query '5 km in mi' --screenshot '$work/screenshot.png' | head -n 1"
+fi
 
 # The README's copy of this output: the lines after "$ examples/check-installed.sh".
 readme=$(awk '/^\$ examples\/check-installed.sh/ { shown = 1; next } shown && /^```/ { exit } shown' README.md)

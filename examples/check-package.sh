@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian packages, installs them with apt-get as a user would, builds
 # the example clients against the installed packages with find_package(Tesmara6)
-# and the first with pkg-config tesmara6, runs them and the command, and removes the
-# packages again (purged) unless they were installed before. Needs root or sudo.
+# and the first with pkg-config tesmara6, runs them, the command and the example
+# app on the QML module, and removes the packages again (purged) unless they
+# were installed before. Needs root or sudo.
 #
 #   examples/check-package.sh [BUILD_DIR]     (default: build-package)
 set -euo pipefail
@@ -17,6 +18,11 @@ sudo=
 export FENRO5TESMARA_NO_DOWNLOAD=1 LC_ALL=C LANGUAGE=
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
+
+# The QML module is built, and packaged, where Qt Quick's development files are.
+if dpkg-query -W -f='${Status}' qt6-declarative-dev 2>/dev/null | grep -q "install ok installed"; then
+    packages+=(qml6-module-tesmara)
+fi
 
 installed_before=()
 for package in "${packages[@]}"; do
@@ -83,6 +89,20 @@ if $sudo unshare -n true 2>/dev/null; then
     expect "download without a network" "tesmara: cannot update the exchange rates: no network interface is up" \
         sh -c "$sudo unshare -n env -u FENRO5TESMARA_NO_DOWNLOAD HOME='$work' XDG_DATA_HOME='$work/data' \
                tesmara --update-rates 2>&1 || true"
+fi
+if [[ " ${packages[*]} " == *" qml6-module-tesmara "* ]]; then
+    # In Qt's own QML folder, where every app finds it without settings: the
+    # example app, built on its own, imports it as it is.
+    qmldir=$(dpkg -L qml6-module-tesmara | grep '/Tesmara/qmldir$')
+    if [ "$qmldir" != "$(qtpaths6 --query QT_INSTALL_QML)/Tesmara/qmldir" ]; then
+        echo "check-package: the QML module is not in Qt's QML folder: $qmldir" >&2
+        exit 1
+    fi
+    cmake -S examples/quick -B "$work/quick" "${generator[@]}" >/dev/null
+    cmake --build "$work/quick" >/dev/null
+    mkdir -m 700 "$work/runtime"
+    expect "QML example app" "result: 3.10686 miles" sh -c "QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR='$work/runtime' \
+        '$work/quick/tesmara-converter' --query '5 km in mi' --screenshot '$work/screenshot.png' | head -n 1"
 fi
 expect "man page" "/usr/share/man/man1/tesmara.1" man -w tesmara
 if ls po/*.po >/dev/null 2>&1; then

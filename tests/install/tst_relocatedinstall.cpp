@@ -3,7 +3,8 @@
 // program linked to the installed library downloads the rates through the
 // installed network module. Nothing is left at the first prefix, and the
 // build tree's files count only for binaries inside it, so only a lookup
-// relative to the library finds the files.
+// relative to the library finds the files. An app imports the installed QML
+// module with the moved prefix's QML folder as its import path.
 #include "../currency/localhttpsserver.h"
 
 #include <QDir>
@@ -40,6 +41,7 @@ private Q_SLOTS:
     void initTestCase();
     void translates();
     void downloads();
+    void qmlModule();
 
 private:
     // Runs a program in a home of its own; environment entries as in tst_command.
@@ -133,6 +135,21 @@ void TestRelocatedInstall::downloads()
                              .arg(libdir));
     QCOMPARE(m_server.requests(), (QList<QByteArray>{"CONNECT www.ecb.europa.eu:443 HTTP/1.1",
                                                      "GET /stats/eurofxref/eurofxref-daily.xml HTTP/1.1"}));
+}
+
+void TestRelocatedInstall::qmlModule()
+{
+#ifndef TESMARA_QUICK_TEST_RUNNER
+    QSKIP("the QML module is not built");
+#else
+    const QString qmldir = m_prefix + QStringLiteral("/" TESMARA_INSTALL_QMLDIR);
+    QVERIFY(QFile::exists(qmldir + QStringLiteral("/Tesmara/qmldir")));
+    const Run result = run(QStringLiteral(TESMARA_QUICK_TEST_RUNNER),
+                           {QStringLiteral("-input"), QFINDTESTDATA("tst_installedmodule.qml")},
+                           {QStringLiteral("QML_IMPORT_PATH=") + qmldir, QStringLiteral("QT_QPA_PLATFORM=offscreen"),
+                            QStringLiteral("-LC_ALL"), QStringLiteral("LANG=C.UTF-8"), QStringLiteral("LANGUAGE=de")});
+    QVERIFY2(result.status == 0, qPrintable(result.out + result.err));
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestRelocatedInstall)

@@ -3,7 +3,7 @@
 // address and the certificate of the server to trust. Prints the job's error,
 // its text, and the process's peak resident set in KiB before the download and
 // after it, one to a line.
-#include "catalogue/catalogue_p.h"
+#include "currency/currencytable_p.h"
 #include "currency/onlineupdate_p.h"
 
 #include <tesmara/unitcategory.h>

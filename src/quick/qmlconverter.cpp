@@ -1,0 +1,186 @@
+#include "qmlconverter.h"
+
+#include "languagewatch_p.h"
+
+#include <tesmara/unitcategory.h>
+
+#include <QLocale>
+
+#include <cmath>
+#include <limits>
+
+namespace Tesmara::Quick
+{
+
+namespace
+{
+
+bool isNumber(const QVariant &variant)
+{
+    switch (variant.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isString(const QVariant &variant)
+{
+    return variant.typeId() == QMetaType::QString;
+}
+
+// The amount as a number; NaN for anything that is none.
+double numberOf(const QVariant &amount)
+{
+    if (isNumber(amount))
+        return amount.toDouble();
+    if (!isString(amount))
+        return std::numeric_limits<double>::quiet_NaN();
+    const QString text = amount.toString().trimmed();
+    bool ok = false;
+    double number = QLocale::c().toDouble(text, &ok);
+    if (!ok)
+        number = QLocale().toDouble(text, &ok);
+    return ok ? number : std::numeric_limits<double>::quiet_NaN();
+}
+
+// Every unit that the name or id stands for, in ascending category id.
+QList<Unit> readingsOf(const Tesmara::Converter &converter, const QVariant &unit)
+{
+    if (isNumber(unit)) {
+        const Unit found = converter.unit(UnitId(unit.toInt()));
+        return found.isValid() ? QList<Unit>{found} : QList<Unit>();
+    }
+    return isString(unit) ? converter.unitsForName(unit.toString().trimmed()) : QList<Unit>();
+}
+
+bool namesNoUnit(const QVariant &target)
+{
+    return !isNumber(target) && (!isString(target) || target.toString().trimmed().isEmpty());
+}
+
+Unit targetIn(const UnitCategory &category, const QVariant &target)
+{
+    if (isNumber(target))
+        return category.unit(UnitId(target.toInt()));
+    if (namesNoUnit(target))
+        return category.defaultUnit();
+    return category.unit(target.toString().trimmed());
+}
+
+bool isKnownUnit(const Tesmara::Converter &converter, const QVariant &target)
+{
+    return !readingsOf(converter, target).isEmpty();
+}
+
+QString written(const QVariant &variant)
+{
+    return variant.toString().trimmed();
+}
+
+} // namespace
+
+QmlConverter::QmlConverter(QObject *parent)
+    : QObject(parent)
+{
+    connect(new LanguageWatch(this), &LanguageWatch::changed, this, &QmlConverter::languageChanged);
+}
+
+ConversionResult QmlConverter::convert(const QVariant &amount, const QVariant &unit, const QVariant &target) const
+{
+    const double number = numberOf(amount);
+    if (std::isnan(number))
+        return ConversionResult(InvalidAmount, QStringLiteral("not a number: ") + written(amount));
+    const QList<Unit> readings = readingsOf(m_converter, unit);
+    if (readings.isEmpty())
+        return ConversionResult(UnknownUnit, QStringLiteral("unknown unit: ") + written(unit));
+    for (const Unit &reading : readings) {
+        const UnitCategory category = reading.category();
+        const Unit to = targetIn(category, target);
+        if (!to.isValid())
+            continue;
+        return ConversionResult::converted(Value(number, reading), to);
+    }
+    const UnitCategory category = readings.first().category();
+    if (namesNoUnit(target))
+        return ConversionResult(UnknownTarget, category.name() + QStringLiteral(" has no default unit"));
+    if (isKnownUnit(m_converter, target))
+        return ConversionResult(IncompatibleUnits,
+                                QStringLiteral("%1 is not a unit of %2").arg(written(target), category.name()));
+    return ConversionResult(UnknownTarget, QStringLiteral("unknown unit: ") + written(target));
+}
+
+ConversionResult::ConversionResult()
+    : m_error(QmlConverter::InvalidAmount)
+    , m_errorString(QStringLiteral("nothing was converted"))
+{
+}
+
+ConversionResult::ConversionResult(const Value &value)
+    : m_value(value)
+    , m_error(QmlConverter::NoError)
+{
+}
+
+ConversionResult::ConversionResult(QmlConverter::Error error, const QString &errorString)
+    : m_error(error)
+    , m_errorString(errorString)
+{
+}
+
+ConversionResult ConversionResult::converted(const Value &value, const Unit &target)
+{
+    const Value result = value.convertTo(target);
+    if (!result.isValid())
+        return ConversionResult(QmlConverter::NoResult,
+                                QStringLiteral("%1 does not convert to %2").arg(value.unit().symbol(), target.symbol()));
+    return ConversionResult(result);
+}
+
+bool ConversionResult::isValid() const
+{
+    return m_error == QmlConverter::NoError;
+}
+
+double ConversionResult::number() const
+{
+    return m_value.number();
+}
+
+QString ConversionResult::text() const
+{
+    return isValid() ? m_value.toString() : QString();
+}
+
+QString ConversionResult::symbolText() const
+{
+    return isValid() ? m_value.toSymbolString() : QString();
+}
+
+int ConversionResult::unitId() const
+{
+    return isValid() ? int(m_value.unit().id()) : -1;
+}
+
+int ConversionResult::error() const
+{
+    return m_error;
+}
+
+QString ConversionResult::errorString() const
+{
+    return m_errorString;
+}
+
+Value ConversionResult::value() const
+{
+    return m_value;
+}
+
+} // namespace Tesmara::Quick
