@@ -30,8 +30,9 @@ static void markHeldByRegistry(const QMap<CategoryId, UnitCategory> &categories,
 ConverterPrivate::ConverterPrivate()
 {
     const TranslationBatch translations;
-    const QList<UnitCategory> builtIn = builtInCategories();
-    for (const UnitCategory &category : builtIn) {
+    // The list goes at the end of the loop, while its handles still count:
+    // gone after the marking below, they would keep their categories for ever.
+    for (const UnitCategory &category : builtInCategories()) {
         UnitCategoryPrivate::get(category)->finishRegistration();
         categories.insert(category.id(), category);
     }
