@@ -3,7 +3,7 @@
 // beside a conversion that fails for another reason, reading a daily rate
 // document of the bank (30 rates), and asking for an update while the cache
 // file is fresh (a look at its date only).
-#include "catalogue/catalogue_p.h"
+#include "currency/currencytable_p.h"
 #include "currency/currencycategory_p.h"
 
 #include <tesmara/converter.h>
