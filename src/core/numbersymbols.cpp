@@ -1,5 +1,7 @@
 #include "numbersymbols_p.h"
 
+#include "coarseclock_p.h"
+
 #include <QCoreApplication>
 #include <QLocale>
 #include <QThread>
@@ -37,18 +39,12 @@ bool isMainThread()
 #endif
 }
 
-// A number that changes at each tick of a cheap clock (vDSO reads of the
-// kernel's coarse clock on Linux: a few nanoseconds), and never faster.
+// A number that changes at each tick of the coarse clock, and never faster
+// than once a millisecond.
 std::int64_t clockTick()
 {
-#ifdef CLOCK_MONOTONIC_COARSE
-    timespec now;
-    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
-    return std::int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
-#else
     using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-#endif
+    return duration_cast<milliseconds>(CoarseClock::now().time_since_epoch()).count();
 }
 
 class Snapshot

@@ -2,7 +2,7 @@
 // table, and the download that keeps that table fresh.
 #pragma once
 
-#include "coarseclock_p.h"
+#include "../core/coarseclock_p.h"
 #include "filestate_p.h"
 
 #include "../core/unitcategory_p.h"
