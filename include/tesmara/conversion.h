@@ -14,6 +14,7 @@ QT_END_NAMESPACE
 namespace Tesmara
 {
 class ConversionPrivate;
+class UnitExpression;
 
 /**
  * @brief A conversion from one unit to another of the same category, prepared
@@ -57,6 +58,18 @@ public:
      * null conversion unless both units belong to one category.
      */
     Conversion(const Unit &from, const Unit &to);
+    /**
+     * Prepares the conversion of amounts in the expression @p from to amounts
+     * in @p to; a null conversion unless both are valid and of one dimension.
+     * Between two expressions that name units of one category, such as "km"
+     * and "mi", it is the conversion between those units. Between any others
+     * it multiplies by the one factor and divides by the other, as fast as a
+     * conversion between units with factors, or runs the formula of the one
+     * that is a unit with a formula ("°F" into "kK"). The source and target
+     * units are the units that the expressions amount to (see
+     * UnitExpression::unit()), null where there is none.
+     */
+    Conversion(const UnitExpression &from, const UnitExpression &to);
     /** Shares the data of @p other; a copy of a null conversion is null. */
     Conversion(const Conversion &other);
     /** Takes the data of @p other, which is left null. */

@@ -9,7 +9,7 @@ namespace Tesmara
 /**
  * @brief The id of a built-in category, as UnitCategory::id() reports it.
  *
- * InvalidCategory (-1) is what a null category answers; the values 0 to 25
+ * InvalidCategory (-1) is what a null category answers; the values 0 to 28
  * name the built-in categories and keep their meaning in every version.
  */
 enum CategoryId : int {
@@ -40,6 +40,9 @@ enum CategoryId : int {
     ElectricalResistanceCategory = 23,
     PermeabilityCategory = 24,
     BinaryDataCategory = 25,
+    DataRateCategory = 26,
+    VolumetricFlowCategory = 27,
+    TorqueCategory = 28,
 };
 
 /**
@@ -328,6 +331,7 @@ enum UnitId : int {
     DecibelMilliwatt = 10024,
     DecibelMicrowatt = 10025,
     MechanicalHorsepower = 10026,
+    BtuPerHour = 10027,
 
     // TimeCategory
     Yottasecond = 11000,
@@ -567,6 +571,36 @@ enum UnitId : int {
     Kilobit = 34031,
     Byte = 34032,
     Bit = 34033,
+
+    // DataRateCategory
+    BitPerSecond = 35000,
+    KilobitPerSecond = 35001,
+    MegabitPerSecond = 35002,
+    GigabitPerSecond = 35003,
+    TerabitPerSecond = 35004,
+    BytePerSecond = 35005,
+    KilobytePerSecond = 35006,
+    MegabytePerSecond = 35007,
+    GigabytePerSecond = 35008,
+    KibibytePerSecond = 35009,
+    MebibytePerSecond = 35010,
+    GibibytePerSecond = 35011,
+
+    // VolumetricFlowCategory
+    CubicMeterPerSecond = 36000,
+    CubicMeterPerHour = 36001,
+    LiterPerSecond = 36002,
+    LiterPerMinute = 36003,
+    LiterPerHour = 36004,
+    USGallonPerMinute = 36005,
+    CubicFootPerMinute = 36006,
+
+    // TorqueCategory
+    NewtonMeter = 37000,
+    KilonewtonMeter = 37001,
+    PoundForceFoot = 37002,
+    PoundForceInch = 37003,
+    KilogramForceMeter = 37004,
 
     // CurrencyCategory
     Eur = 8000,

@@ -108,7 +108,10 @@ inline constexpr char SynonymsContext[] = "unit synonyms for matching user input
     X(electricalCurrent)            \
     X(electricalResistance)         \
     X(permeability)                 \
-    X(binaryData)
+    X(binaryData)                   \
+    X(dataRate)                     \
+    X(volumetricFlow)               \
+    X(torque)
 // clang-format on
 
 #define TESMARA_DECLARE_CATALOGUE_TABLE(name) extern const CategoryTable name##Table;

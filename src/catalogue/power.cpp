@@ -56,6 +56,8 @@ const UnitRow powerRows[] = {
     {DecibelMicrowatt,     "dBµW",  1e-06,              Role::Plain,   "decibel microwatt",     "decibel microwatts",     "dBuW;dBµW;dB(uW);dB(µW)", makeUnit<DecibelUnitPrivate>},
     // 550 foot-pounds-force per second.
     {MechanicalHorsepower, "hp(I)", 745.6998715822702,  Role::Plain,   "mechanical horsepower", "mechanical horsepowers", "mechanical horsepower;mechanical horsepowers;hp(I);bhp"},
+    // The BTU of the energy table (1055.05585262 J) per hour.
+    {BtuPerHour,           "BTU/h", 1055.05585262 / 3600, Role::Plain,   "BTU per hour",          "BTUs per hour",          "BTU per hour;BTUs per hour;BTU/h;Btu/h;BTU/hr;BTUH"},
 };
 
 const AlternativeNames powerAlternativeNames[] = {

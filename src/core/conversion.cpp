@@ -35,6 +35,20 @@ ConversionPrivate::ConversionPrivate(const Unit &from, const Unit &to, const Uni
     }
 }
 
+ConversionPrivate::ConversionPrivate(const Side &from, const Side &to)
+    : from(from.unit)
+    , to(to.unit)
+    , m_fromData(from.formula)
+    , m_toData(to.formula)
+    , m_categoryData(nullptr)
+    , m_kind(from.formula || to.formula ? Kind::Formulas : Kind::Factors)
+    , m_fromByFactor(!from.formula)
+    , m_toByFactor(!to.formula)
+    , m_fromFactor(from.factor)
+    , m_toFactor(to.factor)
+{
+}
+
 // The operations of UnitCategoryPrivate::convertedNumber(), in its order.
 double ConversionPrivate::convert(double value) const
 {
@@ -48,7 +62,9 @@ double ConversionPrivate::convert(double value) const
     case Kind::Formulas:
         break;
     }
-    return m_toData->fromDefault(m_fromData->toDefault(value));
+    // A side with a factor does what its unit's conversion does.
+    const double reference = m_fromByFactor ? value * m_fromFactor : m_fromData->toDefault(value);
+    return m_toByFactor ? reference / m_toFactor : m_toData->fromDefault(reference);
 }
 
 void ConversionPrivate::convert(const double *values, double *results, std::size_t count) const

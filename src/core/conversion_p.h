@@ -18,6 +18,16 @@ class ConversionPrivate : public QSharedData
 public:
     // Both units belong to the category.
     ConversionPrivate(const Unit &from, const Unit &to, const UnitCategory &category);
+    // Between two expressions of one dimension: each side converts by its
+    // factor onto a scale that the two share, or, for a unit with a formula
+    // (its data given), by that formula onto its category's reference scale.
+    // The units are those the expressions amount to, or null ones.
+    struct Side {
+        Unit unit;
+        UnitPrivate *formula;
+        double factor;
+    };
+    ConversionPrivate(const Side &from, const Side &to);
 
     double convert(double value) const;
     void convert(const double *values, double *results, std::size_t count) const;

@@ -1,0 +1,96 @@
+// The names that a unit expression may use, and how they are found in a
+// text: every name of the registry (in the language of the process) and the
+// catalogue's English names, the longest name at a place winning; then the
+// SI prefixes on coherent units that the catalogue does not hold prefixed.
+#pragma once
+
+#include "categorydimensions_p.h"
+
+#include "../core/nametable_p.h"
+
+#include <tesmara/unit.h>
+#include <tesmara/unitcategory.h>
+
+#include <QString>
+#include <QStringView>
+
+#include <vector>
+
+namespace Tesmara
+{
+
+// A unit's symbol as the text in symbols writes it, with its exponent.
+struct SymbolTerm {
+    QString symbol;
+    int exponent;
+};
+
+// A unit as expressions use it.
+struct ExpressionUnit {
+    Unit unit;
+    const CategoryDimension *category;
+    CoherentFactor factor;
+    QString symbol;
+    // The category's reference unit, one of its common units, or another.
+    enum Role { Reference, Common, Plain } role;
+    // A symbol such as "m/s²" as the terms it is made of, so that "kg*m/s^2"
+    // is written kg·m/s²; empty where the symbol is one term, or does not
+    // read as the unit it stands for ("W/m·K").
+    std::vector<SymbolTerm> terms;
+};
+
+class ExpressionNames
+{
+public:
+    // Built on first use, from the registry and the language current then,
+    // and kept for the life of the process.
+    static const ExpressionNames &instance();
+
+    // A name found at a place of a text, prefixed or not.
+    struct Match {
+        const ExpressionUnit *unit = nullptr;
+        qsizetype length = 0;
+        // The prefix's factor as a fraction, and its symbol; 1 and empty
+        // for a catalogued name.
+        double prefixNumerator = 1.0;
+        double prefixDenominator = 1.0;
+        QStringView prefix;
+    };
+    // The longest catalogued name that starts at `from` and ends where a
+    // name may end, else a prefixed coherent unit there; no unit if neither.
+    Match nameAt(QStringView text, qsizetype from) const;
+    // The same among the names without operators in them ("m/s" is none).
+    Match simpleNameAt(QStringView text, qsizetype from) const;
+
+    // A linear unit of the category with this factor to the coherent unit
+    // (to a few units in the last place); nullptr when it has none.
+    const ExpressionUnit *unitOfFactor(CategoryId category, double factor) const;
+
+    // True where a name may end: at the end of the text, or before anything
+    // but a letter or a digit, so that "m" is not found in "min" nor in "m2".
+    static bool endsName(QStringView text, qsizetype end);
+
+private:
+    ExpressionNames();
+    void addUnit(const Unit &unit, const UnitCategory &category, const CategoryDimension &dimension);
+    void splitSymbols();
+    void addName(const QString &name, qsizetype unit, bool translated);
+    bool ranksBefore(qsizetype unit, qsizetype other, bool translated, bool otherTranslated,
+                     QStringView name) const;
+    Match catalogued(QStringView text, qsizetype from, bool simpleOnly) const;
+    Match prefixed(QStringView text, qsizetype from) const;
+
+    std::vector<ExpressionUnit> m_units;
+    struct Name {
+        QString text;
+        qsizetype unit;
+        bool translated;
+    };
+    std::vector<Name> m_names;
+    NameTable m_table;
+    qsizetype m_longestName = 0;
+    // The coherent units that take prefixes, by their symbols.
+    std::vector<std::pair<QString, qsizetype>> m_prefixable;
+};
+
+} // namespace Tesmara
