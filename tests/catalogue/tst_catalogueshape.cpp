@@ -76,8 +76,8 @@ void TestCatalogueShape::categories_data()
     QTest::newRow("Energy") << int(EnergyCategory) << 38 << int(Joule)
                             << QList<int>{Kilojoule, Joule, GuidelineDailyAmount, Kilocalorie, BTU, Erg} << "7000-7037"
                             << QByteArray("%1 value, %2 unit symbol (energy)");
-    QTest::newRow("Power") << int(PowerCategory) << 27 << int(Watt)
-                           << QList<int>{Kilowatt, Watt, Horsepower, DecibelMilliwatt} << "10000-10026"
+    QTest::newRow("Power") << int(PowerCategory) << 28 << int(Watt)
+                           << QList<int>{Kilowatt, Watt, Horsepower, DecibelMilliwatt} << "10000-10027"
                            << QByteArray("%1 value, %2 unit symbol (power)");
     QTest::newRow("Time") << int(TimeCategory) << 29 << int(Second)
                           << QList<int>{Second, Minute, Hour, Day, Week, Year} << "11000-11028"
@@ -131,6 +131,17 @@ void TestCatalogueShape::categories_data()
                                  << QList<int>{Tebibyte, Terabyte, Terabit, Gibibyte, Gigabyte, Gigabit, Mebibyte,
                                                Megabyte, Megabit, Kibibyte, Kilobyte, Kilobit, Byte, Bit}
                                  << "34000-34033" << QByteArray("%1 value, %2 unit symbol (binary data)");
+    QTest::newRow("Data Rate") << int(DataRateCategory) << 12 << int(BitPerSecond)
+                               << QList<int>{BitPerSecond, KilobitPerSecond, MegabitPerSecond, GigabitPerSecond, KilobytePerSecond,
+                                             MegabytePerSecond, MebibytePerSecond}
+                               << "35000-35011" << QByteArray("%1 value, %2 unit symbol (data rate)");
+    QTest::newRow("Volumetric Flow") << int(VolumetricFlowCategory) << 7 << int(CubicMeterPerSecond)
+                                     << QList<int>{CubicMeterPerSecond, CubicMeterPerHour, LiterPerSecond, LiterPerMinute, USGallonPerMinute,
+                                                   CubicFootPerMinute}
+                                     << "36000-36006" << QByteArray("%1 value, %2 unit symbol (volumetric flow)");
+    QTest::newRow("Torque") << int(TorqueCategory) << 5 << int(NewtonMeter)
+                            << QList<int>{NewtonMeter, KilonewtonMeter, PoundForceFoot} << "37000-37004"
+                            << QByteArray("%1 value, %2 unit symbol (torque)");
 }
 
 void TestCatalogueShape::categories()
@@ -173,7 +184,7 @@ void TestCatalogueShape::categories()
 void TestCatalogueShape::wholeCatalogue()
 {
     const QList<const CategoryTable *> tables = catalogueTables();
-    QCOMPARE(tables.size(), 25);
+    QCOMPARE(tables.size(), 28);
     QSet<int> ids;
     int unitCount = 0;
     CategoryId previous = InvalidCategory;
@@ -187,8 +198,8 @@ void TestCatalogueShape::wholeCatalogue()
         for (const Unit &unit : category.units())
             ids.insert(unit.id());
     }
-    QCOMPARE(unitCount, 465);
-    QCOMPARE(ids.size(), 465);
+    QCOMPARE(unitCount, 490);
+    QCOMPARE(ids.size(), 490);
 }
 
 // Each entry of a table of alternative names belongs to one of the table's

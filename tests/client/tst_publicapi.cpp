@@ -80,7 +80,7 @@ void TestPublicApi::initTestCase()
 void TestPublicApi::categories()
 {
     const QList<UnitCategory> categories = converter().categories();
-    QCOMPARE(categories.size(), 26);
+    QCOMPARE(categories.size(), 29);
     for (qsizetype i = 0; i < categories.size(); ++i) {
         QCOMPARE(categories.at(i).id(), CategoryId(i));
         QCOMPARE(converter().category(CategoryId(i)), categories.at(i));
@@ -88,7 +88,7 @@ void TestPublicApi::categories()
         QVERIFY(!categories.at(i).description().isEmpty());
     }
     QCOMPARE(converter().category(LengthCategory).name(), QStringLiteral("Length"));
-    QVERIFY(converter().category(CategoryId(26)).isNull());
+    QVERIFY(converter().category(CategoryId(29)).isNull());
     QVERIFY(converter().category(QStringLiteral("Nothing")).isNull());
 }
 
@@ -317,7 +317,7 @@ void TestPublicApi::hashesAndSwaps()
     Converter first;
     Converter second(std::move(first));
     swap(first, second);
-    QCOMPARE(first.categories().size(), 26);
+    QCOMPARE(first.categories().size(), 29);
     QVERIFY(second.categories().isEmpty());
 }
 

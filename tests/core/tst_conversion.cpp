@@ -119,7 +119,7 @@ void TestConversion::everyPairGivesTheBitsOfTheValuePath()
     const Converter converter;
     QCOMPARE(Value(1, Eur).convertTo(Usd).number(), 1.0887); // the table is loaded
     const QList<UnitCategory> categories = converter.categories();
-    QCOMPARE(categories.size(), 26);
+    QCOMPARE(categories.size(), 29);
     const std::vector<double> values = amounts();
     int units = 0;
     for (const UnitCategory &category : categories) {
@@ -134,7 +134,7 @@ void TestConversion::everyPairGivesTheBitsOfTheValuePath()
             }
         }
     }
-    QCOMPARE(units, 517);
+    QCOMPARE(units, 542);
 }
 
 void TestConversion::arraysOfEveryLength_data()

@@ -54,7 +54,7 @@ void TestRegistry::firstConverterIsBuiltOnceAcrossThreads()
         QVERIFY(thread->wait(60000));
         delete thread;
     }
-    QCOMPARE(seen.front().size(), size_t(26));
+    QCOMPARE(seen.front().size(), size_t(29));
     for (const auto &categories : seen)
         QCOMPARE(categories, seen.front()); // the same data objects: one build
 }
@@ -62,7 +62,7 @@ void TestRegistry::firstConverterIsBuiltOnceAcrossThreads()
 void TestRegistry::categoriesInIdOrder()
 {
     const QList<UnitCategory> categories = Converter().categories();
-    QCOMPARE(categories.size(), 26);
+    QCOMPARE(categories.size(), 29);
     for (int id = 0; id < categories.size(); ++id)
         QCOMPARE(int(categories.at(id).id()), id);
 }
@@ -85,7 +85,7 @@ void TestRegistry::categoryLookup()
     const Converter converter;
     QCOMPARE(int(converter.category(name).id()), id);
     QCOMPARE(converter.category(CategoryId(id)), converter.category(name));
-    QVERIFY(converter.category(CategoryId(26)).isNull());
+    QVERIFY(converter.category(CategoryId(29)).isNull());
 }
 
 void TestRegistry::unitLookup_data()

@@ -376,8 +376,14 @@ void TestQuery::completions_data()
                                         << 10 << QStringList{"nautical miles per hour", "nautical mile", "nautical miles"};
     QTest::newRow("capped") << "nautical" << 1 << QStringList{"nautical miles per hour"};
     // A name of several units once.
-    if (language != "de")
-        QTest::newRow("shared name") << "newton" << 10 << QStringList{"newton", "newtons", "Newton"};
+    const QStringList torqueNames{"newton meter", "newton meters", "newton metre", "newton metres"};
+    if (language == "C")
+        QTest::newRow("shared name") << "newton" << 10
+                                     << QStringList{"newton", "newtons"} + torqueNames + QStringList{"Newton"};
+    if (language == "fr")
+        QTest::newRow("shared name") << "newton" << 10
+                                     << QStringList{"newton", "newtons"} + torqueNames
+                + QStringList{"newton mètre", "newton-metre", "newton-mètre", "newtons mètres"};
     if (language == "de")
         QTest::newRow("German") << "meil" << 4
                                 << QStringList{"Meile", "Meilen", "Meile pro Stunde", "Meilen pro Stunde"};
@@ -407,7 +413,7 @@ void TestQuery::categories_data()
     QTest::newRow("name of several words") << "weight per area" << int(WeightPerAreaCategory);
     QTest::newRow("id") << "3" << int(TemperatureCategory);
     QTest::newRow("id with spaces") << " 25 " << int(BinaryDataCategory);
-    QTest::newRow("no such id") << "26" << int(InvalidCategory);
+    QTest::newRow("no such id") << "29" << int(InvalidCategory);
     QTest::newRow("no such name") << "Colour" << int(InvalidCategory);
     QTest::newRow("empty") << "" << int(InvalidCategory);
     if (language == "de") {

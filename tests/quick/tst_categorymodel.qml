@@ -23,8 +23,8 @@ TestCase {
     SignalSpy { id: textsChanged; target: categories; signalName: "dataChanged" }
 
     function test_rows() {
-        compare(categories.count, 26)
-        compare(rows.count, 26)
+        compare(categories.count, 29)
+        compare(rows.count, 29)
         for (let row = 0; row < rows.count; ++row)
             compare(rows.objectAt(row).categoryId, row, "ascending ids without gaps")
         compare(rows.objectAt(0).name, "Length")
@@ -32,13 +32,14 @@ TestCase {
         compare(rows.objectAt(8).description, "From ECB")
         compare(rows.objectAt(25).name, "Binary Data")
         compare(rows.objectAt(25).description, "Binary Data Size")
+        compare(rows.objectAt(28).name, "Torque")
     }
 
     function test_indexOfCategory_data() {
         return [
             { tag: "first", id: 0, row: 0 },
-            { tag: "last", id: 25, row: 25 },
-            { tag: "beyond the last", id: 26, row: -1 },
+            { tag: "last", id: 28, row: 28 },
+            { tag: "beyond the last", id: 29, row: -1 },
             { tag: "invalid", id: -1, row: -1 },
         ]
     }
@@ -53,6 +54,6 @@ TestCase {
         compare(textsChanged.count, 2)
         const [topLeft, bottomRight] = textsChanged.signalArguments[0]
         compare(topLeft.row, 0)
-        compare(bottomRight.row, 25)
+        compare(bottomRight.row, 28)
     }
 }

@@ -47,11 +47,11 @@ TestCase {
 
     function test_counts_data() {
         return [
-            { tag: "all", categoryId: -1, count: 517 },
+            { tag: "all", categoryId: -1, count: 542 },
             { tag: "Length", categoryId: 0, count: 31 },
             { tag: "Currency", categoryId: 8, count: 52 },
             { tag: "Weight per Area", categoryId: 13, count: 2 },
-            { tag: "unknown category", categoryId: 26, count: 0 },
+            { tag: "unknown category", categoryId: 29, count: 0 },
             { tag: "negative id other than -1", categoryId: -2, count: 0 },
         ]
     }
@@ -83,7 +83,7 @@ TestCase {
         compare(symbols(lengths).slice(0, 8), ["km", "m", "cm", "mm", "in", "ft", "yd", "mi"])
         const all = rows(allUnits)
         const firstOther = all.findIndex(row => !row.common)
-        verify(firstOther > 26, "every category has common units")
+        verify(firstOther > 29, "every category has common units")
         verify(all.slice(firstOther).every(row => !row.common), "no common unit after the others")
         for (let i = 1; i < firstOther; ++i)
             verify(all[i - 1].categoryId <= all[i].categoryId, "the common units in ascending category id")
@@ -152,6 +152,6 @@ TestCase {
         compare(textsChanged.count, 2)
         const [topLeft, bottomRight] = textsChanged.signalArguments[0]
         compare(topLeft.row, 0)
-        compare(bottomRight.row, 516)
+        compare(bottomRight.row, 541)
     }
 }

@@ -207,8 +207,8 @@ void TestStress::raceToTheFirstConverter()
     for (std::thread &thread : threads)
         thread.join();
 
-    std::vector<int> expectedIds(26);
-    for (int id = 0; id < 26; ++id)
+    std::vector<int> expectedIds(29);
+    for (int id = 0; id < 29; ++id)
         expectedIds[id] = id;
     QCOMPARE(ids.front(), expectedIds);
     // The same category objects everywhere: the registry was built once.
@@ -238,7 +238,7 @@ void TestStress::everythingAtOnce()
     // Settle the lazy first read on the earlier document before the race.
     QCOMPARE(Value(1, converter.unit(Eur)).convertTo(QStringLiteral("USD")).number(), EarlierRates.dollarsPerEuro);
     const QList<Expected> expected = expectationsOf(converter);
-    QCOMPARE(expected.size(), 517);
+    QCOMPARE(expected.size(), 542);
 
     Failures failures;
     std::atomic<bool> go{false};
