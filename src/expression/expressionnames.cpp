@@ -121,7 +121,7 @@ ExpressionNames::ExpressionNames()
         if (it != byId.cend())
             m_prefixable.emplace_back(QString::fromUtf16(prefixable.symbol), *it);
     }
-    splitSymbols();
+    prepareSymbols();
 }
 
 void ExpressionNames::addUnit(const Unit &unit, const UnitCategory &category, const CategoryDimension &dimension)
@@ -129,13 +129,29 @@ void ExpressionNames::addUnit(const Unit &unit, const UnitCategory &category, co
     const ExpressionUnit::Role role = category.defaultUnit() == unit ? ExpressionUnit::Reference
         : category.mostCommonUnits().contains(unit)                  ? ExpressionUnit::Common
                                                                      : ExpressionUnit::Plain;
-    m_units.push_back({unit, &dimension, coherentFactorOf(*UnitPrivate::get(unit), dimension), unit.symbol(), role, {}});
+    m_units.push_back(
+        {unit, &dimension, coherentFactorOf(*UnitPrivate::get(unit), dimension), unit.symbol(), unit.symbol(), role, {}});
 }
 
-// Reads each symbol with operators in it by the names without operators, and
-// keeps the terms where they amount to the unit.
-void ExpressionNames::splitSymbols()
+bool ExpressionNames::readsAs(const QString &name, const ExpressionUnit &unit) const
 {
+    const Match match = nameAt(name, 0);
+    return match.unit == &unit && match.length == name.size();
+}
+
+// Gives each unit a term symbol that reads as the unit again; then reads each
+// symbol with operators in it by the names without operators, and keeps the
+// terms where they amount to the unit.
+void ExpressionNames::prepareSymbols()
+{
+    for (ExpressionUnit &unit : m_units) {
+        if (readsAs(unit.symbol, unit))
+            continue;
+        UnitPrivate::get(unit.unit)->forEachName([&](QStringView name) {
+            if (unit.termSymbol == unit.symbol && readsAs(name.toString(), unit))
+                unit.termSymbol = name.toString();
+        });
+    }
     for (ExpressionUnit &unit : m_units) {
         const QString &symbol = unit.symbol;
         const bool compound = symbol.contains(u'/') || symbol.contains(u'·') || symbol.contains(u' ');

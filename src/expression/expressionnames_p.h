@@ -31,6 +31,10 @@ struct ExpressionUnit {
     const CategoryDimension *category;
     CoherentFactor factor;
     QString symbol;
+    // The symbol in a text in symbols: the symbol, unless it reads as
+    // another unit (standard gravity's "g" is the gram), then a name that
+    // reads as this one.
+    QString termSymbol;
     // The category's reference unit, one of its common units, or another.
     enum Role { Reference, Common, Plain } role;
     // A symbol such as "m/s²" as the terms it is made of, so that "kg*m/s^2"
@@ -70,10 +74,20 @@ public:
     // but a letter or a digit, so that "m" is not found in "min" nor in "m2".
     static bool endsName(QStringView text, qsizetype end);
 
+    // Calls f(name, unit) for every catalogued name, for a reference reader
+    // that searches them one by one.
+    template<typename F>
+    void forEachName(F f) const
+    {
+        for (const Name &name : m_names)
+            f(QStringView(name.text), m_units[std::size_t(name.unit)]);
+    }
+
 private:
     ExpressionNames();
     void addUnit(const Unit &unit, const UnitCategory &category, const CategoryDimension &dimension);
-    void splitSymbols();
+    void prepareSymbols();
+    bool readsAs(const QString &name, const ExpressionUnit &unit) const;
     void addName(const QString &name, qsizetype unit, bool translated);
     bool ranksBefore(qsizetype unit, qsizetype other, bool translated, bool otherTranslated,
                      QStringView name) const;

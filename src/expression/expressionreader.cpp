@@ -345,15 +345,17 @@ bool Reader::name(Factor &out)
     out.dimension = unit.category->dimension;
     if (!unit.factor.linear) {
         out.formula = &unit;
-        out.terms.append({unit.symbol, 1});
+        out.terms.append({unit.termSymbol, 1});
         return true;
     }
     out.numerator = unit.factor.numerator * match.prefixNumerator;
     out.denominator = unit.factor.denominator * match.prefixDenominator;
-    if (match.prefix.isEmpty() && !unit.terms.empty())
+    if (!match.prefix.isEmpty()) // as written: "mbit" is no millibar
+        out.terms.append({m_text.mid(out.begin, match.length).toString(), 1});
+    else if (!unit.terms.empty())
         out.terms.append(unit.terms.data(), qsizetype(unit.terms.size()));
     else
-        out.terms.append({match.prefix.toString() + unit.symbol, 1});
+        out.terms.append({unit.termSymbol, 1});
     return true;
 }
 

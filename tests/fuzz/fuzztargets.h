@@ -25,6 +25,8 @@ QByteArray lookups(const std::uint8_t *data, std::size_t size);
 QByteArray catalogue(const std::uint8_t *data, std::size_t size);
 // The input as a query that a person typed, read and completed.
 QByteArray query(const std::uint8_t *data, std::size_t size);
+// The input as a unit expression, read and checked against a reference reader.
+QByteArray expression(const std::uint8_t *data, std::size_t size);
 
 } // namespace Fuzz
 

@@ -33,6 +33,7 @@ void TestFuzzCorpus::replay_data()
         {"ratetable", &Fuzz::rateTable},
         {"lookups", &Fuzz::lookups},
         {"query", &Fuzz::query},
+        {"expression", &Fuzz::expression},
 #if TESMARA_USE_GLIBC_EXTENSIONS
         {"catalogue", &Fuzz::catalogue},
 #endif
