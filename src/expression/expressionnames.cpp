@@ -74,12 +74,17 @@ ExpressionNames::ExpressionNames()
         const CategoryDimension *dimension = categoryDimension(category.id());
         if (!dimension)
             continue;
+        if (std::size_t(category.id()) >= m_categories.size())
+            m_categories.resize(std::size_t(category.id()) + 1);
+        CategoryUnits &units = m_categories[std::size_t(category.id())];
+        units = {category, qsizetype(m_units.size()), qsizetype(m_units.size())};
         for (const Unit &unit : category.units()) {
             if (!unit.isValid())
                 continue;
             byId.insert(unit.id(), qsizetype(m_units.size()));
             addUnit(unit, category, *dimension);
         }
+        units.end = qsizetype(m_units.size());
     }
     QHash<QString, qsizetype> known;
     const auto offer = [&](const QString &name, qsizetype unit, bool translated) {
@@ -162,31 +167,54 @@ void ExpressionNames::prepareSymbols()
         const double read = reading.numerator / reading.denominator;
         if (reading.error == UnitExpression::NoError && reading.dimension == unit.category->dimension
             && std::abs(read - factor) <= 4 * std::numeric_limits<double>::epsilon() * factor)
-            unit.terms = reading.terms;
+            unit.terms.assign(reading.terms.cbegin(), reading.terms.cend());
     }
 }
 
 // Of two units with one name: the one whose symbol it is ("ms" is the
 // millisecond, not the meter per second that also goes by it), then one with
-// a factor (nm is the nanometer, not the photon wavelength), then the
-// reference unit or a common one (N is the newton of force, not the weight
-// in the mass category), then a name of the language over an English one,
-// then the category of the lower id.
+// a factor (nm is the nanometer, not the photon wavelength), then one of the
+// first category of its dimension (µm² is the area, not the permeability),
+// then the reference unit or a common one (N is the newton of force, not the
+// weight in the mass category), then a name of the language over an English
+// one, then the category of the lower id.
 bool ExpressionNames::ranksBefore(qsizetype unit, qsizetype other, bool translated, bool otherTranslated,
                                   QStringView name) const
 {
     const auto rank = [&](qsizetype index, bool fromLanguage) {
         const ExpressionUnit &candidate = m_units[size_t(index)];
         const bool isSymbol = candidate.unit.symbol() == name || candidate.unit.untranslatedSymbol() == name;
-        return std::make_tuple(!isSymbol, !candidate.factor.linear, candidate.role, !fromLanguage,
-                               int(candidate.unit.categoryId()));
+        const CategoryDimension *first =
+            std::find_if(categoryDimensionsBegin(), categoryDimensionsEnd(), [&](const CategoryDimension &row) {
+                return row.dimension == candidate.category->dimension;
+            });
+        return std::make_tuple(!isSymbol, !candidate.factor.linear, first != candidate.category, candidate.role,
+                               !fromLanguage, int(candidate.unit.categoryId()));
     };
     return rank(unit, translated) < rank(other, otherTranslated);
 }
 
-bool ExpressionNames::endsName(QStringView text, qsizetype end)
+bool ExpressionNames::endsName(QStringView text, qsizetype begin, qsizetype end)
 {
-    return end >= text.size() || !(text[end].isLetter() || text[end].isDigit());
+    if (end >= text.size())
+        return true;
+    const QChar next = text[end];
+    const auto isSuperscript = [](QChar c) {
+        return c == u'¹' || c == u'²' || c == u'³' || (c.unicode() >= 0x2070 && c.unicode() <= 0x2079) || c == u'⁻'
+            || c == u'⁺';
+    };
+    // Nor within an exponent: "m²⁰" is no "m²" to the power 0.
+    if (end > 0 && isSuperscript(text[end - 1]) && isSuperscript(next))
+        return false;
+    // A name with operators takes no exponent: "N·m²" is N times m², and
+    // "km/h²" km per h².
+    if (next == u'^' || isSuperscript(next)) {
+        const auto isOperator = [](QChar c) { return c == u'/' || c == u'·' || c == u'⋅' || c == u'*' || c == u'×'; };
+        const QStringView name = text.mid(begin, end - begin);
+        if (std::any_of(name.begin(), name.end(), isOperator))
+            return false;
+    }
+    return !(next.isLetter() || next.isDigit());
 }
 
 ExpressionNames::Match ExpressionNames::nameAt(QStringView text, qsizetype from) const
@@ -210,7 +238,7 @@ ExpressionNames::Match ExpressionNames::catalogued(QStringView text, qsizetype f
         longest = std::find_if(text.begin() + from, text.begin() + longest, isOperator) - text.begin();
     }
     for (qsizetype end = longest; end > from; --end) {
-        if (!endsName(text, end))
+        if (!endsName(text, from, end))
             continue;
         const std::ptrdiff_t found = m_table.find(text.mid(from, end - from), nameAt);
         if (found >= 0)
@@ -232,7 +260,7 @@ ExpressionNames::Match ExpressionNames::prefixed(QStringView text, qsizetype fro
         for (const auto &[unitSymbol, unit] : m_prefixable) {
             const qsizetype end = from + symbol.size() + unitSymbol.size();
             if (unitSymbol.size() > bestLength && rest.mid(symbol.size()).startsWith(unitSymbol)
-                && endsName(text, end)) {
+                && endsName(text, from, end)) {
                 best = &m_units[size_t(unit)];
                 bestLength = unitSymbol.size();
             }
@@ -243,11 +271,20 @@ ExpressionNames::Match ExpressionNames::prefixed(QStringView text, qsizetype fro
     return {};
 }
 
+UnitCategory ExpressionNames::category(CategoryId id) const
+{
+    return std::size_t(id) < m_categories.size() ? m_categories[std::size_t(id)].category : UnitCategory();
+}
+
 const ExpressionUnit *ExpressionNames::unitOfFactor(CategoryId category, double factor) const
 {
     constexpr double Tolerance = 4 * std::numeric_limits<double>::epsilon();
-    for (const ExpressionUnit &unit : m_units) {
-        if (unit.unit.categoryId() != category || !unit.factor.linear)
+    if (std::size_t(category) >= m_categories.size())
+        return nullptr;
+    const CategoryUnits &units = m_categories[std::size_t(category)];
+    for (qsizetype i = units.begin; i < units.end; ++i) {
+        const ExpressionUnit &unit = m_units[std::size_t(i)];
+        if (!unit.factor.linear)
             continue;
         const double unitFactor = unit.factor.numerator / unit.factor.denominator;
         if (std::abs(unitFactor - factor) <= Tolerance * std::abs(factor))

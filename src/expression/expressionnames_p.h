@@ -13,6 +13,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <QVarLengthArray>
 
 #include <vector>
 
@@ -24,6 +25,8 @@ struct SymbolTerm {
     QString symbol;
     int exponent;
 };
+
+using SymbolTerms = QVarLengthArray<SymbolTerm, 4>;
 
 // A unit as expressions use it.
 struct ExpressionUnit {
@@ -69,10 +72,14 @@ public:
     // A linear unit of the category with this factor to the coherent unit
     // (to a few units in the last place); nullptr when it has none.
     const ExpressionUnit *unitOfFactor(CategoryId category, double factor) const;
+    // The registry's category of that id; a null one for an unknown id.
+    UnitCategory category(CategoryId id) const;
 
-    // True where a name may end: at the end of the text, or before anything
-    // but a letter or a digit, so that "m" is not found in "min" nor in "m2".
-    static bool endsName(QStringView text, qsizetype end);
+    // True where the name from begin may end: at the end of the text, or
+    // before anything but a letter or a digit, so that "m" is not found in
+    // "min" nor in "m2"; not between two superscript digits; and not before
+    // an exponent where the name holds an operator.
+    static bool endsName(QStringView text, qsizetype begin, qsizetype end);
 
     // Calls f(name, unit) for every catalogued name, for a reference reader
     // that searches them one by one.
@@ -95,6 +102,13 @@ private:
     Match prefixed(QStringView text, qsizetype from) const;
 
     std::vector<ExpressionUnit> m_units;
+    // Each category's units in m_units, by category id.
+    struct CategoryUnits {
+        UnitCategory category;
+        qsizetype begin = 0;
+        qsizetype end = 0;
+    };
+    std::vector<CategoryUnits> m_categories;
     struct Name {
         QString text;
         qsizetype unit;

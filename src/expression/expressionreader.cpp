@@ -17,7 +17,7 @@ struct Factor {
     Dimension dimension;
     double numerator = 1.0;
     double denominator = 1.0;
-    QVarLengthArray<SymbolTerm, 4> terms;
+    SymbolTerms terms;
     // A unit with a formula, which stands only alone.
     const ExpressionUnit *formula = nullptr;
     qsizetype begin = 0;
@@ -31,7 +31,7 @@ bool isProductSign(QChar c)
 
 bool isSuperscriptDigit(QChar c)
 {
-    return c == u'¹' || c == u'²' || c == u'³' || (c.unicode() >= 0x2070 && c.unicode() <= 0x2079 && c != u'ⁱ');
+    return c == u'¹' || c == u'²' || c == u'³' || c == u'⁰' || (c.unicode() >= 0x2074 && c.unicode() <= 0x2079);
 }
 
 int superscriptValue(QChar c)
@@ -93,7 +93,6 @@ private:
     bool name(Factor &out);
     bool exponent(int &value, bool &found);
     bool combine(Factor &into, const Factor &factor, int power);
-    QString symbolText(const Factor &factor) const;
 
     bool atEnd() const { return m_pos >= m_text.size(); }
     QChar peek(qsizetype ahead = 0) const { return m_pos + ahead < m_text.size() ? m_text[m_pos + ahead] : QChar(); }
@@ -108,7 +107,7 @@ private:
     {
         if (peek() == u'/')
             return 1;
-        return m_text.mid(m_pos).startsWith(u"per") && ExpressionNames::endsName(m_text, m_pos + 3) ? 3 : 0;
+        return m_text.mid(m_pos).startsWith(u"per") && ExpressionNames::endsName(m_text, m_pos, m_pos + 3) ? 3 : 0;
     }
     bool startsExponent() const
     {
@@ -179,9 +178,7 @@ void Reader::read()
     m_reading.numerator = result.numerator;
     m_reading.denominator = result.denominator;
     m_reading.single = m_whole;
-    m_reading.symbolText = m_whole ? m_whole->symbol : symbolText(result);
-    if (m_splitting)
-        m_reading.terms.assign(result.terms.cbegin(), result.terms.cend());
+    m_reading.terms = std::move(result.terms);
 }
 
 bool Reader::product(Factor &out, int depth)
@@ -436,29 +433,6 @@ bool Reader::combine(Factor &into, const Factor &factor, int power)
     return true;
 }
 
-// "kg·m/s²"; a symbol that is a product or quotient itself goes in
-// parentheses wherever it is not the whole text.
-QString Reader::symbolText(const Factor &factor) const
-{
-    QStringList above;
-    QStringList below;
-    qsizetype written = 0;
-    for (const SymbolTerm &term : factor.terms)
-        written += term.exponent != 0 ? 1 : 0;
-    for (const SymbolTerm &term : factor.terms) {
-        if (term.exponent == 0)
-            continue;
-        const int size = std::abs(term.exponent);
-        const bool compound = term.symbol.contains(u'/') || term.symbol.contains(u'·') || term.symbol.contains(u' ');
-        const bool alone = written == 1 && term.exponent == 1;
-        QString text = compound && !alone ? u'(' + term.symbol + u')' : term.symbol;
-        if (size != 1)
-            text += superscript(size);
-        (term.exponent > 0 ? above : below).append(text);
-    }
-    return fraction(above, below);
-}
-
 } // namespace
 
 ExpressionReading readExpression(QStringView text, const ExpressionNames &names)
@@ -479,6 +453,102 @@ ExpressionReading readSymbolTerms(QStringView symbol, const ExpressionNames &nam
     ExpressionReading reading;
     Reader(symbol, names, reading, true).read();
     return reading;
+}
+
+namespace
+{
+
+struct WrittenTerm {
+    const SymbolTerm *term;
+    bool parenthesised;
+    qsizetype position = 0; // of the symbol in the text
+};
+
+// Writes the terms as a quotient, noting where each symbol lands.
+QString compose(QVarLengthArray<WrittenTerm, 8> &terms)
+{
+    QString text;
+    const auto write = [&text](WrittenTerm &written) {
+        if (written.parenthesised)
+            text += u'(';
+        written.position = text.size();
+        text += written.term->symbol;
+        if (written.parenthesised)
+            text += u')';
+        if (std::abs(written.term->exponent) != 1)
+            text += superscript(std::abs(written.term->exponent));
+    };
+    qsizetype below = 0;
+    for (WrittenTerm &written : terms) {
+        if (written.term->exponent > 0) {
+            if (!text.isEmpty())
+                text += u'·';
+            write(written);
+        } else {
+            ++below;
+        }
+    }
+    if (text.isEmpty())
+        text += u'1';
+    if (below == 0)
+        return text;
+    text += below > 1 ? QStringLiteral("/(") : QStringLiteral("/");
+    bool first = true;
+    for (WrittenTerm &written : terms) {
+        if (written.term->exponent > 0)
+            continue;
+        if (!first)
+            text += u'·';
+        first = false;
+        write(written);
+    }
+    if (below > 1)
+        text += u')';
+    return text;
+}
+
+} // namespace
+
+// "kg·m/s²". A symbol that is a product or quotient itself goes in
+// parentheses unless it is the whole text; where the text would read as
+// another unit, so does each symbol that a longer name swallows ("J·(g)/m",
+// where "g/m" is a name).
+QString symbolTextOf(const ExpressionReading &reading, const ExpressionNames &names)
+{
+    if (reading.single)
+        return reading.single->symbol;
+    QVarLengthArray<WrittenTerm, 8> terms;
+    for (const SymbolTerm &term : reading.terms) {
+        if (term.exponent != 0)
+            terms.append({&term, false});
+    }
+    for (WrittenTerm &written : terms) {
+        const QString &symbol = written.term->symbol;
+        const bool compound = symbol.contains(u'/') || symbol.contains(u'·') || symbol.contains(u' ');
+        written.parenthesised = compound && !(terms.size() == 1 && written.term->exponent == 1);
+    }
+    const double factor = reading.numerator / reading.denominator;
+    for (;;) {
+        const QString text = compose(terms);
+        // Most texts read as they are; only then are names looked for.
+        const ExpressionReading again = readExpression(text, names);
+        const double readFactor = again.numerator / again.denominator;
+        if (again.error == UnitExpression::NoError && again.dimension == reading.dimension
+            && std::abs(readFactor - factor) <= 8 * std::numeric_limits<double>::epsilon() * factor)
+            return text;
+        bool changed = false;
+        for (WrittenTerm &written : terms) {
+            const QString &symbol = written.term->symbol;
+            if (written.parenthesised || symbol.isEmpty() || (symbol[0] >= u'0' && symbol[0] <= u'9'))
+                continue;
+            if (names.nameAt(text, written.position).length != symbol.size()) {
+                written.parenthesised = true;
+                changed = true;
+            }
+        }
+        if (!changed)
+            return text;
+    }
 }
 
 } // namespace Tesmara

@@ -29,15 +29,17 @@ struct ExpressionReading {
     // The factor to the coherent unit is numerator / denominator.
     double numerator = 1.0;
     double denominator = 1.0;
-    QString symbolText;
-    std::vector<SymbolTerm> terms;
+    // The symbols of the text in symbols, with their exponents.
+    SymbolTerms terms;
     // The catalogued unit that the whole text names; nullptr for any other text.
     const ExpressionUnit *single = nullptr;
 };
 
 ExpressionReading readExpression(QStringView text, const ExpressionNames &names);
-// The same for a catalogued symbol, except as the name of its own unit, for
-// the terms it is made of.
+// The text in symbols of what was read, such as "kg·m/s²".
+QString symbolTextOf(const ExpressionReading &reading, const ExpressionNames &names);
+// A catalogued symbol read by the names without operators in them, for the
+// terms it is made of.
 ExpressionReading readSymbolTerms(QStringView symbol, const ExpressionNames &names);
 
 } // namespace Tesmara

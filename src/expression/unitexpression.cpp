@@ -3,7 +3,6 @@
 #include "../core/unit_p.h"
 
 #include <tesmara/conversion.h>
-#include <tesmara/converter.h>
 
 #include <QDebug>
 
@@ -50,7 +49,7 @@ UnitExpressionPrivate::UnitExpressionPrivate(const QString &text)
     if (const CategoryDimension *row = categoryOf(reading.dimension, factor(), names)) {
         const ExpressionUnit *found = names.unitOfFactor(row->id, factor());
         unit = found ? found->unit : Unit();
-        category = found ? unit.category() : Converter().category(row->id);
+        category = names.category(row->id);
     }
 }
 
@@ -109,7 +108,7 @@ QString UnitExpression::text() const
 
 QString UnitExpression::symbolText() const
 {
-    return isValid() ? d->reading.symbolText : QString();
+    return isValid() ? symbolTextOf(d->reading, ExpressionNames::instance()) : QString();
 }
 
 int UnitExpression::exponent(BaseQuantity base) const
@@ -151,6 +150,9 @@ double UnitExpression::convert(double value, const UnitExpression &to) const
 {
     if (!hasDimensionOf(to))
         return std::numeric_limits<double>::quiet_NaN();
+    // Between two factors the arithmetic of a Conversion, without making one.
+    if (d->linear && to.d->linear && !(d->reading.single && to.d->reading.single))
+        return value * d->factor() / to.d->factor();
     return Conversion(*this, to).convert(value);
 }
 

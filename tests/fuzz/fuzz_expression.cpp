@@ -114,7 +114,7 @@ private:
         const ExpressionUnit *best = nullptr;
         qsizetype length = 0;
         m_names.forEachName([&](QStringView name, const ExpressionUnit &unit) {
-            if (name.size() > length && rest.startsWith(name) && ExpressionNames::endsName(m_text, at + name.size())) {
+            if (name.size() > length && rest.startsWith(name) && ExpressionNames::endsName(m_text, at, at + name.size())) {
                 best = &unit;
                 length = name.size();
             }
@@ -206,7 +206,7 @@ private:
                 operand = true;
                 continue;
             }
-            if (c == u'/' || (QStringView(m_text).mid(at).startsWith(u"per") && ExpressionNames::endsName(m_text, at + 3))) {
+            if (c == u'/' || (QStringView(m_text).mid(at).startsWith(u"per") && ExpressionNames::endsName(m_text, at, at + 3))) {
                 m_tokens.push_back({Token::Quotient, {}, 0, false});
                 at += c == u'/' ? 1 : 3;
                 operand = true;
