@@ -5,6 +5,7 @@
 #include <tesmara/tesmara_export.h>
 #include <tesmara/unit.h>
 #include <tesmara/unitcategory.h>
+#include <tesmara/unitexpression.h>
 #include <tesmara/value.h>
 
 #include <QExplicitlySharedDataPointer>
@@ -152,6 +153,27 @@ public:
      * query was not read.
      */
     QList<Unit> targets() const;
+
+    /**
+     * True when the query was read as unit expressions: where the names of
+     * the amount's unit or of the target are no catalogued units of one
+     * category but products, quotients and powers of them ("1 N*m in J",
+     * "1 kWh/100 km in Wh/km", "2 A*h"). The amount's unit is then the
+     * catalogued unit that expression() amounts to, or a null unit, and the
+     * target the one that targetExpression() amounts to, or a null unit;
+     * convertedAmount() holds the amount in the target.
+     */
+    bool isExpression() const;
+    /** The amount's unit as an expression, for a query read as expressions; invalid otherwise. */
+    UnitExpression expression() const;
+    /**
+     * The target as an expression, for a query read as expressions: the one
+     * written, or without one, the category's default unit, or the coherent
+     * unit of the dimension where no category has it. Invalid otherwise.
+     */
+    UnitExpression targetExpression() const;
+    /** The amount in targetExpression(), for a query read as expressions; NaN otherwise. */
+    double convertedAmount() const;
 
 private:
     friend class QueryResultPrivate;

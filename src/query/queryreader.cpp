@@ -1,5 +1,6 @@
 #include "queryreader_p.h"
 
+#include "expressionquery_p.h"
 #include "queryresult_p.h"
 #include "querytokens_p.h"
 #include "unitnames_p.h"
@@ -751,7 +752,12 @@ QueryResult Reader::resultOf(const Failure &failure)
 
 QueryResult readQuery(const QString &text, const QLocale &locale)
 {
-    return Reader(text, locale).read();
+    const QueryResult result = Reader(text, locale).read();
+    if (result.isValid())
+        return result;
+    // Where no reading by catalogued names fits, the units may be expressions.
+    QueryResultPrivate *expression = readExpressionQuery(text, locale);
+    return expression ? QueryResultPrivate::make(expression) : result;
 }
 
 } // namespace Tesmara

@@ -1,5 +1,7 @@
 #include "queryresult_p.h"
 
+#include <limits>
+
 namespace Tesmara
 {
 
@@ -88,7 +90,7 @@ Unit QueryResult::unit() const
 
 UnitCategory QueryResult::category() const
 {
-    return unit().category();
+    return isExpression() ? d->expression.category() : unit().category();
 }
 
 QString QueryResult::unitName() const
@@ -130,6 +132,8 @@ QList<Unit> QueryResult::targets() const
 {
     if (!isValid())
         return {};
+    if (isExpression())
+        return d->target.isValid() ? QList<Unit>{d->target} : QList<Unit>();
     switch (targetKind()) {
     case UnitTarget:
         return {d->target};
@@ -140,6 +144,26 @@ QList<Unit> QueryResult::targets() const
     }
     const Unit defaultUnit = category().defaultUnit();
     return defaultUnit.isValid() ? QList<Unit>{defaultUnit} : QList<Unit>();
+}
+
+bool QueryResult::isExpression() const
+{
+    return isValid() && d->expression.isValid();
+}
+
+UnitExpression QueryResult::expression() const
+{
+    return isExpression() ? d->expression : UnitExpression();
+}
+
+UnitExpression QueryResult::targetExpression() const
+{
+    return isExpression() ? d->targetExpression : UnitExpression();
+}
+
+double QueryResult::convertedAmount() const
+{
+    return isExpression() ? d->convertedAmount : std::numeric_limits<double>::quiet_NaN();
 }
 
 } // namespace Tesmara

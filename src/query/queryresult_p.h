@@ -31,6 +31,11 @@ public:
     QueryResult::TargetKind targetKind = QueryResult::NoTarget;
     Unit target;
     QString targetName;
+
+    // A query read as unit expressions.
+    UnitExpression expression;
+    UnitExpression targetExpression;
+    double convertedAmount = 0.0;
 };
 
 } // namespace Tesmara

@@ -29,6 +29,13 @@ QByteArray checkResult(const QueryResult &result)
             return "a failed query with readings, targets or parts";
         return QByteArray();
     }
+    if (result.isExpression()) {
+        if (!result.expression().hasDimensionOf(result.targetExpression()))
+            return "a query read as expressions of two dimensions";
+        if (std::isfinite(result.amount()) && std::isnan(result.convertedAmount()))
+            return "a query read as expressions without its converted amount";
+        return QByteArray();
+    }
     const Value value = result.value();
     if (!value.isValid() || !std::isfinite(value.number()))
         return "a read query without a finite amount in a valid unit";
