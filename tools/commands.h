@@ -3,6 +3,7 @@
 
 namespace Tesmara
 {
+class QueryResult;
 class Unit;
 }
 
@@ -12,6 +13,8 @@ namespace Command
 struct Options;
 
 int convertCommand(const Options &options);
+// The part of convertCommand() for a query read as unit expressions.
+int convertExpressions(const Tesmara::QueryResult &result, const Options &options);
 int categoriesCommand(const Options &options);
 int unitsCommand(const Options &options);
 int updateRatesCommand(const Options &options);

@@ -226,6 +226,8 @@ int convertCommand(const Options &options)
     const QueryResult result = query.read(options.positional.join(QLatin1Char(' ')));
     if (!result.isValid())
         return reportQueryError(result);
+    if (result.isExpression())
+        return convertExpressions(result, options);
     if (result.isAmbiguous())
         noteOtherReadings(query, result);
 

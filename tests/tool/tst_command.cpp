@@ -198,6 +198,14 @@ void TestCommand::command_data()
     QTest::newRow("one argument without separator") << QStringList{"5 km mi"} << miles << "" << 0;
     QTest::newRow("names with spaces") << QStringList{"2 square meters in square feet"} << "21.5278 square feet\n"
                                        << "" << 0;
+    // Unit expressions: a catalogued target prints as any other, with a note
+    // where the categories differ; any other target as its symbols.
+    QTest::newRow("expression into a catalogued unit")
+        << QStringList{"1 N*m in J"} << "1 joule\n"
+        << QStringLiteral("tesmara: Torque and Energy share the dimension kg·m²/s²\n") << 0;
+    QTest::newRow("expression into an expression") << QStringList{"1", "kWh/100km", "in", "Wh/km"} << "10 Wh/km\n"
+                                                   << "" << 0;
+    QTest::newRow("expression without a category") << QStringList{"2 A*h"} << QStringLiteral("7200 s·A\n") << "" << 0;
     QTest::newRow("the unit named in") << QStringList{"5", "in", "in", "cm"} << "12.7 centimeters\n" << "" << 0;
     QTest::newRow("the target named in") << QStringList{"1", "ft", "in"} << "12 inches\n" << "" << 0;
     QTest::newRow("default unit") << QStringList{"5", "km"} << "5000 meters\n" << "" << 0;
@@ -486,6 +494,12 @@ void TestCommand::json_data()
            R"("from":{"id":2007,"name":"kilometers","number":5,"symbol":"km","translatedSymbol":"km"},)"
            R"("results":[{"id":2024,"name":"miles","number":3.1068559611866697,"symbol":"mi","text":"3.10686 miles",)"
            R"("translatedSymbol":"mi"}]})"
+        << "";
+    QTest::newRow("expressions")
+        << QStringList{"--json", "1 kWh/100km in Wh/km"}
+        << R"({"ambiguous":false,"category":{"englishName":"Force","id":17,"name":"Force"},)"
+           R"json("from":{"dimension":"kg·m/s²","expression":"kWh/(100·km)","number":1},)json"
+           R"("results":[{"expression":"Wh/km","number":10,"text":"10 Wh/km"}]})"
         << "";
     QTest::newRow("rounded, with symbol")
         << QStringList{"-j", "-s", "-p", "1", "5", "km", "mi"}
