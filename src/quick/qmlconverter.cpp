@@ -148,19 +148,32 @@ bool ConversionResult::isValid() const
     return m_error == QmlConverter::NoError;
 }
 
+ConversionResult ConversionResult::inExpression(double number, const QString &expression)
+{
+    ConversionResult result{QmlConverter::NoError, QString()};
+    result.m_number = number;
+    result.m_expression = expression;
+    return result;
+}
+
 double ConversionResult::number() const
 {
-    return m_value.number();
+    return m_expression.isEmpty() ? m_value.number() : m_number;
 }
 
 QString ConversionResult::text() const
 {
+    if (!m_expression.isEmpty()) {
+        QLocale locale;
+        locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+        return locale.toString(m_number, 'g', 6) + QLatin1Char(' ') + m_expression;
+    }
     return isValid() ? m_value.toString() : QString();
 }
 
 QString ConversionResult::symbolText() const
 {
-    return isValid() ? m_value.toSymbolString() : QString();
+    return m_expression.isEmpty() ? (isValid() ? m_value.toSymbolString() : QString()) : text();
 }
 
 int ConversionResult::unitId() const

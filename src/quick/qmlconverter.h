@@ -109,6 +109,12 @@ public:
      * NoResult when the units do not convert (a currency without rate).
      */
     static ConversionResult converted(const Value &value, const Unit &target);
+    /**
+     * @p number in a unit expression that names no catalogued unit, written
+     * in symbols as @p expression ("Wh/km"): text and symbolText are the
+     * number and the expression, unitId is -1.
+     */
+    static ConversionResult inExpression(double number, const QString &expression);
 
     /** See the property valid. */
     bool isValid() const;
@@ -132,6 +138,9 @@ private:
     Value m_value;
     QmlConverter::Error m_error;
     QString m_errorString;
+    // A result in an expression: its number and its text in symbols.
+    double m_number = 0.0;
+    QString m_expression;
 };
 
 } // namespace Tesmara::Quick

@@ -125,10 +125,22 @@ QVariantList QmlQueryResult::targets() const
 
 QVariantList QmlQueryResult::results() const
 {
+    if (m_result.isExpression()) {
+        const Unit target = m_result.targetExpression().unit();
+        const double number = m_result.convertedAmount();
+        return {QVariant::fromValue(target.isValid()
+                                        ? ConversionResult(Value(number, target))
+                                        : ConversionResult::inExpression(number, m_result.targetExpression().symbolText()))};
+    }
     QVariantList list;
     for (const Unit &target : m_result.targets())
         list.append(QVariant::fromValue(ConversionResult::converted(m_result.value(), target)));
     return list;
+}
+
+QString QmlQueryResult::expression() const
+{
+    return m_result.isExpression() ? m_result.expression().symbolText() : QString();
 }
 
 } // namespace Tesmara::Quick

@@ -117,8 +117,17 @@ class QmlQueryResult
     Q_PROPERTY(QString targetName READ targetName CONSTANT)
     /** The units that the amount converts to: the target, the common units for "all", or the default unit. */
     Q_PROPERTY(QVariantList targets READ targets CONSTANT)
-    /** The amount converted to each of the targets, each a conversionResult. */
+    /**
+     * The amount converted to each of the targets, each a conversionResult;
+     * for a query read as unit expressions, the one result in the target
+     * expression.
+     */
     Q_PROPERTY(QVariantList results READ results CONSTANT)
+    /**
+     * The amount's unit in symbols, such as "kWh/(100·km)", for a query read
+     * as unit expressions ("1 kWh/100 km in Wh/km"); empty for any other.
+     */
+    Q_PROPERTY(QString expression READ expression CONSTANT)
 
 public:
     /** The result of an empty query. */
@@ -156,6 +165,8 @@ public:
     QVariantList targets() const;
     /** See the property results. */
     QVariantList results() const;
+    /** See the property expression. */
+    QString expression() const;
 
 private:
     Tesmara::QueryResult m_result;

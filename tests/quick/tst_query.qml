@@ -42,6 +42,27 @@ TestCase {
         compare(result.targets.map(target => target.unitId), result.results.map(converted => converted.unitId))
     }
 
+    // Queries of unit expressions: a result in a catalogued unit as any
+    // other, one in another expression as its number and symbols.
+    function test_expressions_data() {
+        return [
+            { tag: "into a catalogued unit", text: "1 N*m in J", expression: "N·m", categoryId: 28,
+              result: "1 joule", unitId: 7010 },
+            { tag: "into an expression", text: "1 kWh/100km in Wh/km", expression: "kWh/(100·km)", categoryId: 17,
+              result: "10 Wh/km", unitId: -1 },
+        ]
+    }
+    function test_expressions(data) {
+        const result = Query.read(data.text)
+        verify(result.valid, result.errorString)
+        compare(result.expression, data.expression)
+        compare(result.categoryId, data.categoryId)
+        compare(result.results.length, 1)
+        compare(result.results[0].text, data.result)
+        compare(result.results[0].unitId, data.unitId)
+        compare(Query.read("5 km in mi").expression, "")
+    }
+
     function test_readings() {
         const result = Query.read("5 ms")
         verify(result.valid)
