@@ -1,7 +1,8 @@
 # Fails when a file under src/ includes from a folder that it may not use:
 # the core includes nothing of the folders above it; the catalogue and the
-# currency category include the core only, not each other; the query reader
-# reads through the core alone; only the registry includes them all; the QML
+# currency category include the core only, not each other; the expression
+# reader includes the core and the catalogue, nothing above them; the query
+# reader reads through the core alone; only the registry includes them all; the QML
 # module includes none of them. Includes are matched with or without a leading "../".
 #
 #   cmake -DSOURCE_DIR=<source>/src -P check-include-layers.cmake
