@@ -6,6 +6,22 @@
 
 namespace Tesmara
 {
+namespace
+{
+
+// The factors as a quotient: "a·b", "a/c", "a·b/(c·d)", "1/c".
+QString fraction(const QStringList &above, const QStringList &below)
+{
+    const QString dot = QStringLiteral("·");
+    QString text = above.isEmpty() ? QStringLiteral("1") : above.join(dot);
+    if (below.size() == 1)
+        text += u'/' + below.first();
+    else if (below.size() > 1)
+        text += QStringLiteral("/(") + below.join(dot) + u')';
+    return text;
+}
+
+} // namespace
 
 bool Dimension::multiplyBy(const Dimension &other, int power)
 {
@@ -16,15 +32,6 @@ bool Dimension::multiplyBy(const Dimension &other, int power)
             return false;
         result.exponents[std::size_t(i)] = std::int8_t(exponent);
     }
-    *this = result;
-    return true;
-}
-
-bool Dimension::raiseTo(int power)
-{
-    Dimension result;
-    if (!result.multiplyBy(*this, power))
-        return false;
     *this = result;
     return true;
 }
@@ -45,7 +52,7 @@ QString Dimension::text() const
         UnitExpression::BaseQuantity base;
         const char16_t *symbol;
     } order[] = {
-        {UnitExpression::Currency, u"¤"},
+        {UnitExpression::Currency, u"EUR"},
         {UnitExpression::Mass, u"kg"},
         {UnitExpression::Length, u"m"},
         {UnitExpression::Information, u"bit"},
@@ -67,17 +74,6 @@ QString Dimension::text() const
         (power > 0 ? above : below).append(size == 1 ? symbol : symbol + superscript(size));
     }
     return fraction(above, below);
-}
-
-QString fraction(const QStringList &above, const QStringList &below)
-{
-    const QString dot = QStringLiteral("·");
-    QString text = above.isEmpty() ? QStringLiteral("1") : above.join(dot);
-    if (below.size() == 1)
-        text += u'/' + below.first();
-    else if (below.size() > 1)
-        text += QStringLiteral("/(") + below.join(dot) + u')';
-    return text;
 }
 
 } // namespace Tesmara

@@ -6,7 +6,6 @@
 #include <tesmara/unitexpression.h>
 
 #include <QString>
-#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -22,23 +21,19 @@ struct Dimension {
     std::array<std::int8_t, BaseCount> exponents{};
 
     int exponent(UnitExpression::BaseQuantity base) const { return exponents[std::size_t(base)]; }
-    bool isDimensionless() const { return *this == Dimension(); }
     bool operator==(const Dimension &other) const { return exponents == other.exponents; }
     bool operator!=(const Dimension &other) const { return !(*this == other); }
 
     // This dimension times other to the power; false, and unchanged, when an
     // exponent would leave the bound.
     bool multiplyBy(const Dimension &other, int power);
-    // This dimension to the power, under the same bound.
-    bool raiseTo(int power);
 
-    // The coherent unit in base symbols, such as "kg·m/s²"; "1" for none.
+    // The coherent unit in base symbols, such as "kg·m/s²" or "EUR/kg"; "1"
+    // for none.
     QString text() const;
 };
 
 // Writes an exponent in superscript digits, such as "⁻²".
 QString superscript(int exponent);
-// The factors as a quotient: "a·b", "a/c", "a·b/(c·d)", "1/c".
-QString fraction(const QStringList &above, const QStringList &below);
 
 } // namespace Tesmara

@@ -208,7 +208,7 @@ void TestUnitExpression::factors_data()
     QTest::newRow("kiloohm times milliampere") << "kΩ·mA" << Fraction(1) << "kg·m²/(s³·A)" << "kΩ·mA"
                                                << int(VoltageCategory) << int(Volt);
     QTest::newRow("angle is a base") << "rad/s" << Fraction(1) << "rad/s" << "rad/s" << noCategory << none;
-    QTest::newRow("currency is a base") << "EUR/kg" << Fraction(1) << "¤/kg" << "EUR/kg" << noCategory << none;
+    QTest::newRow("currency is a base") << "EUR/kg" << Fraction(1) << "EUR/kg" << "EUR/kg" << noCategory << none;
 }
 
 void TestUnitExpression::factors()
