@@ -5,6 +5,7 @@
 
 #include <tesmara/unitexpression.h>
 
+#include <QChar>
 #include <QString>
 
 #include <array>
@@ -35,5 +36,15 @@ struct Dimension {
 
 // Writes an exponent in superscript digits, such as "⁻²".
 QString superscript(int exponent);
+
+// The superscript digits and signs that exponents are written in.
+inline bool isSuperscriptDigit(QChar c)
+{
+    return c == u'¹' || c == u'²' || c == u'³' || c == u'⁰' || (c.unicode() >= 0x2074 && c.unicode() <= 0x2079);
+}
+inline bool isSuperscriptSign(QChar c)
+{
+    return c == u'⁻' || c == u'⁺';
+}
 
 } // namespace Tesmara

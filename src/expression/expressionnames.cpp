@@ -199,10 +199,7 @@ bool ExpressionNames::endsName(QStringView text, qsizetype begin, qsizetype end)
     if (end >= text.size())
         return true;
     const QChar next = text[end];
-    const auto isSuperscript = [](QChar c) {
-        return c == u'¹' || c == u'²' || c == u'³' || (c.unicode() >= 0x2070 && c.unicode() <= 0x2079) || c == u'⁻'
-            || c == u'⁺';
-    };
+    const auto isSuperscript = [](QChar c) { return isSuperscriptDigit(c) || isSuperscriptSign(c); };
     // Nor within an exponent: "m²⁰" is no "m²" to the power 0.
     if (end > 0 && isSuperscript(text[end - 1]) && isSuperscript(next))
         return false;

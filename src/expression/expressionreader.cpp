@@ -29,11 +29,6 @@ bool isProductSign(QChar c)
     return c == u'*' || c == u'·' || c == u'⋅' || c == u'×';
 }
 
-bool isSuperscriptDigit(QChar c)
-{
-    return c == u'¹' || c == u'²' || c == u'³' || c == u'⁰' || (c.unicode() >= 0x2074 && c.unicode() <= 0x2079);
-}
-
 int superscriptValue(QChar c)
 {
     switch (c.unicode()) {
@@ -46,11 +41,6 @@ int superscriptValue(QChar c)
     default:
         return c.unicode() - 0x2070;
     }
-}
-
-bool isSuperscriptSign(QChar c)
-{
-    return c == u'⁻' || c == u'⁺';
 }
 
 bool isAsciiDigit(QChar c)
