@@ -60,6 +60,11 @@ void forEachListed(const char *names, F f)
 
 } // namespace
 
+CoherentFactor ExpressionUnit::factor() const
+{
+    return coherentFactorOf(*UnitPrivate::get(unit), *category);
+}
+
 const ExpressionNames &ExpressionNames::instance()
 {
     static const ExpressionNames names;
@@ -134,8 +139,7 @@ void ExpressionNames::addUnit(const Unit &unit, const UnitCategory &category, co
     const ExpressionUnit::Role role = category.defaultUnit() == unit ? ExpressionUnit::Reference
         : category.mostCommonUnits().contains(unit)                  ? ExpressionUnit::Common
                                                                      : ExpressionUnit::Plain;
-    m_units.push_back(
-        {unit, &dimension, coherentFactorOf(*UnitPrivate::get(unit), dimension), unit.symbol(), unit.symbol(), role, {}});
+    m_units.push_back({unit, &dimension, unit.symbol(), unit.symbol(), role, {}});
 }
 
 bool ExpressionNames::readsAs(const QString &name, const ExpressionUnit &unit) const
@@ -160,10 +164,11 @@ void ExpressionNames::prepareSymbols()
     for (ExpressionUnit &unit : m_units) {
         const QString &symbol = unit.symbol;
         const bool compound = symbol.contains(u'/') || symbol.contains(u'·') || symbol.contains(u' ');
-        if (!compound || !unit.factor.linear)
+        const CoherentFactor coherent = unit.factor();
+        if (!compound || !coherent.linear)
             continue;
         const ExpressionReading reading = readSymbolTerms(symbol, *this);
-        const double factor = unit.factor.numerator / unit.factor.denominator;
+        const double factor = coherent.numerator / coherent.denominator;
         const double read = reading.numerator / reading.denominator;
         if (reading.error == UnitExpression::NoError && reading.dimension == unit.category->dimension
             && std::abs(read - factor) <= 4 * std::numeric_limits<double>::epsilon() * factor)
@@ -188,7 +193,7 @@ bool ExpressionNames::ranksBefore(qsizetype unit, qsizetype other, bool translat
             std::find_if(categoryDimensionsBegin(), categoryDimensionsEnd(), [&](const CategoryDimension &row) {
                 return row.dimension == candidate.category->dimension;
             });
-        return std::make_tuple(!isSymbol, !candidate.factor.linear, first != candidate.category, candidate.role,
+        return std::make_tuple(!isSymbol, !candidate.factor().linear, first != candidate.category, candidate.role,
                                !fromLanguage, int(candidate.unit.categoryId()));
     };
     return rank(unit, translated) < rank(other, otherTranslated);
@@ -281,9 +286,10 @@ const ExpressionUnit *ExpressionNames::unitOfFactor(CategoryId category, double 
     const CategoryUnits &units = m_categories[std::size_t(category)];
     for (qsizetype i = units.begin; i < units.end; ++i) {
         const ExpressionUnit &unit = m_units[std::size_t(i)];
-        if (!unit.factor.linear)
+        const CoherentFactor coherent = unit.factor();
+        if (!coherent.linear)
             continue;
-        const double unitFactor = unit.factor.numerator / unit.factor.denominator;
+        const double unitFactor = coherent.numerator / coherent.denominator;
         if (std::abs(unitFactor - factor) <= Tolerance * std::abs(factor))
             return &unit;
     }

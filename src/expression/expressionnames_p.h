@@ -30,9 +30,12 @@ using SymbolTerms = QVarLengthArray<SymbolTerm, 4>;
 
 // A unit as expressions use it.
 struct ExpressionUnit {
+    // The factor to the coherent unit, as the unit has it now: exchange
+    // rates change a currency's.
+    CoherentFactor factor() const;
+
     Unit unit;
     const CategoryDimension *category;
-    CoherentFactor factor;
     QString symbol;
     // The symbol in a text in symbols: the symbol, unless it reads as
     // another unit (standard gravity's "g" is the gram), then a name that

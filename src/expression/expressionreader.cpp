@@ -330,13 +330,18 @@ bool Reader::name(Factor &out)
     m_pos += match.length;
     out.end = m_pos;
     out.dimension = unit.category->dimension;
-    if (!unit.factor.linear) {
+    const CoherentFactor factor = unit.factor();
+    if (!factor.linear) {
         out.formula = &unit;
         out.terms.append({unit.termSymbol, 1});
         return true;
     }
-    out.numerator = unit.factor.numerator * match.prefixNumerator;
-    out.denominator = unit.factor.denominator * match.prefixDenominator;
+    if (!isNormal(factor.numerator / factor.denominator)) {
+        return fail(UnitExpression::FactorOutOfRange, unit.symbol,
+                    QStringLiteral("%1 has no factor now, as a currency without an exchange rate").arg(unit.symbol));
+    }
+    out.numerator = factor.numerator * match.prefixNumerator;
+    out.denominator = factor.denominator * match.prefixDenominator;
     if (!match.prefix.isEmpty()) // as written: "mbit" is no millibar
         out.terms.append({m_text.mid(out.begin, match.length).toString(), 1});
     else if (!unit.terms.empty())

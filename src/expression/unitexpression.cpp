@@ -39,7 +39,7 @@ UnitExpressionPrivate::UnitExpressionPrivate(const QString &text)
     if (!isValid())
         return;
     if (const ExpressionUnit *single = reading.single) {
-        linear = single->factor.linear;
+        linear = single->factor().linear;
         unit = single->unit;
         category = unit.category();
         return;

@@ -1,6 +1,9 @@
 // Unit expressions: the factors and dimensions they read to, checked against
 // exact fractions; the texts in symbols and the units they amount to; the
 // conversions between them; and the refusals, each naming the part that failed.
+#include "core/unit_p.h"
+#include "expression/categorydimensions_p.h"
+
 #include <tesmara/conversion.h>
 #include <tesmara/converter.h>
 #include <tesmara/unitexpression.h>
@@ -103,6 +106,7 @@ class TestUnitExpression : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void everyUnitHasItsFactor();
     void factors_data();
     void factors();
     void conversions_data();
@@ -114,6 +118,34 @@ private Q_SLOTS:
     void refusals_data();
     void refusals();
 };
+
+// Every category has its dimension, and every unit's factor to the coherent
+// unit is what its own conversion gives for 1, times the category's scale; a
+// unit whose conversion is no factor stands alone, with advice.
+void TestUnitExpression::everyUnitHasItsFactor()
+{
+    for (const UnitCategory &category : Converter().categories()) {
+        const CategoryDimension *row = categoryDimension(category.id());
+        QVERIFY2(row, qPrintable(category.untranslatedName()));
+        for (const Unit &unit : category.units()) {
+            const QByteArray tag = QByteArray::number(unit.id());
+            const CoherentFactor factor = coherentFactorOf(*UnitPrivate::get(unit), *row);
+            const double one = unit.toDefault(1.0);
+            if (category.id() == CurrencyCategory && !std::isfinite(one))
+                continue; // no exchange rate, as without a download
+            const bool proportional = unit.toDefault(0.0) == 0.0 && std::isfinite(one)
+                && std::abs(unit.toDefault(3.0) - 3 * one) <= 1e-12 * std::abs(3 * one);
+            if (!factor.linear) {
+                QVERIFY2(!proportional || category.id() == FuelEfficiencyCategory, tag);
+                QVERIFY2(row->insteadOfFormulas, tag);
+                continue;
+            }
+            QVERIFY2(proportional, tag);
+            const double expected = one * row->scaleNumerator / row->scaleDenominator;
+            QVERIFY2(std::abs(factor.numerator / factor.denominator - expected) <= 1e-12 * expected, tag);
+        }
+    }
+}
 
 void TestUnitExpression::factors_data()
 {

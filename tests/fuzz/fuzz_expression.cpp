@@ -135,9 +135,10 @@ private:
         Token token{Token::Operand, {}, 0, prefixed};
         for (int i = 0; i < Dimension::BaseCount; ++i)
             token.amount.exponents[std::size_t(i)] = best->category->dimension.exponents[std::size_t(i)];
-        token.amount.formula = !best->factor.linear;
-        token.amount.numerator = (long double)best->factor.numerator * prefixNumerator;
-        token.amount.denominator = (long double)best->factor.denominator * prefixDenominator;
+        const CoherentFactor factor = best->factor();
+        token.amount.formula = !factor.linear;
+        token.amount.numerator = (long double)factor.numerator * prefixNumerator;
+        token.amount.denominator = (long double)factor.denominator * prefixDenominator;
         m_length = length;
         return token;
     }
