@@ -161,7 +161,10 @@ public:
      * "1 kWh/100 km in Wh/km", "2 A*h"). The amount's unit is then the
      * catalogued unit that expression() amounts to, or a null unit, and the
      * target the one that targetExpression() amounts to, or a null unit;
-     * convertedAmount() holds the amount in the target.
+     * convertedAmount() holds the amount in the target. Where the target is
+     * a catalogued unit, Value(convertedAmount(), target()) is the result as
+     * for any other query; otherwise the number goes with
+     * targetExpression().symbolText(), such as "10 Wh/km".
      */
     bool isExpression() const;
     /** The amount's unit as an expression, for a query read as expressions; invalid otherwise. */
