@@ -8,7 +8,7 @@
 // its exponents stay within ±20.
 #include "fuzztargets.h"
 
-#include "../../src/expression/expressionnames_p.h"
+#include "expression/expressionnames_p.h"
 
 #include <tesmara/unitexpression.h>
 
