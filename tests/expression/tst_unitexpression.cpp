@@ -13,6 +13,8 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <thread>
+#include <vector>
 
 using namespace Tesmara;
 
@@ -106,6 +108,7 @@ class TestUnitExpression : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void firstReadsFromThreads();
     void everyUnitHasItsFactor();
     void factors_data();
     void factors();
@@ -118,6 +121,29 @@ private Q_SLOTS:
     void refusals_data();
     void refusals();
 };
+
+// The index of names is built on the first read, which these threads race to
+// (the first test of the process, for ThreadSanitizer); every one reads alike.
+void TestUnitExpression::firstReadsFromThreads()
+{
+    constexpr int ThreadCount = 8;
+    std::vector<double> results(ThreadCount);
+    std::vector<QString> texts(ThreadCount);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < ThreadCount; ++i) {
+        threads.emplace_back([i, &results, &texts] {
+            const UnitExpression expression(QStringLiteral("kWh/100 km"));
+            results[std::size_t(i)] = expression.convert(1.0, UnitExpression(QStringLiteral("Wh/km")));
+            texts[std::size_t(i)] = expression.symbolText();
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    for (int i = 0; i < ThreadCount; ++i) {
+        QCOMPARE(results[std::size_t(i)], 10.0);
+        QCOMPARE(texts[std::size_t(i)], QStringLiteral("kWh/(100·km)"));
+    }
+}
 
 // Every category has its dimension, and every unit's factor to the coherent
 // unit is what its own conversion gives for 1, times the category's scale; a
