@@ -73,9 +73,28 @@ const ExpressionNames &ExpressionNames::instance()
 
 ExpressionNames::ExpressionNames()
 {
-    const Converter converter;
+    const QHash<UnitId, qsizetype> byId = addCategories();
+    addNames(byId);
+    m_table.reserve(std::min(m_names.size(), NameTable::MaxCount));
+    const auto nameAt = [this](std::size_t i) { return QStringView(m_names[i].text); };
+    for (std::size_t i = 0; i < m_names.size() && i < NameTable::MaxCount; ++i) {
+        m_table.insert(m_names[i].text, i, nameAt);
+        m_longestName = std::max(m_longestName, m_names[i].text.size());
+    }
+    for (const auto &prefixable : prefixableUnits) {
+        const auto it = byId.constFind(prefixable.id);
+        if (it != byId.cend())
+            m_prefixable.emplace_back(QString::fromUtf16(prefixable.symbol), *it);
+    }
+    prepareSymbols();
+}
+
+// The registry's units of the categories with a dimension, category by
+// category; the index of each by its id.
+QHash<UnitId, qsizetype> ExpressionNames::addCategories()
+{
     QHash<UnitId, qsizetype> byId;
-    for (const UnitCategory &category : converter.categories()) {
+    for (const UnitCategory &category : Converter().categories()) {
         const CategoryDimension *dimension = categoryDimension(category.id());
         if (!dimension)
             continue;
@@ -91,6 +110,13 @@ ExpressionNames::ExpressionNames()
         }
         units.end = qsizetype(m_units.size());
     }
+    return byId;
+}
+
+// The registry's names, in the language of the process, then the
+// catalogue's English ones; each name once, for the unit that ranks first.
+void ExpressionNames::addNames(const QHash<UnitId, qsizetype> &byId)
+{
     QHash<QString, qsizetype> known;
     const auto offer = [&](const QString &name, qsizetype unit, bool translated) {
         if (name.isEmpty())
@@ -101,11 +127,10 @@ ExpressionNames::ExpressionNames()
             m_names.push_back({name, unit, translated});
             return;
         }
-        Name &name_ = m_names[size_t(*it)];
-        if (ranksBefore(unit, name_.unit, translated, name_.translated, name))
-            name_ = {name, unit, translated};
+        Name &entry = m_names[size_t(*it)];
+        if (ranksBefore(unit, entry.unit, translated, entry.translated, name))
+            entry = {name, unit, translated};
     };
-    // The registry's names, in the language of the process, then English.
     for (qsizetype i = 0; i < qsizetype(m_units.size()); ++i) {
         const Unit &unit = m_units[size_t(i)].unit;
         UnitPrivate::get(unit)->forEachName([&](QStringView name) { offer(name.toString(), i, true); });
@@ -115,23 +140,10 @@ ExpressionNames::ExpressionNames()
     for (const CategoryTable *table : catalogueTables()) {
         for (std::size_t row = 0; row < table->rowCount; ++row) {
             const auto it = byId.constFind(table->rows[row].id);
-            if (it == byId.cend())
-                continue;
-            forEachListed(table->rows[row].synonyms, [&](const QString &name) { offer(name, *it, false); });
+            if (it != byId.cend())
+                forEachListed(table->rows[row].synonyms, [&](const QString &name) { offer(name, *it, false); });
         }
     }
-    m_table.reserve(std::min(m_names.size(), NameTable::MaxCount));
-    const auto nameAt = [this](std::size_t i) { return QStringView(m_names[i].text); };
-    for (std::size_t i = 0; i < m_names.size() && i < NameTable::MaxCount; ++i) {
-        m_table.insert(m_names[i].text, i, nameAt);
-        m_longestName = std::max(m_longestName, m_names[i].text.size());
-    }
-    for (const auto &prefixable : prefixableUnits) {
-        const auto it = byId.constFind(prefixable.id);
-        if (it != byId.cend())
-            m_prefixable.emplace_back(QString::fromUtf16(prefixable.symbol), *it);
-    }
-    prepareSymbols();
 }
 
 void ExpressionNames::addUnit(const Unit &unit, const UnitCategory &category, const CategoryDimension &dimension)

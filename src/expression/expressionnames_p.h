@@ -11,6 +11,7 @@
 #include <tesmara/unit.h>
 #include <tesmara/unitcategory.h>
 
+#include <QHash>
 #include <QString>
 #include <QStringView>
 #include <QVarLengthArray>
@@ -95,6 +96,8 @@ public:
 
 private:
     ExpressionNames();
+    QHash<UnitId, qsizetype> addCategories();
+    void addNames(const QHash<UnitId, qsizetype> &byId);
     void addUnit(const Unit &unit, const UnitCategory &category, const CategoryDimension &dimension);
     void prepareSymbols();
     bool readsAs(const QString &name, const ExpressionUnit &unit) const;
