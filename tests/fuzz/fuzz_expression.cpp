@@ -177,7 +177,8 @@ private:
                 if (isProductSign(c) || c == u'/' || startsPower || c == u')')
                     return false;
                 const std::optional<Token> name = nameAt(at);
-                if (!name)
+                // A currency without an exchange rate has no factor.
+                if (!name || (!name->amount.formula && !inRange(name->amount.numerator / name->amount.denominator)))
                     return false;
                 m_tokens.push_back(*name);
                 at += m_length;
