@@ -39,7 +39,7 @@ int main(int argc, char **argv)
     const auto end = std::chrono::steady_clock::now();
     const std::size_t heapAfter = heapInUse();
 
-    if (converter.categories().size() != 26)
+    if (converter.categories().size() != 29)
         return 1;
     const bool translated = converter.category(Tesmara::LengthCategory).name() != QLatin1String("Length");
     std::printf("%lld %zu %d\n", static_cast<long long>(std::chrono::nanoseconds(end - start).count()),
