@@ -40,6 +40,11 @@ const UnitRow timeRows[] = {
     {LeapYear,    "lpy",       31622400.0,         Role::Plain,   "leap year",   "leap years",   "leap year;leap years"},
     {Year,        "y",         31536000.0,         Role::Common,  "year",        "year",         "year;years;y"},
     {Fortnight,   "fortnight", 1209600.0,          Role::Plain,   "fortnight",   "fortnights",   "fortnight;fortnights"},
+    // The mean months, decades and centuries of the Gregorian calendar, whose
+    // year is 365.2425 days.
+    {Month,       "mo",        2629746.0,          Role::Plain,   "month",       "months",       "month;months;mo"},
+    {Decade,      "dec",       315569520.0,        Role::Plain,   "decade",      "decades",      "decade;decades"},
+    {Century,     "c.",        3155695200.0,       Role::Plain,   "century",     "centuries",    "century;centuries"},
 };
 
 // Formats that do not follow the rule: real; integer singular, plural.

@@ -37,7 +37,14 @@ void TestCatalogueFormats::names_data()
     QTest::newRow("2 degrees Rømer") << int(DegreeRomer) << 2.0 << "2 degrees Rømer";
     QTest::newRow("2 torr") << int(Torr) << 2.0 << "2 torr";
     QTest::newRow("2 psi") << int(PoundForcePerSquareInch) << 2.0 << "2 pound-force per square inch";
-    QTest::newRow("2.5 psi") << int(PoundForcePerSquareInch) << 2.5 << "2.5 pound-force per square inches";
+    QTest::newRow("2.5 psi") << int(PoundForcePerSquareInch) << 2.5 << "2.5 pound-force per square inch";
+    QTest::newRow("2 Hz") << int(Hertz) << 2.0 << "2 hertz";
+    QTest::newRow("2.5 MHz") << int(Megahertz) << 2.5 << "2.5 megahertz";
+    QTest::newRow("2 hp") << int(Horsepower) << 2.0 << "2 horsepower";
+    QTest::newRow("2.5 hp(I)") << int(MechanicalHorsepower) << 2.5 << "2.5 mechanical horsepower";
+    QTest::newRow("2 acre-feet") << int(AcreFoot) << 2.0 << "2 acre-feet";
+    QTest::newRow("1 century") << int(Century) << 1.0 << "1 century";
+    QTest::newRow("2.5 minutes per kilometer") << int(MinutePerKilometer) << 2.5 << "2.5 minutes per kilometer";
     QTest::newRow("2 BTU") << int(BTU) << 2.0 << "2 BTU";
     QTest::newRow("2.5 BTU") << int(BTU) << 2.5 << "2.5 BTU";
     QTest::newRow("2 erg") << int(Erg) << 2.0 << "2 erg";

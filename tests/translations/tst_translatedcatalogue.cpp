@@ -512,15 +512,14 @@ void TranslatedCatalogueTest::everyNameFindsItsOwnUnit()
     }
 }
 
-// What the catalogue found under each name in this language before the
-// alternative names and the units of everyday use came in, it still finds:
-// neither they nor the translations of the new units took a name. Languages
-// that came later had no names then.
+// What the catalogue found under each name in this language before the units
+// people expect came in, it still finds: neither they nor the translations of
+// the new units took a name. The fixture has English, German and French only.
 void TranslatedCatalogueTest::earlierNamesKeepTheirUnits()
 {
     const QList<LookupNamesBefore::Entry> entries = LookupNamesBefore::read(TESMARA_LOOKUP_NAMES_BEFORE, thisLanguage);
     if (entries.isEmpty())
-        QSKIP("the language came after the alternative names");
+        QSKIP("the fixture has no names of this language");
     for (const LookupNamesBefore::Entry &entry : entries) {
         const Unit found = converter().category(CategoryId(entry.category)).unit(entry.name);
         QVERIFY2(int(found.id()) == entry.unit, qPrintable(entry.name));
