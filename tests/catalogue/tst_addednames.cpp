@@ -98,8 +98,9 @@ void TestAddedNames::everyNewNameIsListed()
     QSet<QString> before;
     for (const LookupNamesBefore::Entry &entry : m_before.last().first().entries)
         before.insert(QString::number(entry.category) + u'\t' + entry.name);
+    const QList<AddedNames::Step> steps = AddedNames::steps();
     QHash<QString, int> listed;
-    for (const AddedNames::Name &added : AddedNames::steps().last().names)
+    for (const AddedNames::Name &added : steps.last().names)
         listed.insert(added.name, added.unit);
 
     for (const UnitCategory &category : Converter().categories()) {
