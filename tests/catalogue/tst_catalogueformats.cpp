@@ -51,7 +51,7 @@ void TestCatalogueFormats::names_data()
     QTest::newRow("2.5 ergs") << int(Erg) << 2.5 << "2.5 ergs";
     QTest::newRow("2 nanometers of photon wavelength") << int(NanometerEnergy) << 2.0 << "2 nanometers";
     QTest::newRow("2 years") << int(Year) << 2.0 << "2 years";
-    QTest::newRow("2.5 year") << int(Year) << 2.5 << "2.5 year";
+    QTest::newRow("2.5 years") << int(Year) << 2.5 << "2.5 years";
     QTest::newRow("1 standard gravity") << int(StandardGravity) << 1.0 << "1 standard gravity";
     QTest::newRow("2 times standard gravity") << int(StandardGravity) << 2.0 << "2 times standard gravity";
     QTest::newRow("1 watt per meter kelvin") << int(WattPerMeterKelvin) << 1.0 << "1 watt per meter kelvin";
