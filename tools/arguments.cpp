@@ -24,12 +24,12 @@ const char *const helpExamples[] = {
     "tesmara €100 in CHF",
 };
 
-// "40", ".5", "5km": what follows the sign of a negative amount.
+// "40", ".5", "5km", "½": what follows the sign of a negative amount.
 bool startsWithNumber(QStringView text)
 {
     if (text.startsWith(u'.') || text.startsWith(u','))
         text = text.mid(1);
-    return !text.isEmpty() && text.front().isDigit();
+    return !text.isEmpty() && text.front().isNumber();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <tesmara/value.h>
 
 #include <QExplicitlySharedDataPointer>
+#include <QMetaType>
 #include <QList>
 #include <QLocale>
 #include <QString>
@@ -15,8 +16,60 @@
 
 namespace Tesmara
 {
+class QueryNotePrivate;
 class QueryPrivate;
 class QueryResultPrivate;
+
+/**
+ * @brief A remark on how the reader read a name of a query: a name that means
+ * different units in different countries ("pint", "ton", "hp"), or that the
+ * catalogue reads by a convention a user may not expect ("year" is 365 days,
+ * "calorie" the kilocalorie, "point" a thousandth of an inch).
+ *
+ * The note says which unit the name was read as, and which other units it may
+ * mean, each with a name that reads as that unit alone. Interfaces word their
+ * own, translated, remark from these; toString() gives one in English for
+ * logs. A default-constructed note is empty. Copies share one set of data.
+ */
+class TESMARA_EXPORT QueryNote
+{
+public:
+    /** An empty note: no name and null units. */
+    QueryNote();
+    /** Shares the data of @p other. */
+    QueryNote(const QueryNote &other);
+    /** Takes the data of @p other, which is left empty. */
+    QueryNote(QueryNote &&other) noexcept;
+    /** Releases this handle's reference on the data. */
+    ~QueryNote();
+    /** Shares the data of @p other from now on. */
+    QueryNote &operator=(const QueryNote &other);
+    /** Swaps the data of the two notes. */
+    QueryNote &operator=(QueryNote &&other) noexcept;
+    /** Swaps the data of the two notes. */
+    void swap(QueryNote &other) noexcept;
+
+    /** The name as written in the query, such as "pints". */
+    QString name() const;
+    /** The unit that the name was read as. */
+    Unit unit() const;
+    /** The other units that the name may mean, such as the imperial pint for the US one. */
+    QList<Unit> alternatives() const;
+    /**
+     * For each of alternatives(), in the same order, a name that the query
+     * reads as that unit alone, such as "pint (imperial)"; empty where it has none.
+     */
+    QStringList alternativeNames() const;
+    /**
+     * The note in English, such as: "pints" is read as pint (U.S. liquid);
+     * write "pint (imperial)" for pint (imperial).
+     */
+    QString toString() const;
+
+private:
+    friend class QueryNotePrivate;
+    QExplicitlySharedDataPointer<QueryNotePrivate> d;
+};
 
 /**
  * @brief What Query::read() made of a text: the amount, its unit and the
@@ -34,19 +87,22 @@ class QueryResultPrivate;
  */
 class TESMARA_EXPORT QueryResult
 {
+    Q_GADGET
+
 public:
     /** Why a query could not be read. */
     enum Error {
         NoError, ///< The query was read.
         EmptyQuery, ///< The text holds nothing but white space.
-        NoAmount, ///< Where an amount belongs stands no number (unmatchedText() holds it), such as "five km".
-        NoUnit, ///< An amount or a separator is followed by no unit, such as "5" or "5 km in".
+        NoAmount, ///< Where an amount belongs stands no number (unmatchedText() holds it), such as "five km", or a time ("1:30") before a unit that is not one of time.
+        NoUnit, ///< An amount or a separator is followed by no unit, such as "5" or "5 km to".
         UnknownUnit, ///< No unit has the name unmatchedText(); suggestions() offers close names.
         IncompatibleUnits, ///< The target unmatchedText() is not a unit of the amount's category.
         MixedCompound, ///< A compound amount such as "3 ft 2 kg" adds units of different categories.
         UnitsNotAdditive, ///< A compound amount adds units on scales that do not add up, such as "5 °C 3 K".
         BelowAbsoluteZero ///< A temperature below absolute zero, such as "-300 °C".
     };
+    Q_ENUM(Error)
 
     /** What the query converts to. */
     enum TargetKind {
@@ -88,6 +144,12 @@ public:
      * lacks its unit. Empty when the query was read.
      */
     QString unmatchedText() const;
+    /**
+     * Where the reading stopped: the position in the query's text (in UTF-16
+     * code units) at which unmatchedText() begins, or for an error without
+     * one (EmptyQuery) 0; -1 when the query was read.
+     */
+    qsizetype unmatchedPosition() const;
     /**
      * For an unknown unit, up to three names of units that the query may have
      * meant, the closest first: those within two edits of the name, letter
@@ -152,6 +214,15 @@ public:
      * query was not read.
      */
     QList<Unit> targets() const;
+
+    /**
+     * The remarks on how names of the amount and the target were read, in the
+     * order written: the names that mean different units in different
+     * countries, read by the measurement system of the reader's locale (see
+     * Query), and those that the catalogue reads by a convention. Empty when
+     * the query was not read.
+     */
+    QList<QueryNote> notes() const;
 
 private:
     friend class QueryResultPrivate;
@@ -250,3 +321,7 @@ private:
 };
 
 } // namespace Tesmara
+
+Q_DECLARE_SHARED(Tesmara::QueryNote)
+Q_DECLARE_SHARED(Tesmara::QueryResult)
+Q_DECLARE_SHARED(Tesmara::Query)

@@ -2,6 +2,7 @@
 
 #include "queryresult_p.h"
 #include "querytokens_p.h"
+#include "readingrules_p.h"
 #include "unitnames_p.h"
 
 #include <tesmara/converter.h>
@@ -22,9 +23,10 @@ namespace
 
 // No name of the catalogue has as many words; longer spans are not tried.
 constexpr qsizetype MaxNameTokens = 12;
-// Bounds on the work for one query, which typed queries stay far below.
-constexpr qsizetype MaxParts = 16;
+// A bound on the work for one query, which typed queries stay far below.
 constexpr int MaxReadings = 4096;
+// The amount of a part that has none ("km to mi", "a mile in km"): 1.
+constexpr qsizetype NoAmountToken = -1;
 // As the documentation of QueryResult::suggestions() promises.
 constexpr qsizetype MaxSuggestions = 3;
 
@@ -37,7 +39,7 @@ struct Span {
 // One way of grouping the tokens of a query.
 struct Reading {
     struct Part {
-        qsizetype amount; // the amount's token
+        qsizetype amount; // the amount's token, or NoAmountToken
         Span name;
     };
     QVarLengthArray<Part, 4> parts;
@@ -52,6 +54,8 @@ struct Name {
     QString text;
     Span span;
     NameReading reading;
+    // For a name read by the measurement system or a convention.
+    const ReadingRule *rule = nullptr;
 };
 
 // Why a reading does not fit, and how well it explains the query, for
@@ -59,6 +63,8 @@ struct Name {
 struct Failure {
     QueryResult::Error error = QueryResult::EmptyQuery;
     QString unmatched;
+    // Where the unmatched text begins in the query.
+    qsizetype position = 0;
     // The amount read, for the errors found after reading it.
     Value value;
     QString unitName;
@@ -182,7 +188,9 @@ class Reader
 {
 public:
     Reader(const QString &text, const QLocale &locale)
-        : m_tokens(text, locale)
+        : m_text(text)
+        , m_tokens(text, locale)
+        , m_locale(locale)
     {
     }
     QueryResult read();
@@ -196,10 +204,12 @@ private:
     bool isNameSpan(Span span) const;
 
     // The search for a reading that fits: true when it may stop.
-    bool searchFrom(qsizetype amount, Reading &reading);
+    bool searchPart(qsizetype amount, qsizetype nameBegin, Reading &reading);
     bool searchTargets(qsizetype at, Reading &reading);
     bool searchTarget(Span target, Reading &reading);
     bool searchNameFirst();
+    bool searchWithoutAmount();
+    qsizetype afterArticle() const;
     bool offer(const Reading &reading);
 
     // A reading with its amounts and its names (the parts', then the
@@ -223,19 +233,25 @@ private:
     // The data of a result for a reading that fits, or that fits but names an
     // impossible amount; nullptr, with the failure, for one that does not fit.
     QueryResultPrivate *evaluate(const Reading &reading, Failure *failure);
-    static bool fail(Failure *failure, QueryResult::Error error, const QString &unmatched, Span where,
-                               int unknownNames);
+    bool fail(Failure *failure, QueryResult::Error error, const QString &unmatched, Span where,
+              int unknownNames) const;
+    // Where the token begins in the query; the end of the query for none.
+    qsizetype positionOf(qsizetype token) const;
     bool prepare(Candidate &candidate, Failure *failure);
-    static bool shareCategories(const Candidate &candidate, Categories *shared, Failure *failure);
+    void applyReadingRules(Candidate &candidate) const;
+    bool shareCategories(const Candidate &candidate, Categories *shared, Failure *failure) const;
     Categories possibleCategories(const Candidate &candidate, const Categories &shared,
                                   QueryResultPrivate *refusal) const;
     static CategoryId chooseCategory(const Candidate &candidate, const Categories &possible, bool *open);
     QueryResultPrivate *resultIn(const Candidate &candidate, CategoryId category, bool open) const;
     Failure failureAsWritten();
+    std::optional<Failure> failureWithoutAmount();
     Failure failureOfTail(Reading &reading, qsizetype tail);
     static QueryResult resultOf(const Failure &failure);
 
+    const QString m_text;
     QueryTokens m_tokens;
+    const QLocale m_locale;
     const Converter m_converter;
     Pass m_pass = ExactNames;
     QHash<QString, NameReading> m_names[2];
@@ -265,10 +281,14 @@ bool Reader::isKnown(Span span)
     return !primeReadings.isEmpty() || !readName(name).units.isEmpty();
 }
 
-// Names begin with a word and hold no "=".
+// Names begin with a word, or with digits glued to one ("1日の摂取目安量"),
+// and hold no "=".
 bool Reader::isNameSpan(Span span) const
 {
-    if (span.size() <= 0 || span.size() > MaxNameTokens || m_tokens.isAmount(span.begin))
+    if (span.size() <= 0 || span.size() > MaxNameTokens)
+        return false;
+    if (m_tokens.isAmount(span.begin)
+        && (span.size() == 1 || m_tokens.isAmount(span.begin + 1) || !m_tokens.at(span.begin + 1).glued))
         return false;
     for (qsizetype i = span.begin; i < span.end; ++i) {
         if (m_tokens.text(i) == u"=")
@@ -287,9 +307,9 @@ QueryResult Reader::read()
         m_readingsLeft = MaxReadings;
         Reading reading;
         if (m_tokens.isAmount(0))
-            searchFrom(0, reading);
-        else
-            searchNameFirst();
+            searchPart(0, 1, reading);
+        else if (!searchNameFirst())
+            searchWithoutAmount();
         if (m_found)
             return QueryResultPrivate::make(m_found.data());
     }
@@ -298,15 +318,13 @@ QueryResult Reader::read()
     return resultOf(failureAsWritten());
 }
 
-// The part's name runs from after its amount to the next amount, the target
-// or the end, the longest known name first.
-bool Reader::searchFrom(qsizetype amount, Reading &reading)
+// The part's name runs from `nameBegin`, after its amount, to the next
+// amount, the target or the end, the longest known name first.
+bool Reader::searchPart(qsizetype amount, qsizetype nameBegin, Reading &reading)
 {
-    if (reading.parts.size() == MaxParts)
-        return false;
     const qsizetype size = m_tokens.size();
-    for (qsizetype end = std::min(size, amount + 1 + MaxNameTokens); end >= amount + 2; --end) {
-        const Span name{amount + 1, end};
+    for (qsizetype end = std::min(size, nameBegin + MaxNameTokens); end >= nameBegin + 1; --end) {
+        const Span name{nameBegin, end};
         if (!isNameSpan(name) || !isKnown(name))
             continue;
         reading.parts.append({amount, name});
@@ -315,7 +333,7 @@ bool Reader::searchFrom(qsizetype amount, Reading &reading)
             reading.targetKind = QueryResult::NoTarget;
             stop = offer(reading);
         } else if (m_tokens.isAmount(end)) {
-            stop = searchFrom(end, reading);
+            stop = searchPart(end, end + 1, reading);
         } else {
             stop = searchTargets(end, reading);
         }
@@ -367,6 +385,31 @@ bool Reader::searchNameFirst()
     return !m_tokens.isAmount(amount + 1) && searchTargets(amount + 1, reading);
 }
 
+// "a" or "an" before a name without an amount: the token after it; else 0.
+qsizetype Reader::afterArticle() const
+{
+    if (m_tokens.size() < 2 || m_tokens.isAmount(0))
+        return 0;
+    const QStringView word = m_tokens.text(0);
+    const bool article = word.compare(QLatin1String("a"), Qt::CaseInsensitive) == 0
+        || word.compare(QLatin1String("an"), Qt::CaseInsensitive) == 0;
+    return article ? 1 : 0;
+}
+
+// A unit without an amount, which is one of it: "km to mi", "a mile in km";
+// the article is a unit's name only where nothing else fits ("a in d").
+bool Reader::searchWithoutAmount()
+{
+    for (const qsizetype begin : {afterArticle(), qsizetype(0)}) {
+        Reading reading;
+        if (searchPart(NoAmountToken, begin, reading) || m_found)
+            return true;
+        if (begin == 0)
+            break;
+    }
+    return false;
+}
+
 bool Reader::offer(const Reading &reading)
 {
     if (--m_readingsLeft < 0)
@@ -384,12 +427,18 @@ bool Reader::offer(const Reading &reading)
     return false;
 }
 
+qsizetype Reader::positionOf(qsizetype token) const
+{
+    return token >= 0 && token < m_tokens.size() ? m_tokens.position(token) : m_text.size();
+}
+
 // Records a failure; false, for the callers' returns.
 bool Reader::fail(Failure *failure, QueryResult::Error error, const QString &unmatched, Span where,
-                            int unknownNames)
+                  int unknownNames) const
 {
     failure->error = error;
     failure->unmatched = unmatched;
+    failure->position = positionOf(where.begin);
     failure->unknownNames = unknownNames;
     failure->firstUnknown = where.begin;
     failure->unknownTokens = where.size();
@@ -427,10 +476,13 @@ bool Reader::prepare(Candidate &candidate, Failure *failure)
 {
     const Reading &reading = candidate.reading;
     for (const Reading::Part &part : reading.parts) {
-        double amount = 0;
-        if (!m_tokens.amount(part.amount, &amount))
+        double amount = 1;
+        if (part.amount != NoAmountToken && !m_tokens.amount(part.amount, &amount))
             return fail(failure, QueryResult::NoAmount, m_tokens.text(part.amount).toString(),
                         {part.amount, part.amount + 1}, 1);
+        // The sign of a compound is the whole amount's: "-1 h 30 min" is -90 min.
+        if (!candidate.amounts.isEmpty() && std::signbit(candidate.amounts[0]) && !m_tokens.isSigned(part.amount))
+            amount = -amount;
         candidate.amounts.append(amount);
     }
 
@@ -443,6 +495,16 @@ bool Reader::prepare(Candidate &candidate, Failure *failure)
     if (candidate.partCount > 1) {
         for (Name &name : names)
             addPrimeReadings(name.text, name.reading.units);
+    }
+    // An amount written as a time ("1:30 h") is of hours and minutes, or
+    // minutes and seconds, and of nothing else.
+    for (qsizetype i = 0; i < candidate.partCount; ++i) {
+        const qsizetype amount = reading.parts[i].amount;
+        if (amount == NoAmountToken || !isClockAmount(m_tokens.text(amount)))
+            continue;
+        names[i].reading.units = unitsIn(names[i].reading.units, TimeCategory);
+        if (names[i].reading.units.isEmpty())
+            return fail(failure, QueryResult::NoAmount, m_tokens.text(amount).toString(), {amount, amount + 1}, 1);
     }
     if (candidate.hasTarget()) {
         const QString text = m_tokens.joined(reading.target.begin, reading.target.end);
@@ -470,8 +532,10 @@ bool Reader::prepare(Candidate &candidate, Failure *failure)
 
     const auto unknown = std::find_if(names.cbegin(), names.cend(),
                                       [](const Name &name) { return name.reading.units.isEmpty(); });
-    if (unknown == names.cend())
+    if (unknown == names.cend()) {
+        applyReadingRules(candidate);
         return true;
+    }
     int count = 0;
     qsizetype tokens = 0;
     for (const Name &name : std::as_const(names)) {
@@ -485,9 +549,40 @@ bool Reader::prepare(Candidate &candidate, Failure *failure)
     return false;
 }
 
+// The names that mean different units in different countries are read in one
+// measurement system (see MeasurementSystem).
+void Reader::applyReadingRules(Candidate &candidate) const
+{
+    MeasurementSystem system(m_locale);
+    for (Name &name : candidate.names) {
+        name.rule = readingRule(name.text);
+        if (name.rule)
+            system.see(*name.rule, unitsIn(name.reading.units, name.rule->category).value(0));
+    }
+    for (Name &name : candidate.names) {
+        if (!name.rule)
+            continue;
+        const CategoryId category = name.rule->category;
+        const Unit read = unitsIn(name.reading.units, category).value(0);
+        if (!read.isValid()) {
+            name.rule = nullptr;
+            continue;
+        }
+        const Unit chosen = m_converter.category(category).unit(system.unitFor(*name.rule, read));
+        QList<Unit> &units = name.reading.units;
+        const auto at = std::find_if(units.begin(), units.end(), [category](const Unit &unit) {
+            return unit.categoryId() == category;
+        });
+        *at = chosen;
+        units.erase(std::remove_if(at + 1, units.end(), [category](const Unit &unit) {
+            return unit.categoryId() == category;
+        }), units.end());
+    }
+}
+
 // The categories that hold every part and the target; false, with the
 // failure, when there are none.
-bool Reader::shareCategories(const Candidate &candidate, Categories *shared, Failure *failure)
+bool Reader::shareCategories(const Candidate &candidate, Categories *shared, Failure *failure) const
 {
     const auto mismatch = [&](QueryResult::Error error, const Name &name) {
         failure->value = candidate.firstValueIn(shared->value(0));
@@ -512,11 +607,12 @@ bool Reader::shareCategories(const Candidate &candidate, Categories *shared, Fai
 Categories Reader::possibleCategories(const Candidate &candidate, const Categories &shared,
                                       QueryResultPrivate *refusal) const
 {
-    const auto refuse = [&](QueryResult::Error error, const QString &text, CategoryId category) {
+    const auto refuse = [&](QueryResult::Error error, const QString &text, qsizetype position, CategoryId category) {
         if (refusal->error != QueryResult::NoError)
             return;
         refusal->error = error;
         refusal->unmatchedText = text;
+        refusal->position = position;
         refusal->value = candidate.firstValueIn(category);
         refusal->unitName = candidate.names[0].text;
     };
@@ -534,12 +630,14 @@ Categories Reader::possibleCategories(const Candidate &candidate, const Categori
             scale = std::max({scale, std::abs(candidate.amounts[i]), std::abs(part), std::abs(unit.toDefault(0.0))});
         }
         if (notAdditive) {
-            refuse(QueryResult::UnitsNotAdditive, notAdditive->text, category);
+            refuse(QueryResult::UnitsNotAdditive, notAdditive->text, positionOf(notAdditive->span.begin), category);
         } else if (category == TemperatureCategory && belowZero(onScale, std::max(scale, std::abs(onScale)))) {
             const Reading &reading = candidate.reading;
-            const qsizetype begin = reading.nameFirst ? 0 : reading.parts[0].amount;
+            const Reading::Part &first = reading.parts[0];
+            const qsizetype begin = reading.nameFirst ? 0 : first.amount == NoAmountToken ? first.name.begin : first.amount;
             refuse(QueryResult::BelowAbsoluteZero,
-                   m_tokens.joined(begin, candidate.names[candidate.partCount - 1].span.end), category);
+                   m_tokens.joined(begin, candidate.names[candidate.partCount - 1].span.end), positionOf(begin),
+                   category);
         } else {
             possible.append(category);
         }
@@ -593,6 +691,11 @@ QueryResultPrivate *Reader::resultIn(const Candidate &candidate, CategoryId cate
         data->targetName = m_tokens.joined(reading.target.begin, reading.target.end);
     if (candidate.hasTarget())
         data->target = candidate.unitOf(candidate.names.size() - 1, category);
+    for (qsizetype i = 0; i < candidate.names.size(); ++i) {
+        const Name &name = candidate.names[i];
+        if (name.rule && name.rule->category == category)
+            data->notes.append(readingNote(m_converter, name.text, *name.rule, candidate.unitOf(i, category)));
+    }
     return data;
 }
 
@@ -629,7 +732,7 @@ Failure Reader::failureAsWritten()
         noAmount.unmatched = m_tokens.text(0).toString();
         if (amount == size || !isNameSpan(name)
             || unitsIn(readName(m_tokens.joined(0, amount)).units, CurrencyCategory).isEmpty())
-            return noAmount;
+            return failureWithoutAmount().value_or(noAmount);
         reading.nameFirst = true;
         reading.parts.append({amount, name});
         return failureOfTail(reading, amount + 1);
@@ -640,13 +743,12 @@ Failure Reader::failureAsWritten()
         return m_tokens.isAmount(i) && (!m_tokens.at(i).glued || m_tokens.isAmount(i - 1));
     };
     qsizetype amount = 0;
-    for (qsizetype next = 1; next < size && reading.parts.size() + 1 < MaxParts; ++next) {
+    for (qsizetype next = 1; next < size; ++next) {
         if (!startsPart(next))
             continue;
         if (next == amount + 1) {
             Failure noUnit;
-            noUnit.error = QueryResult::NoUnit;
-            noUnit.unmatched = m_tokens.text(amount).toString();
+            fail(&noUnit, QueryResult::NoUnit, m_tokens.text(amount).toString(), {amount, next}, 0);
             return noUnit;
         }
         reading.parts.append({amount, {amount + 1, next}});
@@ -654,6 +756,30 @@ Failure Reader::failureAsWritten()
     }
     reading.parts.append({amount, {amount + 1, amount + 1}});
     return failureOfTail(reading, amount + 1);
+}
+
+// A query of words alone that is not read: what the name it begins with or its
+// target lacks ("km to furlong"); nothing where the first words are no name.
+std::optional<Failure> Reader::failureWithoutAmount()
+{
+    for (qsizetype i = 0; i < m_tokens.size(); ++i) {
+        // An amount after the name ("km 5") is misplaced rather than missing.
+        if (m_tokens.isAmount(i))
+            return std::nullopt;
+    }
+    const qsizetype begin = afterArticle();
+    const qsizetype longest = std::min(m_tokens.size(), begin + MaxNameTokens);
+    qsizetype known = begin + 1;
+    while (known <= longest && !isKnown({begin, known}))
+        ++known;
+    if (known > longest)
+        return std::nullopt;
+    Reading reading;
+    reading.parts.append({NoAmountToken, {begin, known}});
+    Failure failure = failureOfTail(reading, begin);
+    if (failure.error == QueryResult::NoUnit || failure.error == QueryResult::NoAmount)
+        return std::nullopt;
+    return failure;
 }
 
 // The last part's name and the target, as the words from `tail` on may hold
@@ -665,8 +791,7 @@ Failure Reader::failureOfTail(Reading &reading, qsizetype tail)
     Reading::Part &last = reading.parts.back();
     if (tail == size && !reading.nameFirst) {
         Failure noUnit;
-        noUnit.error = QueryResult::NoUnit;
-        noUnit.unmatched = m_tokens.text(last.amount).toString();
+        fail(&noUnit, QueryResult::NoUnit, m_tokens.text(last.amount).toString(), {last.amount, tail}, 0);
         return noUnit;
     }
 
@@ -698,8 +823,7 @@ Failure Reader::failureOfTail(Reading &reading, qsizetype tail)
     const auto considerEndingSeparator = [&](Span name) {
         if (consider(name, {})) {
             best = Failure();
-            best.error = QueryResult::NoUnit;
-            best.unmatched = m_tokens.text(size - 1).toString();
+            fail(&best, QueryResult::NoUnit, m_tokens.text(size - 1).toString(), {size - 1, size}, 0);
             found = true;
         }
     };
@@ -729,8 +853,7 @@ Failure Reader::failureOfTail(Reading &reading, qsizetype tail)
             consider({tail, end}, {end, size});
     }
     if (!found) {
-        best.error = QueryResult::UnknownUnit;
-        best.unmatched = m_tokens.joined(tail, lastEnd);
+        fail(&best, QueryResult::UnknownUnit, m_tokens.joined(tail, lastEnd), {tail, lastEnd}, 1);
         best.suggestions = UnitNames::instance().suggestions(best.unmatched, {}, MaxSuggestions);
     }
     return best;
@@ -741,6 +864,7 @@ QueryResult Reader::resultOf(const Failure &failure)
     auto *data = new QueryResultPrivate;
     data->error = failure.error;
     data->unmatchedText = failure.unmatched;
+    data->position = failure.position;
     data->value = failure.value;
     data->unitName = failure.unitName;
     data->suggestions = failure.suggestions;

@@ -64,6 +64,13 @@ QString QueryResult::unmatchedText() const
     return d ? d->unmatchedText : QString();
 }
 
+qsizetype QueryResult::unmatchedPosition() const
+{
+    if (!d)
+        return 0;
+    return d->error == NoError ? -1 : d->position;
+}
+
 QStringList QueryResult::suggestions() const
 {
     return d ? d->suggestions : QStringList();
@@ -124,6 +131,11 @@ Unit QueryResult::target() const
 QString QueryResult::targetName() const
 {
     return isValid() ? d->targetName : QString();
+}
+
+QList<QueryNote> QueryResult::notes() const
+{
+    return isValid() ? d->notes : QList<QueryNote>();
 }
 
 QList<Unit> QueryResult::targets() const

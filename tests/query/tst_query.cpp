@@ -168,7 +168,6 @@ void TestQuery::read_data()
     fails("empty", "", QueryResult::EmptyQuery, "");
     fails("white space", " \t ", QueryResult::EmptyQuery, "");
     fails("a word for a number", "five km", QueryResult::NoAmount, "five");
-    fails("a unit without amount", "km", QueryResult::NoAmount, "km");
     fails("not a currency before the amount", "km 5", QueryResult::NoAmount, "km");
     fails("beyond a double", "1e400 m", QueryResult::NoAmount, "1e400");
     fails("no unit", "5", QueryResult::NoUnit, "5");
