@@ -93,6 +93,19 @@ QStringList commandArguments(int argc, char **argv)
     return arguments;
 }
 
+// Whether --json comes among the options, so that errors in the others are
+// written as JSON too.
+bool asksForJson(const QStringList &arguments)
+{
+    for (const QString &argument : arguments) {
+        if (argument == QLatin1String("--"))
+            return false;
+        if (argument == QLatin1String("-j") || argument == QLatin1String("--json"))
+            return true;
+    }
+    return false;
+}
+
 // Options and arguments may come in any order; a negative amount is an argument.
 int parseArguments(const QStringList &arguments, Options &options)
 {

@@ -693,8 +693,13 @@ QueryResultPrivate *Reader::resultIn(const Candidate &candidate, CategoryId cate
         data->target = candidate.unitOf(candidate.names.size() - 1, category);
     for (qsizetype i = 0; i < candidate.names.size(); ++i) {
         const Name &name = candidate.names[i];
-        if (name.rule && name.rule->category == category)
-            data->notes.append(readingNote(m_converter, name.text, *name.rule, candidate.unitOf(i, category)));
+        const Unit unit = candidate.unitOf(i, category);
+        // A name written twice ("1 qt in qt") is noted once.
+        const bool noted = std::any_of(data->notes.cbegin(), data->notes.cend(), [&](const QueryNote &note) {
+            return note.name() == name.text && note.unit() == unit;
+        });
+        if (name.rule && name.rule->category == category && !noted)
+            data->notes.append(readingNote(m_converter, name.text, *name.rule, unit));
     }
     return data;
 }

@@ -570,16 +570,17 @@ void TestCommand::addedNames_data()
 }
 
 // Each name that the catalogue gained finds its unit from the command line,
-// as the amount's unit and as the target.
+// as the amount's unit and as the target, with no remark but the note of a
+// name that the measurement system or a convention reads.
 void TestCommand::addedNames()
 {
     QFETCH(QString, name);
     QFETCH(int, unit);
 
     const Run result = run(QStringLiteral(TESMARA_COMMAND), {QStringLiteral("--json"), QStringLiteral("1"), name, name});
-    QCOMPARE(result.err, QString());
     QCOMPARE(result.status, 0);
     const QJsonObject answer = QJsonDocument::fromJson(result.out.toUtf8()).object();
+    QCOMPARE(result.err.count(u'\n'), answer.value(u"notes").toArray().size());
     QCOMPARE(answer.value(u"from").toObject().value(u"id").toInt(), unit);
     QCOMPARE(answer.value(u"results").toArray().first().toObject().value(u"id").toInt(), unit);
 }
