@@ -93,7 +93,12 @@ int reportQueryError(const QueryResult &result)
         // TRANSLATORS: %2 is a list of one to three names, each in quotes.
         return fail(UsageError, tr("unknown unit: %1; did you mean %2?").arg(text, quotedList(result.suggestions())));
     case QueryResult::IncompatibleUnits:
-        return fail(UsageError, tr("%1 is not a unit of %2").arg(text, result.category().name()));
+        if (result.suggestions().isEmpty())
+            return fail(UsageError, tr("%1 is not a unit of %2").arg(text, result.category().name()));
+        // TRANSLATORS: %1 is the target unit, %2 the amount's category, %3 a list of one to three names, each
+        // in quotes, of units that differ in letter case from the amount's or the target's.
+        return fail(UsageError, tr("%1 is not a unit of %2; did you mean %3?")
+                                    .arg(text, result.category().name(), quotedList(result.suggestions())));
     case QueryResult::MixedCompound:
         // TRANSLATORS: in a sum of amounts such as "3 ft 2 kg": %1 is the unit that does not fit, %2 the
         // category of the first, %3 the first unit's name.

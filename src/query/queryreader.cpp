@@ -246,6 +246,7 @@ private:
     QueryResultPrivate *resultIn(const Candidate &candidate, CategoryId category, bool open) const;
     Failure failureAsWritten();
     std::optional<Failure> failureWithoutAmount();
+    QStringList otherCategoryNames(const Failure &failure);
     Failure failureOfTail(Reading &reading, qsizetype tail);
     static QueryResult resultOf(const Failure &failure);
 
@@ -763,6 +764,20 @@ Failure Reader::failureAsWritten()
     return failureOfTail(reading, amount + 1);
 }
 
+// For a target of another category: the names that read the amount's unit in
+// the target's category, or the target in the amount's, letter case aside
+// ("5 mb in kB": "MB" and "Mb").
+QStringList Reader::otherCategoryNames(const Failure &failure)
+{
+    const Categories target = categoriesOf(readName(failure.unmatched).units);
+    QStringList names = UnitNames::instance().namesIn(failure.unitName, QList<CategoryId>(target.cbegin(), target.cend()));
+    for (const QString &name : UnitNames::instance().namesIn(failure.unmatched, {failure.value.unit().categoryId()})) {
+        if (!names.contains(name))
+            names.append(name);
+    }
+    return names.mid(0, MaxSuggestions);
+}
+
 // A query of words alone that is not read: what the name it begins with or its
 // target lacks ("km to furlong"); nothing where the first words are no name.
 std::optional<Failure> Reader::failureWithoutAmount()
@@ -819,6 +834,8 @@ Failure Reader::failureOfTail(Reading &reading, qsizetype tail)
         if (failure.error == QueryResult::UnknownUnit)
             failure.suggestions =
                 UnitNames::instance().suggestions(failure.unmatched, failure.preferred, MaxSuggestions);
+        if (failure.error == QueryResult::IncompatibleUnits)
+            failure.suggestions = otherCategoryNames(failure);
         if (!found || failure.explainsBetterThan(best))
             best = failure;
         found = true;

@@ -217,7 +217,8 @@ void TestQuery::read_data()
         fails("close German names", "5 Meiln", QueryResult::UnknownUnit, "Meiln", {"Meile"});
         fails("close names, German first", "10 kilomter", QueryResult::UnknownUnit, "kilomter",
               {"Kilometer", "Kiloliter"});
-        fails("closer names before a beginning", "1 fahr", QueryResult::UnknownUnit, "fahr", {"Jahr", "Fahrenheit"});
+        // "Jahr" is one letter from it, but begins otherwise.
+        fails("no name that begins otherwise", "1 fahr", QueryResult::UnknownUnit, "fahr", {"Fahrenheit"});
     }
     if (language == "fr") {
         reads("French decimal comma", "2,5 km", 2.5, Kilometer);
@@ -372,18 +373,20 @@ void TestQuery::completions_data()
     QTest::newRow("one unit") << "FAHR" << 10 << QStringList{"Fahrenheit"};
     // The knot is a common unit, the nautical mile is not.
     QTest::newRow("common units first") << "nautical"
-                                        << 10 << QStringList{"nautical miles per hour", "nautical mile", "nautical miles"};
+                                        << 10 << QStringList{"nautical miles per hour", "nautical mile"};
     QTest::newRow("capped") << "nautical" << 1 << QStringList{"nautical miles per hour"};
-    // A name of several units once.
+    // Each unit once, and a name of several units once.
     if (language != "de")
-        QTest::newRow("shared name") << "newton" << 10 << QStringList{"newton", "newtons", "Newton"};
+        QTest::newRow("shared name") << "newton" << 10 << QStringList{"newton", "Newton"};
+    if (language == "C")
+        QTest::newRow("the spelling that matched") << "KILOMETR" << 1 << QStringList{"kilometre"};
     if (language == "de")
         QTest::newRow("German") << "meil" << 4
-                                << QStringList{"Meile", "Meilen", "Meile pro Stunde", "Meilen pro Stunde"};
+                                << QStringList{"Meile", "Meile pro Stunde", "Meile pro britische Gallone", "Meile pro US-Gallone"};
     if (language == "fr") {
-        QTest::newRow("French") << "kilomè" << 3 << QStringList{"kilomètre", "kilomètres", "kilomètre carré"};
+        QTest::newRow("French") << "kilomè" << 3 << QStringList{"kilomètre", "kilomètre carré", "kilomètre-heure"};
         QTest::newRow("French spelling without accents") << "KILOMETR" << 3
-                                                         << QStringList{"kilometre", "kilometres", "kilometre carre"};
+                                                         << QStringList{"kilometre", "kilometre carre", "kilometre-heure"};
     }
 }
 
