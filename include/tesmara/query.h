@@ -94,10 +94,10 @@ public:
     enum Error {
         NoError, ///< The query was read.
         EmptyQuery, ///< The text holds nothing but white space.
-        NoAmount, ///< Where an amount belongs stands no number (unmatchedText() holds it), such as "five km", or a time ("1:30") before a unit that is not one of time.
+        NoAmount, ///< Where an amount belongs stands no number (unmatchedText() holds it), or a time before a unit not of time, such as "five km" or "1:30 km".
         NoUnit, ///< An amount or a separator is followed by no unit, such as "5" or "5 km to".
-        UnknownUnit, ///< No unit has the name unmatchedText(); suggestions() offers close names.
-        IncompatibleUnits, ///< The target unmatchedText() is not a unit of the amount's category.
+        UnknownUnit, ///< No unit has the name unmatchedText(), such as "5 zorkmid"; suggestions() offers close names.
+        IncompatibleUnits, ///< The target unmatchedText() is not a unit of the amount's category, such as "5 km in kg".
         MixedCompound, ///< A compound amount such as "3 ft 2 kg" adds units of different categories.
         UnitsNotAdditive, ///< A compound amount adds units on scales that do not add up, such as "5 °C 3 K".
         BelowAbsoluteZero ///< A temperature below absolute zero, such as "-300 °C".
@@ -132,7 +132,7 @@ public:
     Error error() const;
     /**
      * The error in one English sentence for logs and developers, such as
-     * "unknown unit: furlong"; empty when the query was read. Interfaces
+     * "unknown unit: zorkmid"; empty when the query was read. Interfaces
      * write their own, translated, text from error(), unmatchedText() and
      * suggestions().
      */

@@ -271,9 +271,12 @@ qsizetype QueryTokens::wholeNumberEnd(qsizetype end) const
         qsizetype next = end;
         while (next < size && m_folded.at(next).isSpace())
             ++next;
-        // Only a fraction joins: "1 1/2", but "2 1日" is 2 of a unit named "1日".
+        // Only a fraction joins, and one glued to a word only when vulgar:
+        // "1 1/2", "1 ½in", but "2 1日" is 2 of a unit named "1日", and
+        // "2 1/1000インチ" 2 of the unit "1/1000インチ".
         const qsizetype fraction = fractionEnd(next);
-        if (fraction > next && (isVulgarFraction(m_folded.at(next)) || m_folded.at(fraction - 1).isDigit()))
+        const bool glued = fraction < size && m_folded.at(fraction).isLetter();
+        if (fraction > next && (isVulgarFraction(m_folded.at(next)) || (m_folded.at(fraction - 1).isDigit() && !glued)))
             return fraction;
     }
     for (int field = 0; field < 2; ++field) {
