@@ -269,6 +269,19 @@ private:
  * says that it was ambiguous. A reading that puts a temperature below
  * absolute zero is taken only when no other remains.
  *
+ * Some names mean different units in different countries: pint, quart,
+ * gallon, ton, hp and horsepower. The reader reads them by the measurement
+ * system of its locale: in one of the US (en_US), as the US units, the short
+ * ton and the mechanical horsepower; in one of the UK (en_GB), as the
+ * imperial units, the long ton and the mechanical horsepower; elsewhere as
+ * Converter::unit() reads them (the metric ton and horsepower). All such
+ * names of one query are read in one system, so "2 quarts in pints" is 4 in
+ * every locale: in a metric locale, the system in which Converter::unit()
+ * reads the first of them. Each such name, and each that the catalogue reads
+ * by a convention ("year" is 365 days, "calorie" the kilocalorie, "point" a
+ * thousandth of an inch), gives the result a note (QueryResult::notes()).
+ * Converter::unit() and UnitCategory::unit() keep their readings.
+ *
  * The names of units are those of the language that was current when the
  * registry was built; the names in formatted amounts (step 4) those of the
  * language current when the reader first needed them. A reader is cheap to
@@ -277,7 +290,10 @@ private:
 class TESMARA_EXPORT Query
 {
 public:
-    /** A reader of amounts in the C form and in the form of @p locale. */
+    /**
+     * A reader of amounts in the C form and in the form of @p locale, and of
+     * the names that differ between countries by its measurement system.
+     */
     explicit Query(const QLocale &locale = QLocale());
     /** Shares the settings of @p other. */
     Query(const Query &other);
@@ -292,19 +308,21 @@ public:
     /** Swaps the settings of the two readers. */
     void swap(Query &other) noexcept;
 
-    /** The locale whose form of numbers is read after the C form. */
+    /** The locale whose form of numbers is read after the C form, and whose measurement system reads names. */
     QLocale locale() const;
 
     /** Reads one query; see the class description. */
     QueryResult read(const QString &text) const;
 
     /**
-     * For search boxes: the lookup names of units that begin with @p prefix,
-     * without regard to letter case and after compatibility folding, at most
-     * @p limit of them. The names of common and default units come first,
-     * then the others, each group in ascending category id and then by name;
-     * a name that several units share is listed once. An empty prefix lists
-     * every name; a limit of 0 or less gives an empty list.
+     * For search boxes: the units whose lookup names begin with @p prefix,
+     * without regard to letter case and after compatibility folding, each
+     * once by the name that matched (one that begins as written before one
+     * that does aside from letter case, then the shortest), at most @p limit
+     * of them. Common and default units come first, then the others, each
+     * group in ascending category id and then by name; a name that several
+     * units share is listed once. An empty prefix lists every unit; a limit
+     * of 0 or less gives an empty list.
      */
     QStringList completions(const QString &prefix, qsizetype limit = 10) const;
 

@@ -226,6 +226,8 @@ private:
 
         bool hasTarget() const { return reading.targetKind == QueryResult::UnitTarget; }
         std::optional<Categories> allowedBesides(qsizetype skip) const;
+        // allowedBesides() of every name, in one pass over the names each way.
+        QList<std::optional<Categories>> allowedBesidesEach() const;
         Unit unitOf(qsizetype index, CategoryId category) const;
         Value firstValueIn(CategoryId category) const;
     };
@@ -460,6 +462,27 @@ std::optional<Categories> Reader::Candidate::allowedBesides(qsizetype skip) cons
     return allowed;
 }
 
+QList<std::optional<Categories>> Reader::Candidate::allowedBesidesEach() const
+{
+    const auto combined = [](const std::optional<Categories> &a, const std::optional<Categories> &b) {
+        return a && b ? std::optional<Categories>(intersection(*a, *b)) : a ? a : b;
+    };
+    const auto own = [this](qsizetype i) {
+        return names[i].reading.units.isEmpty() ? std::nullopt
+                                                : std::optional<Categories>(categoriesOf(names[i].reading.units));
+    };
+    // before[i]: what the names before i allow; after: those after it.
+    QList<std::optional<Categories>> before(names.size());
+    for (qsizetype i = 1; i < names.size(); ++i)
+        before[i] = combined(before[i - 1], own(i - 1));
+    std::optional<Categories> after;
+    for (qsizetype i = names.size() - 1; i >= 0; --i) {
+        before[i] = combined(before[i], after);
+        after = combined(after, own(i));
+    }
+    return before;
+}
+
 Unit Reader::Candidate::unitOf(qsizetype index, CategoryId category) const
 {
     return unitsIn(names[index].reading.units, category).value(0);
@@ -520,9 +543,10 @@ bool Reader::prepare(Candidate &candidate, Failure *failure)
 
     // A name found without regard to case stands for one unit, or for none.
     QVarLengthArray<QList<Unit>, 5> kept;
+    const QList<std::optional<Categories>> allowedBesides = candidate.allowedBesidesEach();
     for (qsizetype i = 0; i < names.size(); ++i) {
         kept.append(names[i].reading.units);
-        const std::optional<Categories> allowed = candidate.allowedBesides(i);
+        const std::optional<Categories> &allowed = allowedBesides[i];
         if (names[i].reading.needsOneUnit && allowed)
             kept.back().removeIf([&allowed](const Unit &unit) { return !allowed->contains(unit.categoryId()); });
     }
