@@ -142,8 +142,8 @@ QueryTokens::QueryTokens(const QString &text, const QLocale &locale)
     turnQuestion();
 }
 
-// "how many X in [a|an|N] Y[?]" asks for Y in X: the tokens are put in that
-// order, each keeping its place in the text.
+// "how many X [are] in [a|an|N] Y[?]" asks for Y in X: the tokens are put in
+// that order, each keeping its place in the text.
 void QueryTokens::turnQuestion()
 {
     const auto isWord = [this](qsizetype i, const char *word) {
@@ -163,9 +163,13 @@ void QueryTokens::turnQuestion()
         m_tokens.removeLast();
     if (in + 1 >= m_tokens.size())
         return;
+    const qsizetype targetEnd = isWord(in - 1, "are") || isWord(in - 1, "is") ? in - 1 : in;
+    if (targetEnd == 2)
+        return;
     QList<Token> turned = m_tokens.mid(in + 1);
     turned.append(m_tokens.at(in));
-    turned.append(m_tokens.mid(2, in - 2));
+    turned.append(m_tokens.mid(2, targetEnd - 2));
+    // The first token of each group stands after white space.
     for (const qsizetype first : {qsizetype(0), m_tokens.size() - in - 1, m_tokens.size() - in})
         turned[first].glued = false;
     m_tokens = turned;

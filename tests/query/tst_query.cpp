@@ -220,6 +220,8 @@ void TestQuery::read_data()
     reads("an article for the amount", "a km in m", 1, Kilometer, Meter);
     reads("a question", "how many m in a km", 1, Kilometer, Meter);
     reads("a question with an amount", "How many m in 3 km?", 3, Kilometer, Meter);
+    reads("a question with a verb", "how many m are in a km ?", 1, Kilometer, Meter);
+    fails("a question of no unit", "how many are in a km", QueryResult::NoAmount, "how");
     reads("fullwidth amount", QStringLiteral("\uff15\uff0e\uff15 km"), 5.5, Kilometer);
     reads("fullwidth minus and target", QStringLiteral("\uff0d\uff15 km \uff49\uff4e m"), -5, Kilometer, Meter);
     // The sign is the whole compound's, unless a part has its own.
