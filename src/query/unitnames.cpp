@@ -186,6 +186,12 @@ static int editDistance(QStringView a, QStringView b, int limit)
     return previous[b.size()];
 }
 
+// A key that tells units apart across categories.
+static qint64 unitKey(const Unit &unit)
+{
+    return (qint64(unit.categoryId()) << 32) | quint32(unit.id());
+}
+
 // The singular or plural of the other by an "s" or "es" at the end ("ares", "are").
 static bool isOtherNumber(const QString &key, const QString &name)
 {
@@ -232,7 +238,6 @@ QStringList UnitNames::suggestions(const QString &name, const QList<CategoryId> 
     };
     // The closest name of each unit, by unit.
     QHash<qint64, Candidate> best;
-    const auto unitKey = [](const Unit &unit) { return (qint64(unit.categoryId()) << 32) | quint32(unit.id()); };
     const auto offer = [&](qsizetype index, int distance) {
         const Entry &entry = m_entries[size_t(index)];
         const auto it = best.find(unitKey(entry.unit));
@@ -320,10 +325,9 @@ QStringList UnitNames::completions(const QString &prefix, qsizetype limit) const
         const Entry &entry = m_entries[size_t(i)];
         if (entry.printed || !entry.caseless.startsWith(key))
             continue;
-        const qint64 unit = (qint64(entry.unit.categoryId()) << 32) | quint32(entry.unit.id());
-        const auto it = byUnit.find(unit);
+        const auto it = byUnit.find(unitKey(entry.unit));
         if (it == byUnit.end())
-            byUnit.insert(unit, i);
+            byUnit.insert(unitKey(entry.unit), i);
         else if (closer(entry, m_entries[size_t(*it)]))
             *it = i;
     }

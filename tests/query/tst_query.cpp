@@ -731,8 +731,9 @@ void TestQuery::handles()
     QCOMPARE(empty.targetKind(), QueryResult::NoTarget);
     // Logs show the error's name.
     QCOMPARE(QMetaEnum::fromType<QueryResult::Error>().valueToKey(QueryResult::NoUnit), "NoUnit");
-    static_assert(QTypeInfo<QueryResult>::isRelocatable && QTypeInfo<Query>::isRelocatable
-                  && QTypeInfo<QueryNote>::isRelocatable);
+    static_assert(bool(QTypeInfo<QueryResult>::isRelocatable));
+    static_assert(bool(QTypeInfo<Query>::isRelocatable));
+    static_assert(bool(QTypeInfo<QueryNote>::isRelocatable));
     const QueryNote none;
     QVERIFY(none.unit().isNull() && none.alternatives().isEmpty() && none.toString().isEmpty());
 
