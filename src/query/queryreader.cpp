@@ -758,8 +758,7 @@ Failure Reader::failureAsWritten()
             ++amount;
         const Span name{0, amount};
         Failure noAmount;
-        noAmount.error = QueryResult::NoAmount;
-        noAmount.unmatched = m_tokens.text(0).toString();
+        fail(&noAmount, QueryResult::NoAmount, m_tokens.text(0).toString(), {0, 1}, 1);
         if (amount == size || !isNameSpan(name)
             || unitsIn(readName(m_tokens.joined(0, amount)).units, CurrencyCategory).isEmpty())
             return failureWithoutAmount().value_or(noAmount);

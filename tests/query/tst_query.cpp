@@ -384,6 +384,7 @@ void TestQuery::positions_data()
     QTest::newRow("unknown unit") << "5 zorkmid in m" << 2;
     QTest::newRow("no unit after the separator") << "5 km to" << 5;
     QTest::newRow("no unit after the amount") << "5" << 0;
+    QTest::newRow("no amount after white space") << "  five km" << 2;
     QTest::newRow("a part of another category") << "3 ft 2 kg" << 7;
     QTest::newRow("below absolute zero") << "-300 °C in K" << 0;
     // The question's words keep their places, though it is read turned round.
