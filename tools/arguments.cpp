@@ -24,12 +24,12 @@ const char *const helpExamples[] = {
     "tesmara €100 in CHF",
 };
 
-// "40", ".5", "5km": what follows the sign of a negative amount.
+// "40", ".5", "5km", "½": what follows the sign of a negative amount.
 bool startsWithNumber(QStringView text)
 {
     if (text.startsWith(u'.') || text.startsWith(u','))
         text = text.mid(1);
-    return !text.isEmpty() && text.front().isDigit();
+    return !text.isEmpty() && text.front().isNumber();
 }
 
 } // namespace
@@ -91,6 +91,19 @@ QStringList commandArguments(int argc, char **argv)
         arguments.append(QString::fromLocal8Bit(argument));
     }
     return arguments;
+}
+
+// Whether --json comes among the options, so that errors in the others are
+// written as JSON too.
+bool asksForJson(const QStringList &arguments)
+{
+    for (const QString &argument : arguments) {
+        if (argument == QLatin1String("--"))
+            return false;
+        if (argument == QLatin1String("-j") || argument == QLatin1String("--json"))
+            return true;
+    }
+    return false;
 }
 
 // Options and arguments may come in any order; a negative amount is an argument.

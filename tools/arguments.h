@@ -28,6 +28,8 @@ struct Options {
 QStringList commandArguments(int argc, char **argv);
 // Fills in the options; on a wrong argument, says why and returns UsageError.
 int parseArguments(const QStringList &arguments, Options &options);
+// Whether the arguments ask for JSON (see parseArguments), before they are read.
+bool asksForJson(const QStringList &arguments);
 QString helpText();
 
 } // namespace Command

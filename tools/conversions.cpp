@@ -15,6 +15,7 @@
 #include <QDate>
 #include <QJsonArray>
 #include <QLocale>
+#include <QMetaEnum>
 
 #include <algorithm>
 #include <cmath>
@@ -54,7 +55,8 @@ int reportMissingRate(const Unit &unit)
         reason = tr("the cached rates cannot be read; run tesmara --update-rates");
     else
         reason = tr("the rates of %1 have none").arg(ratesDate.toString(Qt::ISODate));
-    return fail(NoResult, tr("no exchange rate for %1: %2").arg(unitLabel(unit), reason));
+    return fail(NoResult, tr("no exchange rate for %1: %2").arg(unitLabel(unit), reason),
+                {QStringLiteral("NoExchangeRate"), {}, -1, {}});
 }
 
 QString quotedList(const QStringList &names)
@@ -70,6 +72,11 @@ QString quotedList(const QStringList &names)
 int reportQueryError(const QueryResult &result)
 {
     const QString text = result.unmatchedText();
+    const ErrorDetails details{QString::fromLatin1(QMetaEnum::fromType<QueryResult::Error>().valueToKey(result.error())),
+                               text, result.unmatchedPosition(), result.suggestions()};
+    const auto fail = [&details](int status, const QString &message) {
+        return Command::fail(status, message, details);
+    };
     switch (result.error()) {
     case QueryResult::NoError:
         break;
@@ -86,7 +93,12 @@ int reportQueryError(const QueryResult &result)
         // TRANSLATORS: %2 is a list of one to three names, each in quotes.
         return fail(UsageError, tr("unknown unit: %1; did you mean %2?").arg(text, quotedList(result.suggestions())));
     case QueryResult::IncompatibleUnits:
-        return fail(UsageError, tr("%1 is not a unit of %2").arg(text, result.category().name()));
+        if (result.suggestions().isEmpty())
+            return fail(UsageError, tr("%1 is not a unit of %2").arg(text, result.category().name()));
+        // TRANSLATORS: %1 is the target unit, %2 the amount's category, %3 a list of one to three names, each
+        // in quotes, of units that differ in letter case from the amount's or the target's.
+        return fail(UsageError, tr("%1 is not a unit of %2; did you mean %3?")
+                                    .arg(text, result.category().name(), quotedList(result.suggestions())));
     case QueryResult::MixedCompound:
         // TRANSLATORS: in a sum of amounts such as "3 ft 2 kg": %1 is the unit that does not fit, %2 the
         // category of the first, %3 the first unit's name.
@@ -200,6 +212,48 @@ Value withoutRoundingNoise(const Value &result, const Value &source)
     return std::abs(result.number()) < 4 * lastPlace ? Value(0.0, to) : result;
 }
 
+// Tells on standard error how the names with a reading rule were read, and
+// how to write the other units they may mean.
+void noteReadingRules(const QueryResult &result)
+{
+    for (const QueryNote &reading : result.notes()) {
+        const QString unit = reading.unit().description();
+        QStringList others;
+        for (qsizetype i = 0; i < reading.alternatives().size(); ++i) {
+            if (const QString name = reading.alternativeNames().at(i); !name.isEmpty()) {
+                // TRANSLATORS: %1 is a unit's name to write, %2 the unit it names.
+                others.append(tr("\"%1\" for %2").arg(name, reading.alternatives().at(i).description()));
+            }
+        }
+        if (others.isEmpty()) {
+            // TRANSLATORS: %1 is a unit's name as the user wrote it, %2 the unit it was read as.
+            note(tr("\"%1\" is read as %2").arg(reading.name(), unit));
+        } else {
+            // TRANSLATORS: %1 is a unit's name as the user wrote it, %2 the unit it was read as, %3 a list
+            // of names to write for other units, such as: "imp qt" for quarts (imperial).
+            note(tr("\"%1\" is read as %2; write %3").arg(reading.name(), unit, others.join(QLatin1String(", "))));
+        }
+    }
+}
+
+// The notes for scripts: the name, the unit read, and the others with the names to write for them.
+QJsonArray notesJson(const QList<QueryNote> &notes)
+{
+    QJsonArray array;
+    for (const QueryNote &reading : notes) {
+        QJsonArray others;
+        for (qsizetype i = 0; i < reading.alternatives().size(); ++i) {
+            QJsonObject other = unitJson(reading.alternatives().at(i));
+            other.insert(QStringLiteral("write"), reading.alternativeNames().at(i));
+            others.append(other);
+        }
+        array.append(QJsonObject{{QStringLiteral("name"), reading.name()},
+                                 {QStringLiteral("unit"), unitJson(reading.unit())},
+                                 {QStringLiteral("alternatives"), others}});
+    }
+    return array;
+}
+
 // Rates are published on working days: a week without one means the cache is stale.
 constexpr qint64 StaleRatesDays = 7;
 
@@ -228,12 +282,14 @@ int convertCommand(const Options &options)
         return reportQueryError(result);
     if (result.isAmbiguous())
         noteOtherReadings(query, result);
+    noteReadingRules(result);
 
     const Unit unit = result.unit();
     const UnitCategory category = result.category();
     const QList<Unit> targets = result.targets();
     if (targets.isEmpty())
-        return fail(NoResult, tr("%1 has no default unit; name a target unit").arg(category.name()));
+        return fail(NoResult, tr("%1 has no default unit; name a target unit").arg(category.name()),
+                    {QStringLiteral("NoDefaultUnit"), {}, -1, {}});
 
     const Value value = result.value();
     QList<Value> results;
@@ -289,6 +345,8 @@ int convertCommand(const Options &options)
             }
             json.insert(QStringLiteral("otherReadings"), others);
         }
+        if (!result.notes().isEmpty())
+            json.insert(QStringLiteral("notes"), notesJson(result.notes()));
         if (currency)
             json.insert(QStringLiteral("ratesDate"),
                         ratesDate.isValid() ? QJsonValue(ratesDate.toString(Qt::ISODate)) : QJsonValue());

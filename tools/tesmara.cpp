@@ -74,6 +74,7 @@ int main(int argc, char **argv)
     previousMessageHandler = qInstallMessageHandler(leaveOutLibraryMessages);
 
     Options options;
+    setJsonErrors(asksForJson(commandArguments(argc, argv)));
     if (const int status = parseArguments(commandArguments(argc, argv), options))
         return status;
     if (options.help) {

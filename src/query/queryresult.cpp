@@ -47,6 +47,9 @@ QString QueryResult::errorString() const
             return QStringLiteral("unknown unit: %1 (did you mean %2?)").arg(text, suggestions().join(QLatin1String(", ")));
         return QStringLiteral("unknown unit: %1").arg(text);
     case IncompatibleUnits:
+        if (!suggestions().isEmpty())
+            return QStringLiteral("%1 is not a unit of %2 (did you mean %3?)")
+                .arg(text, d->value.unit().category().untranslatedName(), suggestions().join(QLatin1String(", ")));
         return QStringLiteral("%1 is not a unit of %2").arg(text, d->value.unit().category().untranslatedName());
     case MixedCompound:
         return QStringLiteral("%1 is not a unit of %2 and cannot be added to %3")
@@ -62,6 +65,13 @@ QString QueryResult::errorString() const
 QString QueryResult::unmatchedText() const
 {
     return d ? d->unmatchedText : QString();
+}
+
+qsizetype QueryResult::unmatchedPosition() const
+{
+    if (!d)
+        return 0;
+    return d->error == NoError ? -1 : d->position;
 }
 
 QStringList QueryResult::suggestions() const
@@ -124,6 +134,11 @@ Unit QueryResult::target() const
 QString QueryResult::targetName() const
 {
     return isValid() ? d->targetName : QString();
+}
+
+QList<QueryNote> QueryResult::notes() const
+{
+    return isValid() ? d->notes : QList<QueryNote>();
 }
 
 QList<Unit> QueryResult::targets() const

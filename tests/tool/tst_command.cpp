@@ -4,6 +4,7 @@
 // against a local HTTPS server.
 #include "../catalogue/addednames_p.h"
 #include "../currency/localhttpsserver.h"
+#include "jsonschema.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -73,6 +74,9 @@ private Q_SLOTS:
     void helpExamples();
     void json_data();
     void json();
+    void jsonErrors_data();
+    void jsonErrors();
+    void notes();
     void addedNames_data();
     void addedNames();
     void amountForms_data();
@@ -560,6 +564,86 @@ void TestCommand::json()
     QCOMPARE(document, QJsonDocument::fromJson(expected.toUtf8()));
 }
 
+void TestCommand::jsonErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<int>("position");
+
+    QTest::newRow("unknown unit") << QStringList{"--json", "5", "kilomter"} << 2 << "UnknownUnit" << 2;
+    QTest::newRow("no unit") << QStringList{"5", "km", "to", "--json"} << 2 << "NoUnit" << 5;
+    QTest::newRow("no amount") << QStringList{"-j", "five", "km"} << 2 << "NoAmount" << 0;
+    QTest::newRow("another category") << QStringList{"--json", "5 mb in kB"} << 2 << "IncompatibleUnits" << 8;
+    QTest::newRow("mixed compound") << QStringList{"--json", "3 ft 2 kg"} << 2 << "MixedCompound" << 7;
+    QTest::newRow("below absolute zero") << QStringList{"--json", "-300", "°C"} << 2 << "BelowAbsoluteZero" << 0;
+    QTest::newRow("a time of a length") << QStringList{"--json", "1:30", "km"} << 2 << "NoAmount" << 0;
+    QTest::newRow("empty query") << QStringList{"--json", ""} << 2 << "EmptyQuery" << 0;
+    QTest::newRow("nothing to do") << QStringList{"--json"} << 2 << "UsageError" << -1;
+    QTest::newRow("unknown option") << QStringList{"--json", "--bogus"} << 2 << "UsageError" << -1;
+    QTest::newRow("no exchange rate") << QStringList{"--json", "5", "USD", "in", "EUR"} << 1 << "NoExchangeRate" << -1;
+    QTest::newRow("unknown category") << QStringList{"--json", "--units", "Zorkmids"} << 2 << "UsageError" << -1;
+}
+
+// With --json every error is one JSON object on standard output that its
+// schema allows, beside the message on standard error, with the same status.
+void TestCommand::jsonErrors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, error);
+    QFETCH(int, position);
+
+    const QJsonObject schema = QJsonDocument::fromJson(readFixture(QStringLiteral("error.schema.json")).toUtf8()).object();
+    QVERIFY(!schema.isEmpty());
+    const Run result = run(QStringLiteral(TESMARA_COMMAND), arguments);
+    QCOMPARE(result.status, status);
+    QCOMPARE(result.out.count(u'\n'), 1);
+    QJsonParseError parseError;
+    const QJsonObject json = QJsonDocument::fromJson(result.out.toUtf8(), &parseError).object();
+    QVERIFY2(parseError.error == QJsonParseError::NoError, qPrintable(parseError.errorString()));
+    const QString wrong = JsonSchema::violation(json, schema);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong + QStringLiteral(" in ") + result.out));
+    QCOMPARE(json.value(u"error").toString(), error);
+    QCOMPARE(json.value(u"status").toInt(), status);
+    QCOMPARE(result.err, QStringLiteral("tesmara: ") + json.value(u"message").toString() + u'\n');
+    QCOMPARE(json.value(u"position").toInt(-1), position);
+    if (error == QLatin1String("UnknownUnit"))
+        QCOMPARE(json.value(u"suggestions").toArray().first().toString(), QStringLiteral("kilometer"));
+
+    // A schema that the check refuses where it should.
+    QJsonObject broken = json;
+    broken.insert(QStringLiteral("extra"), 1);
+    QVERIFY(!JsonSchema::violation(broken, schema).isEmpty());
+    broken = json;
+    broken.insert(QStringLiteral("position"), QStringLiteral("2"));
+    QVERIFY(!JsonSchema::violation(broken, schema).isEmpty());
+}
+
+// A name read by the measurement system of the locale is noted on standard
+// error, and in the JSON answer.
+void TestCommand::notes()
+{
+    // QLocale reads the variables itself: no installed locale is needed.
+    const QStringList us{QStringLiteral("LANG=en_US.UTF-8"), QStringLiteral("-LC_ALL"), QStringLiteral("-LC_MEASUREMENT"),
+                         QStringLiteral("-LANGUAGE")};
+    Run result = run(QStringLiteral(TESMARA_COMMAND), {QStringLiteral("2 quarts in pints")}, us);
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.out, QStringLiteral("4 pints (U.S. liquid)\n"));
+    QCOMPARE(result.err, QStringLiteral("tesmara: \"quarts\" is read as quarts (U.S. liquid); write \"imp qt\" for "
+                                        "quarts (imperial)\n"
+                                        "tesmara: \"pints\" is read as pints (U.S. liquid); write \"pints (imperial)\" "
+                                        "for pints (imperial)\n"));
+    result = run(QStringLiteral(TESMARA_COMMAND), {QStringLiteral("--json"), QStringLiteral("1 ton in lb")}, us);
+    QCOMPARE(result.status, 0);
+    const QJsonObject answer = QJsonDocument::fromJson(result.out.toUtf8()).object();
+    QCOMPARE(answer.value(u"results").toArray().first().toObject().value(u"number").toDouble(), 2000.0);
+    const QJsonObject note = answer.value(u"notes").toArray().first().toObject();
+    QCOMPARE(note.value(u"name").toString(), QStringLiteral("ton"));
+    QCOMPARE(note.value(u"unit").toObject().value(u"id").toInt(), int(Tesmara::ShortTon));
+    QCOMPARE(note.value(u"alternatives").toArray().first().toObject().value(u"write").toString(), QStringLiteral("long tn"));
+}
+
 void TestCommand::addedNames_data()
 {
     QTest::addColumn<QString>("name");
@@ -572,16 +656,17 @@ void TestCommand::addedNames_data()
 }
 
 // Each name that the catalogue gained finds its unit from the command line,
-// as the amount's unit and as the target.
+// as the amount's unit and as the target, with no remark but the note of a
+// name that the measurement system or a convention reads.
 void TestCommand::addedNames()
 {
     QFETCH(QString, name);
     QFETCH(int, unit);
 
     const Run result = run(QStringLiteral(TESMARA_COMMAND), {QStringLiteral("--json"), QStringLiteral("1"), name, name});
-    QCOMPARE(result.err, QString());
     QCOMPARE(result.status, 0);
     const QJsonObject answer = QJsonDocument::fromJson(result.out.toUtf8()).object();
+    QCOMPARE(result.err.count(u'\n'), answer.value(u"notes").toArray().size());
     QCOMPARE(answer.value(u"from").toObject().value(u"id").toInt(), unit);
     QCOMPARE(answer.value(u"results").toArray().first().toObject().value(u"id").toInt(), unit);
 }
