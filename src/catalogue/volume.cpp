@@ -135,7 +135,8 @@ const AlternativeNames volumeAlternativeNames[] = {
     {CubicInch,       "in3;in^3"},
     {CubicMile,       "mi3;mi^3"},
     {CubicYard,       "yd3;yd^3"},
-    {FluidOunce,      "floz"},
+    {FluidOunce,      "floz;US fl oz;US fluid ounce;US fluid ounces"},
+    {Cup,             "US cup;US cups"},
     {GallonUSLiquid,  "US gallon;US gallons;US gal"},
 };
 // clang-format on

@@ -16,19 +16,21 @@ namespace Tesmara
 namespace
 {
 
-// One row per name that a user may mean otherwise. The catalogue has no
-// imperial cup or fluid ounce yet; their rows go here once it has.
+// One row per name that a user may mean otherwise.
 // clang-format off
 const ReadingRule readingRules[] = {
     {"pint;pints;pt",              VolumeCategory, PintUSLiquid,         PintImperial,         {InvalidUnit, InvalidUnit}},
     {"quart;quarts;qt",            VolumeCategory, QuartUSLiquid,        QuartImperial,        {InvalidUnit, InvalidUnit}},
     {"gallon;gallons;gal",         VolumeCategory, GallonUSLiquid,       GallonImperial,       {InvalidUnit, InvalidUnit}},
+    {"cup;cups",                   VolumeCategory, Cup,                  CupImperial,          {InvalidUnit, InvalidUnit}},
+    {"fluid ounce;fluid ounces;fl oz;fl.oz.;fl. oz.;oz.fl.;oz. fl.;floz",
+                                   VolumeCategory, FluidOunce,           FluidOunceImperial,   {InvalidUnit, InvalidUnit}},
     {"ton;tons",                   MassCategory,   ShortTon,             LongTon,              {Ton, InvalidUnit}},
     {"hp;horsepower;horsepowers",  PowerCategory,  MechanicalHorsepower, MechanicalHorsepower, {Horsepower, InvalidUnit}},
     // Conventions: the year of 365 days, the food calorie, the thousandth of an inch.
     {"year;years;yr;yrs;y",        TimeCategory,   InvalidUnit,          InvalidUnit,          {JulianYear, InvalidUnit}},
     {"calorie;calories",           EnergyCategory, InvalidUnit,          InvalidUnit,          {Calorie, InvalidUnit}},
-    {"point;points",               LengthCategory, InvalidUnit,          InvalidUnit,          {InvalidUnit, InvalidUnit}},
+    {"point;points",               LengthCategory, InvalidUnit,          InvalidUnit,          {TypographicPoint, InvalidUnit}},
 };
 // clang-format on
 

@@ -206,6 +206,8 @@ inline const UnitNames expectedUnits[] = {
     {AcreFoot,           "ac-ft;acre feet;acre foot;acre-feet;acre-foot;ac·ft"},
     {CupImperial,        "cup (imperial);cups (imperial);imp cup;imperial cup;imperial cups"},
     {FluidOunceImperial, "fluid ounce (imperial);fluid ounces (imperial);imp fl oz;imperial fluid ounce;imperial fluid ounces"},
+    {FluidOunce,         "US fl oz;US fluid ounce;US fluid ounces"},
+    {Cup,                "US cup;US cups"},
     {KilometerPerSecond, "kilometer per second;kilometers per second;km/s;km/sec"},
     {MinutePerKilometer, "min/km;minute per kilometer;minutes per kilometer"},
     {MinutePerMile,      "min/mi;min/mile;minute per mile;minutes per mile"},

@@ -465,6 +465,12 @@ void TestQuery::measurementSystems_data()
     QTest::newRow("de_DE: quart") << german << "1 qt in l" << int(QuartUSLiquid) << 0.946352946 << 1;
     QTest::newRow("en_GB: gallon") << uk << "1 gallon in l" << int(GallonImperial) << 4.54609 << 1;
     QTest::newRow("C: gallon") << c << "1 gallon in l" << int(GallonUSLiquid) << 3.785411784 << 1;
+    QTest::newRow("en_US: cup") << us << "1 cup in ml" << int(Cup) << 236.5882365 << 1;
+    QTest::newRow("en_GB: cup") << uk << "1 cup in ml" << int(CupImperial) << 284.130625 << 1;
+    QTest::newRow("C: cup") << c << "1 cup in ml" << int(Cup) << 236.5882365 << 1;
+    QTest::newRow("en_US: fluid ounce") << us << "1 fl oz in ml" << int(FluidOunce) << 29.5735295625 << 1;
+    QTest::newRow("en_GB: fluid ounce") << uk << "1 fluid ounce in ml" << int(FluidOunceImperial) << 28.4130625 << 1;
+    QTest::newRow("de_DE: fluid ounce") << german << "1 fl oz in ml" << int(FluidOunce) << 29.5735295625 << 1;
     QTest::newRow("en_US: ton") << us << "1 ton in lb" << int(ShortTon) << 2000.0 << 1;
     QTest::newRow("en_GB: ton") << uk << "1 tons in lb" << int(LongTon) << 2240.0 << 1;
     QTest::newRow("de_DE: ton") << german << "1 ton in kg" << int(Ton) << 1000.0 << 1;
@@ -526,7 +532,7 @@ void TestQuery::conventions_data()
 
     QTest::newRow("year") << "1 year" << int(Year) << QList<int>{JulianYear};
     QTest::newRow("calorie") << "1 calorie" << int(Kilocalorie) << QList<int>{Calorie};
-    QTest::newRow("point") << "1 point" << int(ThousandthOfAnInch) << QList<int>{};
+    QTest::newRow("point") << "1 point" << int(ThousandthOfAnInch) << QList<int>{TypographicPoint};
     QTest::newRow("ton") << "1 ton" << int(Ton) << QList<int>{ShortTon, LongTon};
     QTest::newRow("horsepower") << "1 horsepower" << int(Horsepower) << QList<int>{MechanicalHorsepower};
     QTest::newRow("a name of no convention") << "1 kcal" << int(Kilocalorie) << QList<int>{-1};
