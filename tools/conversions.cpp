@@ -66,7 +66,7 @@ QString quotedList(const QStringList &names)
         // TRANSLATORS: a unit's name in quotes, in a list of names.
         quoted.append(tr("\"%1\"").arg(name));
     }
-    return quoted.join(QLatin1String(", "));
+    return listOf(quoted);
 }
 
 int reportQueryError(const QueryResult &result)
@@ -231,7 +231,7 @@ void noteReadingRules(const QueryResult &result)
         } else {
             // TRANSLATORS: %1 is a unit's name as the user wrote it, %2 the unit it was read as, %3 a list
             // of names to write for other units, such as: "imp qt" for quarts (imperial).
-            note(tr("\"%1\" is read as %2; write %3").arg(reading.name(), unit, others.join(QLatin1String(", "))));
+            note(tr("\"%1\" is read as %2; write %3").arg(reading.name(), unit, listOf(others)));
         }
     }
 }

@@ -898,17 +898,17 @@ void TestCommand::shippedLanguages_data()
           u"ватты на квадратный метр\n"
           u"19001  Btu/hr/ft²   BTU в час на квадратный фут  распространённая  BTU в час на квадратный фут, "
           u"Btu/ft2/hr, Btu/ft^2/hr, Btu/hr/ft2, Btu/hr/ft^2, btu per hour per square foot\n"},
-        // Japanese and Chinese characters take two columns of a terminal.
+        // Japanese and Chinese characters take two columns of a terminal, and their lists are joined by "、".
         {"ja", {"5", "キロメートル", "マイル"}, u"3.10686マイル\n", u"熱流束密度",
           u"   ID  記号        名前                   区分      認識される名前\n"
-          u"19000  W/m²        ワット毎平方メートル   既定      W/m2, W/m^2, watt per square meter, ワット毎平方メートル\n"
-          u"19001  Btu/hr/ft²  BTU毎時毎平方フィート  よく使う  BTU毎時毎平方フィート, Btu/ft2/hr, Btu/ft^2/hr, Btu/hr/ft2, "
-          u"Btu/hr/ft^2, btu per hour per square foot\n"},
+          u"19000  W/m²        ワット毎平方メートル   既定      W/m2、W/m^2、watt per square meter、ワット毎平方メートル\n"
+          u"19001  Btu/hr/ft²  BTU毎時毎平方フィート  よく使う  BTU毎時毎平方フィート、Btu/ft2/hr、Btu/ft^2/hr、Btu/hr/ft2、"
+          u"Btu/hr/ft^2、btu per hour per square foot\n"},
         {"zh_CN", {"5", "公里", "英里"}, u"3.10686英里\n", u"热流密度",
           u"   ID  符号        名称                    类型  可识别的名称\n"
-          u"19000  W/m²        瓦特每平方米            默认  W/m2, W/m^2, watt per square meter, 瓦每平方米, 瓦特每平方米\n"
-          u"19001  Btu/hr/ft²  英热单位每小时平方英尺  常用  Btu/ft2/hr, Btu/ft^2/hr, Btu/hr/ft2, Btu/hr/ft^2, "
-          u"btu per hour per square foot, 英热单位每小时平方英尺\n"},
+          u"19000  W/m²        瓦特每平方米            默认  W/m2、W/m^2、watt per square meter、瓦每平方米、瓦特每平方米\n"
+          u"19001  Btu/hr/ft²  英热单位每小时平方英尺  常用  Btu/ft2/hr、Btu/ft^2/hr、Btu/hr/ft2、Btu/hr/ft^2、"
+          u"btu per hour per square foot、英热单位每小时平方英尺\n"},
     };
     for (const auto &row : rows) {
         const QString language = QLatin1String(row.language);
