@@ -1,7 +1,7 @@
 // What a client does over and over once the registry is built: find units,
 // read queries as people type them, convert by name and with prepared
 // handles, and format amounts, in the source language and in German.
-#include "core/localizedstring_p.h"
+#include "text/localizedstring_p.h"
 
 #include <tesmara/converter.h>
 #include <tesmara/query.h>

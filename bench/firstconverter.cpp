@@ -4,7 +4,7 @@
 // bench_startup starts it once per iteration, so every build is a first one.
 //
 // Usage: bench_firstconverter [LOCALEDIR]
-#include "core/localizedstring_p.h"
+#include "text/localizedstring_p.h"
 
 #include <tesmara/converter.h>
 

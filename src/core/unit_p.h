@@ -5,7 +5,7 @@
 #include <tesmara/unit.h>
 
 #include "elementwise_p.h"
-#include "localizedstring_p.h"
+#include "../text/localizedstring_p.h"
 #include "unitblock_p.h"
 
 #include <QSharedData>
@@ -18,7 +18,21 @@
 
 namespace Tesmara
 {
+class Languages;
 class UnitCategoryPrivate;
+
+// A catalogue text before translation, with its message context: UTF-8 that
+// lives as long as the library. A null text: the text is the same in every
+// language.
+struct TextSource {
+    const char *context = nullptr;
+    const char *text = nullptr;
+};
+
+// The text in the languages of `where`: the one kept (`built`, in the
+// languages `builtIn`) when they are those or the source is null, else the
+// source translated now.
+QString textIn(const TextLocale &where, const TextSource &source, const QString &built, const Languages *builtIn);
 
 // A unit's real or integer format. The catalogue's builders give only the
 // texts it is made of, which live as long as the library, and the message is
@@ -87,6 +101,8 @@ public:
         LocalizedString symbolFormat;
         UnitFormat::Recipe realFormat;
         UnitFormat::Recipe integerFormat;
+        TextSource symbolSource;
+        TextSource descriptionSource;
     };
 
     UnitPrivate(CategoryId categoryId, UnitId id, double multiplier, const QString &symbol,
@@ -127,6 +143,14 @@ public:
     // The first ';' from p on, or end.
     static const QChar *nextSeparator(const QChar *p, const QChar *end);
 
+    // The unit's texts and an amount with them, in the languages of `where`.
+    QString descriptionIn(const TextLocale &where) const;
+    QString symbolIn(const TextLocale &where) const;
+    QString format(const TextLocale &where, double value, int fieldWidth, char format, int precision,
+                   QChar fillChar) const;
+    QString formatWithSymbol(const TextLocale &where, double value, int fieldWidth, char format, int precision,
+                             QChar fillChar) const;
+
     const CategoryId categoryId;
     const UnitId id;
     // Set on each unit of the registry when it is built, before any other
@@ -152,6 +176,8 @@ public:
     const LocalizedString symbolFormat;
     const UnitFormat realFormat;
     const UnitFormat integerFormat;
+    const TextSource symbolSource;
+    const TextSource descriptionSource;
     // Not owning: the registry keeps every category for the life of the process.
     UnitCategoryPrivate *category = nullptr;
 };

@@ -9,6 +9,7 @@
 #include <tesmara/value.h>
 
 #include <QDebug>
+#include <QLocale>
 
 namespace Tesmara
 {
@@ -216,12 +217,22 @@ CategoryId UnitCategory::id() const
 
 QString UnitCategory::name() const
 {
-    return d ? d->name : QString();
+    return d ? textIn(TextLocale(), d->nameSource, d->name, d->textLanguages) : QString();
+}
+
+QString UnitCategory::name(const QLocale &locale) const
+{
+    return d ? textIn(TextLocale(locale), d->nameSource, d->name, d->textLanguages) : QString();
 }
 
 QString UnitCategory::description() const
 {
-    return d ? d->description : QString();
+    return d ? textIn(TextLocale(), d->descriptionSource, d->description, d->textLanguages) : QString();
+}
+
+QString UnitCategory::description(const QLocale &locale) const
+{
+    return d ? textIn(TextLocale(locale), d->descriptionSource, d->description, d->textLanguages) : QString();
 }
 
 QString UnitCategory::untranslatedName() const

@@ -4,7 +4,7 @@
 // equal to the key, up to the original's first NUL.
 #include "fuzztargets.h"
 
-#include "core/messagecatalogue_p.h"
+#include "text/messagecatalogue_p.h"
 
 #include <QtEndian>
 

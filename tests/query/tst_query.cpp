@@ -6,7 +6,7 @@
 #include <tesmara/converter.h>
 #include <tesmara/query.h>
 
-#include "core/localizedstring_p.h"
+#include "text/localizedstring_p.h"
 
 #include <QTest>
 

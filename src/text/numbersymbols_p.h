@@ -1,8 +1,12 @@
-// The digits, decimal point and signs of the default QLocale that amounts are
-// formatted with, read without making a QLocale at every call.
+// The digits, decimal point and signs that amounts are formatted with, read
+// once per locale rather than from a QLocale at every call.
 #pragma once
 
 #include <QString>
+
+QT_BEGIN_NAMESPACE
+class QLocale;
+QT_END_NAMESPACE
 
 namespace Tesmara
 {
@@ -15,6 +19,11 @@ struct NumberSymbols {
     QString minus;
     QString plus;
 };
+
+// The symbols of a locale, read at the first call for its language, script
+// and territory and kept for the life of the process; every thread reads
+// them without a lock.
+const NumberSymbols &numberSymbols(const QLocale &locale);
 
 // The symbols of the default locale as this thread last read them. The main
 // thread reads the default at every call, as Qt lets a program change it

@@ -1,0 +1,128 @@
+#include "numbersymbols_p.h"
+
+#include "../core/coarseclock_p.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QThread>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <ctime>
+#include <mutex>
+
+#ifdef __linux__
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
+// Qt announces no change of its default locale, and each QLocale made in
+// Qt 6.4 takes a lock of the whole process and counts the default's data:
+// formatting on many threads would wait on those two cache lines. So each
+// thread keeps the symbols it last read, and reads the default again only
+// when it may have changed for that thread. What a thread keeps is plain
+// data without a destructor, so that formatting stays safe in atexit
+// handlers, static destructors and threads whose thread-locals are gone.
+
+namespace Tesmara
+{
+
+namespace
+{
+
+// The thread on which Qt lets a program change the default locale once other
+// threads run: the process's first one, where Qt applications live.
+bool isMainThread()
+{
+#ifdef __linux__
+    return ::syscall(SYS_gettid) == ::getpid();
+#else
+    const QCoreApplication *application = QCoreApplication::instance();
+    return application && application->thread() == QThread::currentThread();
+#endif
+}
+
+// A number that changes at each tick of the coarse clock, and never faster
+// than once a millisecond.
+std::int64_t clockTick()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(CoarseClock::now().time_since_epoch()).count();
+}
+
+NumberSymbols read(const QLocale &locale)
+{
+    NumberSymbols symbols;
+    const QList<uint> zero = locale.zeroDigit().toUcs4();
+    symbols.zero = zero.isEmpty() ? U'0' : char32_t(zero.first());
+    symbols.decimalPoint = locale.decimalPoint();
+    symbols.minus = locale.negativeSign();
+    symbols.plus = locale.positiveSign();
+    symbols.plain =
+        symbols.zero == U'0' && symbols.decimalPoint == u"." && symbols.minus == u"-" && symbols.plus == u"+";
+    return symbols;
+}
+
+// The symbols read so far, pushed in front and never changed or freed.
+struct Entry {
+    int language;
+    int script;
+    int territory;
+    NumberSymbols symbols;
+    Entry *next;
+};
+std::atomic<Entry *> entries{nullptr};
+
+const NumberSymbols *find(int language, int script, int territory)
+{
+    for (const Entry *entry = entries.load(std::memory_order_acquire); entry; entry = entry->next) {
+        if (entry->language == language && entry->script == script && entry->territory == territory)
+            return &entry->symbols;
+    }
+    return nullptr;
+}
+
+// What a thread keeps of the default locale.
+struct Snapshot {
+    std::int64_t tick;
+    const NumberSymbols *symbols;
+    // 0 until known, then 1 on the main thread and -1 on any other.
+    signed char mainThread;
+};
+
+} // namespace
+
+const NumberSymbols &numberSymbols(const QLocale &locale)
+{
+    const int language = int(locale.language());
+    const int script = int(locale.script());
+    const int territory = int(locale.territory());
+    if (const NumberSymbols *known = find(language, script, territory))
+        return *known;
+    static std::mutex *lock = new std::mutex;
+    const std::lock_guard<std::mutex> guard(*lock);
+    if (const NumberSymbols *known = find(language, script, territory))
+        return *known;
+    auto *entry = new Entry{language, script, territory, read(locale), entries.load(std::memory_order_relaxed)};
+    entries.store(entry, std::memory_order_release);
+    return entry->symbols;
+}
+
+const NumberSymbols &currentNumberSymbols()
+{
+    // Zero-initialised: no constructor and no destructor run for it.
+    thread_local Snapshot snapshot;
+    if (snapshot.mainThread == 0)
+        snapshot.mainThread = isMainThread() ? 1 : -1;
+    if (snapshot.symbols && snapshot.mainThread < 0) {
+        const std::int64_t tick = clockTick();
+        if (tick == snapshot.tick)
+            return *snapshot.symbols;
+        snapshot.tick = tick;
+    }
+    snapshot.symbols = &numberSymbols(QLocale());
+    return *snapshot.symbols;
+}
+
+} // namespace Tesmara
