@@ -36,7 +36,7 @@ packages=(cmake ninja-build g++ pkg-config gettext qt6-base-dev libqt6network6 l
 # whose synchronisation happens inside the uninstrumented Qt library and so is
 # invisible to ThreadSanitizer (tst_stress runs the same race on std::thread).
 concurrency_tests=(tst_currencythreads tst_stress tst_valuelifetimes tst_unitstorage tst_messagecatalogue
-                   tst_conversion tst_formatting)
+                   tst_conversion tst_formatting tst_localeformatting)
 
 # The tests that load the network module, and use the shared library or the
 # command as clients do; the build with sanitizers from CMAKE_CXX_FLAGS runs these.

@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <cstdlib>
 #include <chrono>
 #include <cstdint>
 #include <ctime>
@@ -109,8 +110,28 @@ const NumberSymbols &numberSymbols(const QLocale &locale)
     return entry->symbols;
 }
 
+// Set as the process ends, before Qt destroys its default locale: the
+// default's symbols then, which formatting in later exit handlers and static
+// destructors uses instead of a QLocale that may be gone.
+static std::atomic<const NumberSymbols *> symbolsAtExit{nullptr};
+
+static void freezeAtExit()
+{
+    symbolsAtExit.store(&numberSymbols(QLocale()), std::memory_order_release);
+}
+
 const NumberSymbols &currentNumberSymbols()
 {
+    if (const NumberSymbols *frozen = symbolsAtExit.load(std::memory_order_acquire))
+        return *frozen;
+    // The handler is registered after Qt made its default locale, so it runs
+    // before Qt destroys it: exit handlers run in the reverse order.
+    static const bool watchingExit = [] {
+        const QLocale made;
+        static_cast<void>(made);
+        return std::atexit(freezeAtExit) == 0;
+    }();
+    static_cast<void>(watchingExit);
     // Zero-initialised: no constructor and no destructor run for it.
     thread_local Snapshot snapshot;
     if (snapshot.mainThread == 0)
