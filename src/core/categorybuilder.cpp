@@ -73,6 +73,7 @@ UnitCategory buildCategory(UnitCategoryPrivate *category, const char *symbolForm
         const Unit unit = UnitPrivate::handle(make(block, {category->id, source.id, source.factor, std::move(texts),
                                                            symbolFormat, source.realFormat, source.integerFormat,
                                                            source.symbol.source, source.description.source}));
+        UnitPrivate::get(unit)->textLanguages = category->textLanguages;
         registerUnit(category, source.role, unit);
     }
     return handle;

@@ -245,12 +245,12 @@ QString textIn(const TextLocale &where, const TextSource &source, const QString 
 
 QString UnitPrivate::descriptionIn(const TextLocale &where) const
 {
-    return textIn(where, descriptionSource, description, category ? category->textLanguages : nullptr);
+    return textIn(where, descriptionSource, description, textLanguages);
 }
 
 QString UnitPrivate::symbolIn(const TextLocale &where) const
 {
-    return textIn(where, symbolSource, symbol, category ? category->textLanguages : nullptr);
+    return textIn(where, symbolSource, symbol, textLanguages);
 }
 
 QString Unit::description() const
@@ -334,7 +334,7 @@ QString UnitPrivate::formatWithSymbol(const TextLocale &where, double value, int
     // The symbol kept is passed without a count on the texts it shares with
     // the category's other units, which every thread would write: the unit
     // outlives the call.
-    const bool kept = !symbolSource.text || &where.languages() == (category ? category->textLanguages : nullptr);
+    const bool kept = !symbolSource.text || &where.languages() == textLanguages;
     const QString text = kept ? QString::fromRawData(symbol.constData(), symbol.size())
                               : translated(where, symbolSource.context, symbolSource.text);
     return symbolFormat.toString(

@@ -178,6 +178,9 @@ public:
     const UnitFormat integerFormat;
     const TextSource symbolSource;
     const TextSource descriptionSource;
+    // The languages symbol and description were translated into when the
+    // unit was made from its sources.
+    const Languages *textLanguages = nullptr;
     // Not owning: the registry keeps every category for the life of the process.
     UnitCategoryPrivate *category = nullptr;
 };

@@ -17,9 +17,9 @@
 namespace Tesmara
 {
 
-// Made only under the lock; Languages are never freed, so the references
-// handed out stay valid to the end of the process, atexit handlers and
-// static destructors included.
+// Made only under the lock, and kept until the library goes, so the
+// references handed out stay valid to the end of the process, atexit
+// handlers and static destructors included.
 class LanguagesMaker
 {
 public:
@@ -37,22 +37,86 @@ public:
 namespace
 {
 
-// Taken while a list of languages is made and its catalogues opened, never
-// while a text is looked up.
-std::mutex &makeLock()
-{
-    static std::mutex *lock = new std::mutex;
-    return *lock;
-}
-
 // Raised by each binding: the lists made before it are no longer found.
 std::atomic<unsigned> bindings{0};
 
-// Guarded by makeLock(); empty: the installed catalogues.
-QByteArray &boundFolder()
+struct LocaleKey {
+    int language;
+    int script;
+    int territory;
+    bool operator==(const LocaleKey &other) const
+    {
+        return language == other.language && script == other.script && territory == other.territory;
+    }
+};
+
+// An interned list: found without a lock by walking the entries, which are
+// only ever pushed in front, never changed or freed.
+template<typename Key>
+struct Entry {
+    unsigned binding;
+    QByteArray domain;
+    Key key;
+    Languages languages;
+    Entry *next;
+};
+
+std::atomic<Entry<std::string> *> processEntries{nullptr};
+std::atomic<Entry<LocaleKey> *> localeEntries{nullptr};
+
+template<typename Key>
+void freeAll(std::atomic<Entry<Key> *> &entries)
 {
-    static QByteArray *folder = new QByteArray;
-    return *folder;
+    for (Entry<Key> *entry = entries.exchange(nullptr); entry;) {
+        Entry<Key> *next = entry->next;
+        delete entry;
+        entry = next;
+    }
+}
+
+// What the lists are made of. All of it is constant-initialised, so that a
+// binding made by another file's static object before this file's are made
+// holds. What is made on the way is freed when the library goes, after every
+// static object and exit handler of its clients (which may still format):
+// a library loaded and unloaded again leaves nothing behind.
+//
+// Taken while a list of languages is made and its catalogues opened, never
+// while a text is looked up.
+std::mutex storeLock;
+// Null or empty: the installed catalogues.
+QByteArray *boundFolder = nullptr;
+// By path; a path without a catalogue is tried again for the next list that
+// names it.
+std::map<std::string, const MessageCatalogue *> *openedCatalogues = nullptr;
+
+struct FreedWithTheLibrary {
+    ~FreedWithTheLibrary()
+    {
+        freeAll(processEntries);
+        freeAll(localeEntries);
+        if (openedCatalogues) {
+            for (const auto &catalogue : *openedCatalogues)
+                delete catalogue.second;
+        }
+        delete openedCatalogues;
+        openedCatalogues = nullptr;
+        delete boundFolder;
+        boundFolder = nullptr;
+    }
+} freedWithTheLibrary;
+
+// The catalogue at a path, opened once (under storeLock).
+const MessageCatalogue *catalogueAt(const std::string &path)
+{
+    if (!openedCatalogues)
+        openedCatalogues = new std::map<std::string, const MessageCatalogue *>;
+    const auto known = openedCatalogues->find(path);
+    if (known != openedCatalogues->end())
+        return known->second;
+    const MessageCatalogue *catalogue = MessageCatalogue::open(path.c_str());
+    if (catalogue)
+        openedCatalogues->emplace(path, catalogue);
+    return catalogue;
 }
 
 bool isAsciiLetter(char c)
@@ -110,7 +174,7 @@ std::vector<std::string> folderNamesOf(const std::string &entry)
         return {};
     const std::string normalized = hasCodeset ? normalizedCodeset(codeset) : codeset;
 
-    enum : unsigned { Codeset = 1, Territory = 2, Modifier = 4 };
+    constexpr unsigned Codeset = 1, Territory = 2, Modifier = 4;
     const unsigned parts = (hasTerritory ? Territory : 0) | (hasCodeset ? Codeset : 0) | (hasModifier ? Modifier : 0);
     std::vector<std::string> names;
     for (unsigned kept = parts + 1; kept-- > 0;) {
@@ -133,25 +197,13 @@ std::vector<std::string> folderNamesOf(const std::string &entry)
     return names;
 }
 
-// The catalogue at a path, opened once (under makeLock()); a path without
-// one is tried again for the next list that names it.
-const MessageCatalogue *catalogueAt(const std::string &path)
-{
-    static auto *opened = new std::map<std::string, const MessageCatalogue *>;
-    const auto known = opened->find(path);
-    if (known != opened->end())
-        return known->second;
-    const MessageCatalogue *catalogue = MessageCatalogue::open(path.c_str());
-    if (catalogue)
-        opened->emplace(path, catalogue);
-    return catalogue;
-}
+
 
 // The catalogues of a language list, such as "de_CH:de"; a "C" or "POSIX"
 // entry ends it, as in gettext.
 void fill(Languages &languages, const std::vector<std::string> &list, const QByteArray &domain)
 {
-    QByteArray folder = boundFolder();
+    QByteArray folder = boundFolder ? *boundFolder : QByteArray();
     if (folder.isEmpty())
         folder = translationDirectory();
     const std::string base = folder.toStdString() + '/';
@@ -165,17 +217,6 @@ void fill(Languages &languages, const std::vector<std::string> &list, const QByt
         }
     }
 }
-
-// An interned list: found without a lock by walking the entries, which are
-// only ever pushed in front, never changed or freed.
-template<typename Key>
-struct Entry {
-    unsigned binding;
-    QByteArray domain;
-    Key key;
-    Languages languages;
-    Entry *next;
-};
 
 template<typename Key>
 const Languages *findIn(const std::atomic<Entry<Key> *> &entries, unsigned binding, const QByteArray &domain,
@@ -194,7 +235,7 @@ const Languages &intern(std::atomic<Entry<Key> *> &entries, const QByteArray &do
     const unsigned binding = bindings.load(std::memory_order_acquire);
     if (const Languages *known = findIn(entries, binding, domain, key))
         return *known;
-    const std::lock_guard<std::mutex> lock(makeLock());
+    const std::lock_guard<std::mutex> lock(storeLock);
     if (const Languages *known = findIn(entries, binding, domain, key))
         return *known;
     auto *entry = new Entry<Key>{binding, QByteArray(domain.constData(), domain.size()), key, {}, nullptr};
@@ -233,25 +274,13 @@ std::string gettextName(const QString &tag)
     return name;
 }
 
-struct LocaleKey {
-    int language;
-    int script;
-    int territory;
-    bool operator==(const LocaleKey &other) const
-    {
-        return language == other.language && script == other.script && territory == other.territory;
-    }
-};
-
-std::atomic<Entry<std::string> *> processEntries{nullptr};
-std::atomic<Entry<LocaleKey> *> localeEntries{nullptr};
-
 } // namespace
 
 const Languages &Languages::untranslated()
 {
-    static const Languages *none = new Languages;
-    return *none;
+    // Nothing to destroy: it stays usable to the very end.
+    static const Languages none;
+    return none;
 }
 
 const Languages &Languages::ofProcess(const QByteArray &domain)
@@ -279,8 +308,10 @@ const Languages &Languages::of(const QLocale &locale, const QByteArray &domain)
 
 void Languages::bindFolder(const QByteArray &folder)
 {
-    const std::lock_guard<std::mutex> lock(makeLock());
-    boundFolder() = QByteArray(folder.constData(), folder.size());
+    const std::lock_guard<std::mutex> lock(storeLock);
+    if (!boundFolder)
+        boundFolder = new QByteArray;
+    *boundFolder = QByteArray(folder.constData(), folder.size());
     bindings.fetch_add(1, std::memory_order_acq_rel);
 }
 

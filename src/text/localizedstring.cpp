@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 namespace Tesmara
 {
@@ -19,11 +20,26 @@ namespace
 
 // Rewrites a number written in C notation with the locale's symbols; the
 // letters (exponent, inf, nan, hexadecimal digits) stay.
-QString localized(const QString &number, const NumberSymbols &symbols, bool digits)
+// Whether a number in C notation reads otherwise with these symbols.
+template<typename Char>
+bool changes(const Char *number, qsizetype size, const NumberSymbols &symbols, bool digits)
+{
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t u = char16_t(number[i]);
+        if ((digits && !symbols.plainDigits && u >= u'0' && u <= u'9') || (u == u'.' && !symbols.plainPoint)
+            || (u == u'-' && !symbols.plainMinus) || (u == u'+' && !symbols.plainPlus))
+            return true;
+    }
+    return false;
+}
+
+template<typename Char>
+QString localized(const Char *number, qsizetype size, const NumberSymbols &symbols, bool digits)
 {
     QString text;
-    text.reserve(number.size() + 4);
-    for (const QChar c : number) {
+    text.reserve(size + 4);
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c(char16_t(static_cast<std::make_unsigned_t<Char>>(number[i])));
         const char16_t u = c.unicode();
         if (digits && u >= u'0' && u <= u'9') {
             const char32_t digit = symbols.zero + (u - u'0');
@@ -44,6 +60,12 @@ QString localized(const QString &number, const NumberSymbols &symbols, bool digi
         }
     }
     return text;
+}
+
+QString localized(const QString &number, const NumberSymbols &symbols, bool digits)
+{
+    const char16_t *units = reinterpret_cast<const char16_t *>(number.constData());
+    return changes(units, number.size(), symbols, digits) ? localized(units, number.size(), symbols, digits) : number;
 }
 
 // A '0' fill puts the zeros between the sign and the digits, as QString::arg
@@ -120,17 +142,26 @@ const QByteArray &libraryDomain()
 
 const Languages &TextLocale::languages(const QByteArray &domain) const
 {
-    return m_locale ? Languages::of(*m_locale, domain) : Languages::ofProcess(domain);
+    if (domain.constData() == libraryDomain().constData() && m_languages)
+        return *m_languages;
+    const Languages &found = m_locale ? Languages::of(*m_locale, domain) : Languages::ofProcess(domain);
+    if (domain.constData() == libraryDomain().constData())
+        m_languages = &found;
+    return found;
 }
 
 const Languages &TextLocale::languages() const
 {
-    return languages(libraryDomain());
+    if (!m_languages)
+        m_languages = &languages(libraryDomain());
+    return *m_languages;
 }
 
 const NumberSymbols &TextLocale::symbols() const
 {
-    return m_locale ? numberSymbols(*m_locale) : currentNumberSymbols();
+    if (!m_symbols)
+        m_symbols = m_locale ? &numberSymbols(*m_locale) : &currentNumberSymbols();
+    return *m_symbols;
 }
 
 void bindTranslationDirectory(const QByteArray &localeDir)
@@ -407,12 +438,17 @@ QString LocalizedString::substitute(const TextLocale &where, QStringView pattern
         case Argument::Real:
             if (!symbols)
                 symbols = &where.symbols();
-            if (argument.fieldWidth == 0 && symbols->plain) {
+            if (argument.fieldWidth == 0) {
                 Piece &piece = texts.emplace_back();
                 piece.latin1Size = shortNumberText(argument.number, argument.format,
                                                    clampedPrecision(argument.precisionOrBase), piece.latin1);
-                if (piece.latin1Size >= 0)
+                if (piece.latin1Size >= 0) {
+                    if (changes(piece.latin1, piece.latin1Size, *symbols, true)) {
+                        piece.text = localized(piece.latin1, piece.latin1Size, *symbols, true);
+                        piece.latin1Size = -1;
+                    }
                     continue;
+                }
                 texts.pop_back();
             }
             text = numberText(argument.number, argument.format, clampedPrecision(argument.precisionOrBase));

@@ -59,6 +59,9 @@ public:
 
 private:
     const QLocale *m_locale = nullptr;
+    // Resolved at the first need: one call formats with both several times.
+    mutable const Languages *m_languages = nullptr;
+    mutable const NumberSymbols *m_symbols = nullptr;
 };
 
 class LocalizedString

@@ -44,7 +44,7 @@ const MessageCatalogue *MessageCatalogue::open(const char *path)
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return nullptr;
-    const MessageCatalogue *read = nullptr;
+    MessageCatalogue *read = nullptr;
     struct stat status;
     if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && std::size_t(status.st_size) >= HeaderSize) {
         const std::size_t size = std::size_t(status.st_size);
@@ -54,10 +54,10 @@ const MessageCatalogue *MessageCatalogue::open(const char *path)
         if (data != MAP_FAILED) {
             touchEveryCacheLine(static_cast<const char *>(data), size);
             read = new MessageCatalogue(static_cast<const char *>(data), size);
+            read->m_mapped = true;
             if (!read->isUsable()) {
                 delete read;
                 read = nullptr;
-                munmap(data, size);
             }
         }
     }
@@ -88,6 +88,12 @@ MessageCatalogue::MessageCatalogue(const char *data, std::size_t size)
     m_usable = m_readable && revision == 0 && readsAsUtf8();
     if (m_usable)
         m_pluralRule = PluralRule::fromHeader(header());
+}
+
+MessageCatalogue::~MessageCatalogue()
+{
+    if (m_mapped)
+        munmap(const_cast<char *>(m_data), m_size);
 }
 
 bool MessageCatalogue::fits(std::uint64_t offset, std::uint64_t length) const

@@ -22,6 +22,10 @@ public:
     // Reads a catalogue image of `size` bytes that stays valid and unchanged as
     // long as the reader and every translation it returned are used.
     MessageCatalogue(const char *data, std::size_t size);
+    // Unmaps a file that open() mapped.
+    ~MessageCatalogue();
+    MessageCatalogue(const MessageCatalogue &) = delete;
+    MessageCatalogue &operator=(const MessageCatalogue &) = delete;
 
     // The catalogue in the file at path, mapped for the life of the process
     // (the translations handed out point into it); nullptr when there is no
@@ -87,6 +91,7 @@ private:
     // Whether the header and the tables lie inside the file.
     bool m_readable = false;
     bool m_usable = false;
+    bool m_mapped = false;
     std::uint32_t m_count = 0;
     std::uint32_t m_originals = 0;
     std::uint32_t m_translations = 0;

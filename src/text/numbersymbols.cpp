@@ -60,8 +60,11 @@ NumberSymbols read(const QLocale &locale)
     symbols.decimalPoint = locale.decimalPoint();
     symbols.minus = locale.negativeSign();
     symbols.plus = locale.positiveSign();
-    symbols.plain =
-        symbols.zero == U'0' && symbols.decimalPoint == u"." && symbols.minus == u"-" && symbols.plus == u"+";
+    symbols.plainDigits = symbols.zero == U'0';
+    symbols.plainPoint = symbols.decimalPoint == u".";
+    symbols.plainMinus = symbols.minus == u"-";
+    symbols.plainPlus = symbols.plus == u"+";
+    symbols.plain = symbols.plainDigits && symbols.plainPoint && symbols.plainMinus && symbols.plainPlus;
     return symbols;
 }
 
@@ -74,6 +77,20 @@ struct Entry {
     Entry *next;
 };
 std::atomic<Entry *> entries{nullptr};
+
+// Constant-initialised; the symbols are freed when the library goes, after
+// its clients' static objects and exit handlers (as in languages.cpp).
+std::mutex entriesLock;
+struct FreedWithTheLibrary {
+    ~FreedWithTheLibrary()
+    {
+        for (Entry *entry = entries.exchange(nullptr); entry;) {
+            Entry *next = entry->next;
+            delete entry;
+            entry = next;
+        }
+    }
+} freedWithTheLibrary;
 
 const NumberSymbols *find(int language, int script, int territory)
 {
@@ -101,8 +118,7 @@ const NumberSymbols &numberSymbols(const QLocale &locale)
     const int territory = int(locale.territory());
     if (const NumberSymbols *known = find(language, script, territory))
         return *known;
-    static std::mutex *lock = new std::mutex;
-    const std::lock_guard<std::mutex> guard(*lock);
+    const std::lock_guard<std::mutex> guard(entriesLock);
     if (const NumberSymbols *known = find(language, script, territory))
         return *known;
     auto *entry = new Entry{language, script, territory, read(locale), entries.load(std::memory_order_relaxed)};

@@ -14,6 +14,11 @@ namespace Tesmara
 struct NumberSymbols {
     // The symbols of the C locale: QString::arg's text stands as it is.
     bool plain = true;
+    // Each symbol as in the C locale: a text without the others stands.
+    bool plainDigits = true;
+    bool plainPoint = true;
+    bool plainMinus = true;
+    bool plainPlus = true;
     char32_t zero = U'0';
     QString decimalPoint;
     QString minus;
