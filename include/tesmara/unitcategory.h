@@ -86,6 +86,12 @@ public:
      */
     QStringList allUnits() const;
     /**
+     * The same names in the languages of @p locale (see Unit::toString()):
+     * those a registry built in that language finds its units by; empty for
+     * a null category.
+     */
+    QStringList allUnits(const QLocale &locale) const;
+    /**
      * True when a unit of this category has exactly this name (case-sensitive);
      * false for a null category.
      */

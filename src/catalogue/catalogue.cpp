@@ -72,7 +72,7 @@ static UnitSource sourceOf(const CategoryTable &table, const UnitRow &row)
             row.make,
             translatedPiece(table.symbolContext, row.symbol),
             translatedPiece(DescriptionContext, row.description),
-            {translatedText(SynonymsContext, row.synonyms), alternatives ? alternatives : ""},
+            {translatedPiece(SynonymsContext, row.synonyms), alternatives ? alternatives : ""},
             alternatives ? 2 : 1,
             formats.real,
             formats.integer};

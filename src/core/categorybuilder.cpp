@@ -72,7 +72,8 @@ UnitCategory buildCategory(UnitCategoryPrivate *category, const char *symbolForm
         UnitPrivate::Texts texts = packer.pack(source.symbol, source.description, source.names, source.nameTextCount);
         const Unit unit = UnitPrivate::handle(make(block, {category->id, source.id, source.factor, std::move(texts),
                                                            symbolFormat, source.realFormat, source.integerFormat,
-                                                           source.symbol.source, source.description.source}));
+                                                           source.symbol.source, source.description.source,
+                                                           source.names[0].source}));
         UnitPrivate::get(unit)->textLanguages = category->textLanguages;
         registerUnit(category, source.role, unit);
     }

@@ -57,6 +57,8 @@ UnitPrivate::UnitPrivate(Parts &&parts)
     , integerFormat(parts.integerFormat)
     , symbolSource(parts.symbolSource)
     , descriptionSource(parts.descriptionSource)
+    , namesSource(parts.texts.translatedLength >= 0 ? parts.namesSource : TextSource())
+    , translatedLength(parts.texts.translatedLength)
 {
 }
 

@@ -91,6 +91,9 @@ public:
         QString symbol;
         QString description;
         QString synonyms;
+        // The length of the synonyms' first piece when it was translated
+        // from a source (the rest is the same in every language); -1 if not.
+        qsizetype translatedLength = -1;
     };
     // Everything a builder of the catalogue makes a unit of.
     struct Parts {
@@ -103,6 +106,7 @@ public:
         UnitFormat::Recipe integerFormat;
         TextSource symbolSource;
         TextSource descriptionSource;
+        TextSource namesSource;
     };
 
     UnitPrivate(CategoryId categoryId, UnitId id, double multiplier, const QString &symbol,
@@ -140,6 +144,9 @@ public:
     // out), as views on the synonyms.
     template<typename F>
     void forEachName(F f) const;
+    // The same with the names in the languages of `where`.
+    template<typename F>
+    void forEachNameIn(const TextLocale &where, F f) const;
     // The first ';' from p on, or end.
     static const QChar *nextSeparator(const QChar *p, const QChar *end);
 
@@ -178,6 +185,9 @@ public:
     const UnitFormat integerFormat;
     const TextSource symbolSource;
     const TextSource descriptionSource;
+    // The source of the synonyms' first piece, of translatedLength code units.
+    const TextSource namesSource;
+    const qsizetype translatedLength = -1;
     // The languages symbol and description were translated into when the
     // unit was made from its sources.
     const Languages *textLanguages = nullptr;
@@ -206,18 +216,38 @@ public:
     }
 };
 
+// Calls f with each name of a text of names separated by ';'.
 template<typename F>
-void UnitPrivate::forEachName(F f) const
+void forEachNameOf(QStringView names, F f)
 {
-    const QChar *p = synonyms.constData();
-    const QChar *const end = p + synonyms.size();
+    const QChar *p = names.data();
+    const QChar *const end = p + names.size();
     while (p < end) {
         const QChar *name = p;
-        p = nextSeparator(p, end);
+        p = UnitPrivate::nextSeparator(p, end);
         if (p > name)
             f(QStringView(name, p - name));
         ++p;
     }
+}
+
+template<typename F>
+void UnitPrivate::forEachName(F f) const
+{
+    forEachNameOf(synonyms, f);
+}
+
+template<typename F>
+void UnitPrivate::forEachNameIn(const TextLocale &where, F f) const
+{
+    if (!namesSource.text || &where.languages() == textLanguages) {
+        forEachName(f);
+        return;
+    }
+    const QString translated = Tesmara::translated(where, namesSource.context, namesSource.text);
+    forEachNameOf(translated, f);
+    if (translatedLength < synonyms.size())
+        forEachNameOf(QStringView(synonyms).mid(translatedLength + 1), f);
 }
 
 } // namespace Tesmara

@@ -260,6 +260,21 @@ QStringList UnitCategory::allUnits() const
     return d ? d->unitsByName.keys() : QStringList();
 }
 
+QStringList UnitCategory::allUnits(const QLocale &locale) const
+{
+    if (!d)
+        return QStringList();
+    const TextLocale where(locale);
+    if (&where.languages() == d->textLanguages)
+        return d->unitsByName.keys();
+    QStringList names;
+    for (const Unit &unit : std::as_const(d->units))
+        UnitPrivate::get(unit)->forEachNameIn(where, [&names](QStringView name) { names.append(name.toString()); });
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
 bool UnitCategory::hasUnit(const QString &name) const
 {
     return d && d->unitsByName.contains(name);

@@ -9,7 +9,9 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -32,6 +34,8 @@ public:
         if (languages.m_count < Languages::MaxCatalogues)
             languages.m_catalogues[languages.m_count++] = catalogue;
     }
+    // The Languages of the same catalogues made before, or this one kept.
+    static const Languages *distinct(std::unique_ptr<Languages> made);
 };
 
 namespace
@@ -51,13 +55,15 @@ struct LocaleKey {
 };
 
 // An interned list: found without a lock by walking the entries, which are
-// only ever pushed in front, never changed or freed.
+// only ever pushed in front, never changed. Lists that come to the same
+// catalogues share one Languages, so that what messages keep per Languages
+// is kept once for them.
 template<typename Key>
 struct Entry {
     unsigned binding;
     QByteArray domain;
     Key key;
-    Languages languages;
+    const Languages *languages;
     Entry *next;
 };
 
@@ -88,6 +94,8 @@ QByteArray *boundFolder = nullptr;
 // By path; a path without a catalogue is tried again for the next list that
 // names it.
 std::map<std::string, const MessageCatalogue *> *openedCatalogues = nullptr;
+// Every distinct Languages made.
+std::vector<const Languages *> *distinctLanguages = nullptr;
 
 struct FreedWithTheLibrary {
     ~FreedWithTheLibrary()
@@ -100,6 +108,12 @@ struct FreedWithTheLibrary {
         }
         delete openedCatalogues;
         openedCatalogues = nullptr;
+        if (distinctLanguages) {
+            for (const Languages *languages : *distinctLanguages)
+                delete languages;
+        }
+        delete distinctLanguages;
+        distinctLanguages = nullptr;
         delete boundFolder;
         boundFolder = nullptr;
     }
@@ -218,13 +232,33 @@ void fill(Languages &languages, const std::vector<std::string> &list, const QByt
     }
 }
 
+} // namespace
+
+const Languages *LanguagesMaker::distinct(std::unique_ptr<Languages> made)
+{
+    if (made->isEmpty())
+        return &Languages::untranslated();
+    if (!distinctLanguages)
+        distinctLanguages = new std::vector<const Languages *>;
+    for (const Languages *known : *distinctLanguages) {
+        if (known->m_count == made->m_count
+            && std::equal(made->m_catalogues, made->m_catalogues + made->m_count, known->m_catalogues))
+            return known;
+    }
+    distinctLanguages->push_back(made.get());
+    return made.release();
+}
+
+namespace
+{
+
 template<typename Key>
 const Languages *findIn(const std::atomic<Entry<Key> *> &entries, unsigned binding, const QByteArray &domain,
                         const Key &key)
 {
     for (const Entry<Key> *entry = entries.load(std::memory_order_acquire); entry; entry = entry->next) {
         if (entry->binding == binding && entry->key == key && entry->domain == domain)
-            return &entry->languages;
+            return entry->languages;
     }
     return nullptr;
 }
@@ -238,11 +272,13 @@ const Languages &intern(std::atomic<Entry<Key> *> &entries, const QByteArray &do
     const std::lock_guard<std::mutex> lock(storeLock);
     if (const Languages *known = findIn(entries, binding, domain, key))
         return *known;
-    auto *entry = new Entry<Key>{binding, QByteArray(domain.constData(), domain.size()), key, {}, nullptr};
-    fill(entry->languages, list(), domain);
+    auto made = std::make_unique<Languages>();
+    fill(*made, list(), domain);
+    auto *entry = new Entry<Key>{binding, QByteArray(domain.constData(), domain.size()), key,
+                                 LanguagesMaker::distinct(std::move(made)), nullptr};
     entry->next = entries.load(std::memory_order_relaxed);
     entries.store(entry, std::memory_order_release);
-    return entry->languages;
+    return *entry->languages;
 }
 
 std::vector<std::string> split(const std::string &list)

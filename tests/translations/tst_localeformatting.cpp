@@ -79,6 +79,7 @@ private slots:
     void sameTextsAsTheProcessInTheLanguage_data();
     void sameTextsAsTheProcessInTheLanguage();
     void threadsInFourLanguages();
+    void namesInTheLocaleLanguage();
 };
 
 void LocaleFormattingTest::initTestCase()
@@ -222,6 +223,25 @@ void LocaleFormattingTest::threadsInFourLanguages()
         thread.join();
     QCOMPARE(englishMismatches, 0);
     QCOMPARE(mismatches, std::vector<int>(ThreadCount, 0));
+}
+
+// The names a category lists for a locale are those of its language, with the
+// English ones its catalogue keeps beside them; the process's own listing
+// stays English.
+void LocaleFormattingTest::namesInTheLocaleLanguage()
+{
+    const UnitCategory lengths = Converter().category(LengthCategory);
+    const QStringList english = lengths.allUnits();
+    const QStringList german = lengths.allUnits(QLocale(u"de"_qs));
+    const QStringList russian = lengths.allUnits(QLocale(u"ru"_qs));
+    QVERIFY(german.contains(u"Meile"_qs) && german.contains(u"miles"_qs) && !english.contains(u"Meile"_qs));
+    QVERIFY(russian.contains(u"километров"_qs) && russian.contains(u"km"_qs));
+    QCOMPARE(lengths.allUnits(QLocale::c()), english);
+    // Sorted by code units and each name once, as the process's listing.
+    QStringList sorted = russian;
+    sorted.sort();
+    sorted.removeDuplicates();
+    QCOMPARE(russian, sorted);
 }
 
 QTEST_GUILESS_MAIN(LocaleFormattingTest)
