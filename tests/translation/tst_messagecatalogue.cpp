@@ -135,6 +135,8 @@ private slots:
     void relativeFolder();
     void catalogueFoundLaterIsRead();
     void threadsShareTheCatalogues();
+    void pluralFormsAsGettext_data();
+    void pluralFormsAsGettext();
     void damagedFilesNeverMisread_data();
     void damagedFilesNeverMisread();
 
@@ -374,6 +376,39 @@ void MessageCatalogueTest::threadsShareTheCatalogues()
         thread.join();
     for (const QStringList &answer : answers)
         QCOMPARE(answer, gettext);
+}
+
+void MessageCatalogueTest::pluralFormsAsGettext_data()
+{
+    QTest::addColumn<QString>("language");
+    for (const QString &language : shippedLanguages())
+        QTest::newRow(qPrintable(language)) << language;
+}
+
+// Each shipped catalogue's rule picks the form gettext picks, for the
+// numbers where the rules of its languages turn and far beyond.
+void MessageCatalogueTest::pluralFormsAsGettext()
+{
+    QFETCH(QString, language);
+
+    const QString folder = layOut({language + u'=' + language});
+    QVERIFY(!folder.isEmpty());
+    std::setlocale(LC_ALL, "C.UTF-8");
+    qputenv("LANGUAGE", language.toLatin1());
+    bindTranslationDirectory(QFile::encodeName(folder));
+    bindtextdomain(TranslationDomain, QFile::encodeName(folder).constData());
+    bind_textdomain_codeset(TranslationDomain, "UTF-8");
+    const QByteArray context("amount in units (integer)");
+    const QByteArray singular("%1 mile"), plural("%1 miles");
+    const LocalizedString message = LocalizedString::fromPlural(TranslationDomain, context, singular, plural);
+    const QByteArray key = context + '\004' + singular;
+    for (int number = -30; number < 1200; ++number) {
+        const unsigned long count = static_cast<unsigned long>(number < 0 ? -number : number);
+        const QString expected = QString::fromUtf8(dcngettext(TranslationDomain, key.constData(), plural.constData(),
+                                                              count, LC_MESSAGES))
+                                     .arg(number);
+        QCOMPARE(message.subs(number).toString(), expected);
+    }
 }
 
 void MessageCatalogueTest::damagedFilesNeverMisread_data()
