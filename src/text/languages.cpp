@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Tesmara
@@ -252,9 +253,9 @@ const Languages *LanguagesMaker::distinct(std::unique_ptr<Languages> made)
 namespace
 {
 
-template<typename Key>
+template<typename Key, typename Lookup>
 const Languages *findIn(const std::atomic<Entry<Key> *> &entries, unsigned binding, const QByteArray &domain,
-                        const Key &key)
+                        const Lookup &key)
 {
     for (const Entry<Key> *entry = entries.load(std::memory_order_acquire); entry; entry = entry->next) {
         if (entry->binding == binding && entry->key == key && entry->domain == domain)
@@ -263,8 +264,9 @@ const Languages *findIn(const std::atomic<Entry<Key> *> &entries, unsigned bindi
     return nullptr;
 }
 
-template<typename Key, typename List>
-const Languages &intern(std::atomic<Entry<Key> *> &entries, const QByteArray &domain, const Key &key, List list)
+// The list of a key, looked up as `key` and kept as a Key.
+template<typename Key, typename Lookup, typename List>
+const Languages &intern(std::atomic<Entry<Key> *> &entries, const QByteArray &domain, const Lookup &key, List list)
 {
     const unsigned binding = bindings.load(std::memory_order_acquire);
     if (const Languages *known = findIn(entries, binding, domain, key))
@@ -274,7 +276,7 @@ const Languages &intern(std::atomic<Entry<Key> *> &entries, const QByteArray &do
         return *known;
     auto made = std::make_unique<Languages>();
     fill(*made, list(), domain);
-    auto *entry = new Entry<Key>{binding, QByteArray(domain.constData(), domain.size()), key,
+    auto *entry = new Entry<Key>{binding, QByteArray(domain.constData(), domain.size()), Key(key),
                                  LanguagesMaker::distinct(std::move(made)), nullptr};
     entry->next = entries.load(std::memory_order_relaxed);
     entries.store(entry, std::memory_order_release);
@@ -325,8 +327,8 @@ const Languages &Languages::ofProcess(const QByteArray &domain)
     if (!locale || std::strcmp(locale, "C") == 0 || std::strcmp(locale, "POSIX") == 0)
         return untranslated();
     const char *language = std::getenv("LANGUAGE");
-    const std::string list(language && language[0] ? language : locale);
-    return intern(processEntries, domain, list, [&list] { return split(list); });
+    const std::string_view list(language && language[0] ? language : locale);
+    return intern(processEntries, domain, list, [&list] { return split(std::string(list)); });
 }
 
 const Languages &Languages::of(const QLocale &locale, const QByteArray &domain)

@@ -8,7 +8,9 @@
 #include <QLocale>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 #include <type_traits>
 
@@ -254,12 +256,53 @@ LocalizedString LocalizedString::create(const QByteArray &domain, const QByteArr
 namespace
 {
 
+// The hashes of the last few contexts met: a registry has a handful of
+// contexts for its 1500 texts, so each is hashed once rather than per text.
+// Plain data, without a destructor, as a thread-local on this path must be.
+class ContextHashes
+{
+public:
+    std::uint32_t of(std::string_view context)
+    {
+        for (const Entry &entry : m_entries) {
+            if (entry.size == context.size() && std::memcmp(entry.context, context.data(), context.size()) == 0)
+                return entry.hash;
+        }
+        const std::uint32_t hash = MessageCatalogue::contextHash(context);
+        if (context.size() <= sizeof m_entries[0].context) {
+            Entry &entry = m_entries[m_next++ % std::size(m_entries)];
+            std::memcpy(entry.context, context.data(), context.size());
+            entry.size = context.size();
+            entry.hash = hash;
+        }
+        return hash;
+    }
+
+private:
+    struct Entry {
+        char context[64];
+        std::size_t size;
+        std::uint32_t hash;
+    };
+    Entry m_entries[4];
+    unsigned m_next;
+};
+
+// The catalogue key of a context and a text.
+MessageCatalogue::Key keyOf(std::string_view context, std::string_view text)
+{
+    if (context.empty())
+        return MessageCatalogue::key({}, text);
+    thread_local ContextHashes contextHashes;
+    return {context, text, MessageCatalogue::hash(text, contextHashes.of(context))};
+}
+
 const char *fixedTranslation(const Languages &languages, const char *context, const char *text)
 {
     if (text[0] == '\0' || languages.isEmpty())
         return nullptr;
     const std::string_view contextPiece = context ? std::string_view(context) : std::string_view();
-    return languages.find(MessageCatalogue::key(contextPiece, text)).forms.data();
+    return languages.find(keyOf(contextPiece, text)).forms.data();
 }
 
 } // namespace
