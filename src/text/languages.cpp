@@ -45,15 +45,9 @@ namespace
 // Raised by each binding: the lists made before it are no longer found.
 std::atomic<unsigned> bindings{0};
 
-struct LocaleKey {
-    int language;
-    int script;
-    int territory;
-    bool operator==(const LocaleKey &other) const
-    {
-        return language == other.language && script == other.script && territory == other.territory;
-    }
-};
+// A locale by its data: QLocale::system() is another locale than the one of
+// the same codes, with its own languages (the environment's) and symbols.
+using LocaleKey = QLocale;
 
 // An interned list: found without a lock by walking the entries, which are
 // only ever pushed in front, never changed. Lists that come to the same
@@ -335,8 +329,7 @@ const Languages &Languages::of(const QLocale &locale, const QByteArray &domain)
 {
     if (locale.language() == QLocale::C)
         return untranslated();
-    const LocaleKey key{int(locale.language()), int(locale.script()), int(locale.territory())};
-    return intern(localeEntries, domain, key, [&locale] {
+    return intern(localeEntries, domain, locale, [&locale] {
         std::vector<std::string> list;
         for (const QString &tag : locale.uiLanguages())
             list.push_back(gettextName(tag));

@@ -33,7 +33,7 @@ public:
     static const Languages &ofProcess(const QByteArray &domain);
     // A locale's languages: those of its uiLanguages() in their order (de-CH,
     // then de); English, the texts' own language, after them. The C locale
-    // has none.
+    // has none. A locale's list is made at its first use and kept.
     static const Languages &of(const QLocale &locale, const QByteArray &domain);
     // No language: every text stays in English.
     static const Languages &untranslated();

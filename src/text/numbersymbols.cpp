@@ -69,10 +69,10 @@ NumberSymbols read(const QLocale &locale)
 }
 
 // The symbols read so far, pushed in front and never changed or freed.
+// By the locale's data: QLocale::system() has the symbols of the
+// environment, another locale of the same codes CLDR's.
 struct Entry {
-    int language;
-    int script;
-    int territory;
+    QLocale locale;
     NumberSymbols symbols;
     Entry *next;
 };
@@ -92,10 +92,10 @@ struct FreedWithTheLibrary {
     }
 } freedWithTheLibrary;
 
-const NumberSymbols *find(int language, int script, int territory)
+const NumberSymbols *find(const QLocale &locale)
 {
     for (const Entry *entry = entries.load(std::memory_order_acquire); entry; entry = entry->next) {
-        if (entry->language == language && entry->script == script && entry->territory == territory)
+        if (entry->locale == locale)
             return &entry->symbols;
     }
     return nullptr;
@@ -113,15 +113,12 @@ struct Snapshot {
 
 const NumberSymbols &numberSymbols(const QLocale &locale)
 {
-    const int language = int(locale.language());
-    const int script = int(locale.script());
-    const int territory = int(locale.territory());
-    if (const NumberSymbols *known = find(language, script, territory))
+    if (const NumberSymbols *known = find(locale))
         return *known;
     const std::lock_guard<std::mutex> guard(entriesLock);
-    if (const NumberSymbols *known = find(language, script, territory))
+    if (const NumberSymbols *known = find(locale))
         return *known;
-    auto *entry = new Entry{language, script, territory, read(locale), entries.load(std::memory_order_relaxed)};
+    auto *entry = new Entry{locale, read(locale), entries.load(std::memory_order_relaxed)};
     entries.store(entry, std::memory_order_release);
     return entry->symbols;
 }
