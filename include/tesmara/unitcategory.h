@@ -87,8 +87,9 @@ public:
     QStringList allUnits() const;
     /**
      * The same names in the languages of @p locale (see Unit::toString()):
-     * those a registry built in that language finds its units by; empty for
-     * a null category.
+     * those a registry built in that language finds the catalogue's units by
+     * (the currencies' names stay those of the registry's language); empty
+     * for a null category. Lookups by name still take the registry's names.
      */
     QStringList allUnits(const QLocale &locale) const;
     /**

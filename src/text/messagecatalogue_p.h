@@ -34,7 +34,7 @@ public:
 
     // Whether the file is a catalogue this reader answers for: the format's
     // first revision, in either byte order, with a header saying its texts
-    // are UTF-8 (so that gettext, asked for UTF-8, hands them on unconverted).
+    // are UTF-8, which are handed on as they are.
     bool isUsable() const { return m_usable; }
     // A key "context\004text", or the text alone for an empty context, in its
     // two pieces so that it need not be assembled, with its hash.
