@@ -9,8 +9,6 @@
 #   ./build.sh sanitize-flags                the same sanitizers set only through CMAKE_CXX_FLAGS, as
 #                                            distributions configure, in build-flags-asan: everything
 #                                            built, then the tests of the module, library and command
-#   ./build.sh portable                      build in build-portable without glibc's extensions (the
-#                                            plain gettext path), then every test through CTest
 #   ./build.sh clang                         build with Clang in build-clang, then every test through CTest
 #   ./build.sh tsan                          ThreadSanitizer build in build-tsan, then the concurrency tests
 #   ./build.sh fuzz [SECONDS]                libFuzzer targets (clang, ASan, UBSan) in build-fuzz, then
@@ -38,7 +36,7 @@ packages=(cmake ninja-build g++ pkg-config gettext qt6-base-dev libqt6network6 l
 # whose synchronisation happens inside the uninstrumented Qt library and so is
 # invisible to ThreadSanitizer (tst_stress runs the same race on std::thread).
 concurrency_tests=(tst_currencythreads tst_stress tst_valuelifetimes tst_unitstorage tst_messagecatalogue
-                   tst_conversion tst_formatting)
+                   tst_conversion tst_formatting tst_localeformatting)
 
 # The tests that load the network module, and use the shared library or the
 # command as clients do; the build with sanitizers from CMAKE_CXX_FLAGS runs these.
@@ -103,12 +101,6 @@ sanitize-flags)
     sanitizer_options
     ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "$JOBS" \
         -R "^($(IFS='|'; echo "${client_tests[*]}"))\$"
-    ;;
-portable)
-    install_missing_packages
-    BUILD_DIR=build-portable
-    configure_and_build -DTESMARA_USE_GLIBC_EXTENSIONS=OFF
-    ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "$JOBS"
     ;;
 clang)
     install_missing_packages

@@ -14,6 +14,7 @@
 
 QT_BEGIN_NAMESPACE
 class QDebug;
+class QLocale;
 QT_END_NAMESPACE
 
 namespace Tesmara
@@ -56,10 +57,14 @@ public:
     bool isNull() const;
     /** The category's id; InvalidCategory for a null category. */
     CategoryId id() const;
-    /** The translated name, such as "Length"; null for a null category. */
+    /** The translated name, such as "Length", in the process's language at the time of the call; null for a null category. */
     QString name() const;
-    /** The translated description; null for a null category. */
+    /** The name in the languages of @p locale (see Unit::toString()); null for a null category. */
+    QString name(const QLocale &locale) const;
+    /** The translated description, in the process's language at the time of the call; null for a null category. */
     QString description() const;
+    /** The description in the languages of @p locale; null for a null category. */
+    QString description(const QLocale &locale) const;
     /**
      * The name as the catalogue writes it, before translation: the same in
      * every language, such as "Length". For a category that was not built
@@ -80,6 +85,13 @@ public:
      * code units; empty for a null category.
      */
     QStringList allUnits() const;
+    /**
+     * The same names in the languages of @p locale (see Unit::toString()):
+     * those a registry built in that language finds the catalogue's units by
+     * (the currencies' names stay those of the registry's language); empty
+     * for a null category. Lookups by name still take the registry's names.
+     */
+    QStringList allUnits(const QLocale &locale) const;
     /**
      * True when a unit of this category has exactly this name (case-sensitive);
      * false for a null category.

@@ -1,7 +1,7 @@
 #include "converter_p.h"
 #include "unit_p.h"
 #include "unitcategory_p.h"
-#include "localizedstring_p.h"
+#include "../text/localizedstring_p.h"
 #include "logging_p.h"
 #include "value_p.h"
 
@@ -29,7 +29,6 @@ static void markHeldByRegistry(const QMap<CategoryId, UnitCategory> &categories,
 // The map orders the categories by id, whatever the order they are built in.
 ConverterPrivate::ConverterPrivate()
 {
-    const TranslationBatch translations;
     // The list goes at the end of the loop, while its handles still count:
     // gone after the marking below, they would keep their categories for ever.
     for (const UnitCategory &category : builtInCategories()) {

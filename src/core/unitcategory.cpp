@@ -9,6 +9,7 @@
 #include <tesmara/value.h>
 
 #include <QDebug>
+#include <QLocale>
 
 namespace Tesmara
 {
@@ -216,12 +217,22 @@ CategoryId UnitCategory::id() const
 
 QString UnitCategory::name() const
 {
-    return d ? d->name : QString();
+    return d ? textIn(TextLocale(), d->nameSource, d->name, d->textLanguages) : QString();
+}
+
+QString UnitCategory::name(const QLocale &locale) const
+{
+    return d ? textIn(TextLocale(locale), d->nameSource, d->name, d->textLanguages) : QString();
 }
 
 QString UnitCategory::description() const
 {
-    return d ? d->description : QString();
+    return d ? textIn(TextLocale(), d->descriptionSource, d->description, d->textLanguages) : QString();
+}
+
+QString UnitCategory::description(const QLocale &locale) const
+{
+    return d ? textIn(TextLocale(locale), d->descriptionSource, d->description, d->textLanguages) : QString();
 }
 
 QString UnitCategory::untranslatedName() const
@@ -247,6 +258,21 @@ QList<Unit> UnitCategory::mostCommonUnits() const
 QStringList UnitCategory::allUnits() const
 {
     return d ? d->unitsByName.keys() : QStringList();
+}
+
+QStringList UnitCategory::allUnits(const QLocale &locale) const
+{
+    if (!d)
+        return QStringList();
+    const TextLocale where(locale);
+    if (&where.languages() == d->textLanguages)
+        return d->unitsByName.keys();
+    QStringList names;
+    for (const Unit &unit : std::as_const(d->units))
+        UnitPrivate::get(unit)->forEachNameIn(where, [&names](QStringView name) { names.append(name.toString()); });
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
 }
 
 bool UnitCategory::hasUnit(const QString &name) const

@@ -113,18 +113,33 @@ Unit Value::unit() const
     return d ? d->unit : Unit();
 }
 
-QString Value::toString(int fieldWidth, char format, int precision, const QChar &fillChar) const
+QString Value::toString(int fieldWidth, char format, int precision, QChar fillChar) const
 {
     if (!isValid())
         return QString();
     return d->unit.toString(d->number, fieldWidth, format, precision, fillChar);
 }
 
-QString Value::toSymbolString(int fieldWidth, char format, int precision, const QChar &fillChar) const
+QString Value::toString(const QLocale &locale, int fieldWidth, char format, int precision, QChar fillChar) const
+{
+    if (!isValid())
+        return QString();
+    return d->unit.toString(locale, d->number, fieldWidth, format, precision, fillChar);
+}
+
+QString Value::toSymbolString(int fieldWidth, char format, int precision, QChar fillChar) const
 {
     if (!isValid())
         return QString();
     return d->unit.toSymbolString(d->number, fieldWidth, format, precision, fillChar);
+}
+
+QString Value::toSymbolString(const QLocale &locale, int fieldWidth, char format, int precision,
+                              QChar fillChar) const
+{
+    if (!isValid())
+        return QString();
+    return d->unit.toSymbolString(locale, d->number, fieldWidth, format, precision, fillChar);
 }
 
 // Adds half a unit of the last kept decimal, scales, and cuts with floor, so

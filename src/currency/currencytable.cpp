@@ -3,7 +3,7 @@
 #include "currencycategory_p.h"
 #include "currencytable_p.h"
 
-#include "../core/localizedstring_p.h"
+#include "../text/localizedstring_p.h"
 
 #include <QStringList>
 #include <QVarLengthArray>
@@ -165,7 +165,7 @@ static UnitSource sourceOf(const CurrencyRow &row, const CurrencyFormatRow &form
 {
     Q_ASSERT(formats.id == row.id);
     QVarLengthArray<char, 128> context;
-    const UnitTextPacker::Piece name = translatedText(CurrencyNameContext, row.name);
+    const UnitTextPacker::Piece name = translatedPiece(CurrencyNameContext, row.name);
     UnitSource unit{row.id,
                     row.factor,
                     row.role,
@@ -190,6 +190,8 @@ UnitCategory createCurrencyCategory()
 {
     auto *category = new CurrencyCategoryPrivate(CurrencyCategory, translated(CurrencyNameText),
                                                  translated(CurrencyDescriptionText));
+    category->nameSource = {nullptr, CurrencyNameText};
+    category->descriptionSource = {nullptr, CurrencyDescriptionText};
     const CurrencyTable &table = currencyTable();
     QVarLengthArray<QString, 64> territories(qsizetype(table.rowCount));
     QVarLengthArray<UnitSource, 64> units;

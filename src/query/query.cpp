@@ -65,13 +65,15 @@ UnitCategory Query::category(const QString &text) const
     if (isNumber)
         return converter.category(CategoryId(id));
     const QList<UnitCategory> categories = converter.categories();
+    const QLocale locale = this->locale();
     for (const UnitCategory &category : categories) {
-        if (category.name() == name || category.untranslatedName() == name)
+        if (category.name() == name || category.name(locale) == name || category.untranslatedName() == name)
             return category;
     }
     const QString caseless = caselessFolded(name);
     for (const UnitCategory &category : categories) {
-        if (caselessFolded(category.name()) == caseless || caselessFolded(category.untranslatedName()) == caseless)
+        if (caselessFolded(category.name()) == caseless || caselessFolded(category.name(locale)) == caseless
+            || caselessFolded(category.untranslatedName()) == caseless)
             return category;
     }
     return UnitCategory();

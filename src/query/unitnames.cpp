@@ -1,6 +1,6 @@
 #include "unitnames_p.h"
 
-#include "../core/localizedstring_p.h"
+#include "../text/localizedstring_p.h"
 #include "../core/unit_p.h"
 
 #include <tesmara/unitcategory.h>

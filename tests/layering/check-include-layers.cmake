@@ -1,5 +1,6 @@
 # Fails when a file under src/ includes from a folder that it may not use:
-# the core includes nothing of the folders above it; the catalogue and the
+# the core and the text engine (one layer, side by side) include nothing of
+# the folders above them; the catalogue and the
 # currency category include the core only, not each other; the query reader
 # reads through the core alone; only the registry includes them all; the QML
 # module includes none of them. Includes are matched with or without a leading "../".
@@ -11,15 +12,16 @@ endif()
 
 # Each folder with the folders it must not include.
 set(forbidden_core catalogue currency network query registry)
+set(forbidden_text catalogue currency network query registry)
 set(forbidden_catalogue currency network query registry)
 set(forbidden_currency catalogue query registry)
 set(forbidden_network catalogue query registry)
 set(forbidden_query catalogue currency network registry)
 # The QML module is a client of the shared library: its public headers only.
-set(forbidden_quick catalogue core currency network query registry)
+set(forbidden_quick catalogue core currency network query registry text)
 
 set(violations "")
-foreach(folder core catalogue currency network query quick)
+foreach(folder core text catalogue currency network query quick)
     string(JOIN "|" higher ${forbidden_${folder}})
     set(include_of_higher "^[ \t]*#[ \t]*include[ \t]*[\"<](\\.\\./)*(${higher})/")
     file(GLOB_RECURSE sources "${SOURCE_DIR}/${folder}/*.cpp" "${SOURCE_DIR}/${folder}/*.h")

@@ -6,7 +6,7 @@
 #include <tesmara/converter.h>
 #include <tesmara/query.h>
 
-#include "core/localizedstring_p.h"
+#include "text/localizedstring_p.h"
 
 #include <QFile>
 #include <QMetaEnum>
@@ -96,6 +96,7 @@ private Q_SLOTS:
     void completions();
     void categories_data();
     void categories();
+    void categoryInTheReadersLanguage();
     void handles();
 };
 
@@ -722,6 +723,15 @@ void TestQuery::categories()
     QCOMPARE(int(found.id()), category);
     if (!found.isNull())
         QCOMPARE(found, Converter().category(CategoryId(category)));
+}
+
+// Whatever the process's language, a reader finds a category by its name in
+// the language of its locale.
+void TestQuery::categoryInTheReadersLanguage()
+{
+    QCOMPARE(Query(QLocale(u"ru"_qs)).category(u"температура"_qs).id(), TemperatureCategory);
+    QCOMPARE(Query(QLocale(u"de"_qs)).category(u"Temperatur"_qs).id(), TemperatureCategory);
+    QCOMPARE(Query(QLocale::c()).category(u"Temperatura"_qs).id(), InvalidCategory);
 }
 
 void TestQuery::handles()

@@ -13,7 +13,7 @@
 #include <tesmara/unit.h>
 #include <tesmara/unitcategory.h>
 
-#include "core/localizedstring_p.h"
+#include "text/localizedstring_p.h"
 #include "core/unit_p.h"
 
 #include <QDir>
@@ -380,8 +380,8 @@ private slots:
     void everyNameFindsItsOwnUnit_data();
     void everyNameFindsItsOwnUnit();
     void earlierNamesKeepTheirUnits();
-    void switchingLanguageChangesOnlyFormats_data();
-    void switchingLanguageChangesOnlyFormats();
+    void switchingLanguageChangesTexts_data();
+    void switchingLanguageChangesTexts();
 
 private:
     QTemporaryDir m_locales;
@@ -551,16 +551,15 @@ void TranslatedCatalogueTest::earlierNamesKeepTheirUnits()
         QVERIFY2(int(converter().unit(it.key()).id()) == it.value(), qPrintable(it.key()));
 }
 
-void TranslatedCatalogueTest::switchingLanguageChangesOnlyFormats_data()
+void TranslatedCatalogueTest::switchingLanguageChangesTexts_data()
 {
     QTest::addColumn<QByteArray>("language");
     QTest::addColumn<UnitId>("id");
     QTest::addColumn<int>("amount");
     QTest::addColumn<QString>("expected");
 
-    // The whole amounts written by name in every other language: real amounts
-    // take the decimal sign of this test's locale, symbols the language the
-    // registry was built in.
+    // The whole amounts written by name in every other language (real
+    // amounts take the decimal sign of this test's locale).
     for (const FormatText &row : formatRows) {
         if (thisLanguage != row.language && !row.withSymbol && row.amount == int(row.amount))
             QTest::addRow("%s: %s", row.language, row.row)
@@ -568,7 +567,7 @@ void TranslatedCatalogueTest::switchingLanguageChangesOnlyFormats_data()
     }
 }
 
-void TranslatedCatalogueTest::switchingLanguageChangesOnlyFormats()
+void TranslatedCatalogueTest::switchingLanguageChangesTexts()
 {
     QFETCH(QByteArray, language);
     QFETCH(UnitId, id);
@@ -580,16 +579,24 @@ void TranslatedCatalogueTest::switchingLanguageChangesOnlyFormats()
     const QString categoryName = unit.category().name();
     const QString name = UnitPrivate::get(unit)->synonyms.section(u';', 0, 0);
     const QString here = unit.toString(amount);
+    const QLocale other(QString::fromLatin1(language));
 
+    // The same texts by locale while the process keeps its language...
+    QCOMPARE(unit.toString(other, amount), expected);
+    QCOMPARE(unit.description(), description);
+    // ... and the names follow the process's language with the formats.
     useLanguage(language);
     QCOMPARE(unit.toString(amount), expected);
-    // What the registry translated when it was built keeps that language.
-    QCOMPARE(unit.description(), description);
-    QCOMPARE(unit.category().name(), categoryName);
+    QCOMPARE(unit.description(), unit.description(other));
+    QCOMPARE(unit.category().name(), unit.category().name(other));
+    QCOMPARE(unit.symbol(), unit.symbol(other));
+    // The names to look units up by stay those of the registry's build.
     QCOMPARE(converter().unit(name), unit);
 
     useLanguage(thisLanguage);
     QCOMPARE(unit.toString(amount), here);
+    QCOMPARE(unit.description(), description);
+    QCOMPARE(unit.category().name(), categoryName);
 }
 
 QTEST_GUILESS_MAIN(TranslatedCatalogueTest)
