@@ -27,7 +27,7 @@ namespace Command
 
 bool hasFactor(const Unit &unit)
 {
-    return Value(1.0, unit).convertTo(unit).isValid();
+    return !std::isnan(unit.toDefault(1.0));
 }
 
 namespace

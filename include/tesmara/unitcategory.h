@@ -102,6 +102,10 @@ public:
      * Converts a value to a unit of this category. Gives a null Value when this
      * category or the target is null, when the value or its unit is null or
      * invalid, or when either unit is not one of this category's units.
+     * A unit converted to itself keeps the number as it is. Between units
+     * that convert by their factors, no step overflows on the way (see
+     * Conversion), and a finite amount whose answer lies beyond the range of
+     * doubles gives an invalid value, NaN in the target unit.
      */
     Value convert(const Value &value, const Unit &toUnit) const;
     /**

@@ -1,4 +1,5 @@
 #include "unitcategory_p.h"
+#include "factorconversion_p.h"
 #include "logging_p.h"
 #include "unit_p.h"
 #include "value_p.h"
@@ -23,14 +24,22 @@ UnitCategoryPrivate::UnitCategoryPrivate(CategoryId id, const QString &name, con
 UnitCategoryPrivate::~UnitCategoryPrivate() = default;
 
 // value.unit().toDefault(value.number()), then toUnit.fromDefault(), read
-// straight from the data rather than through copied handles.
+// straight from the data rather than through copied handles; for two units
+// that convert by factor alone, the same steps kept clear of overflow. The
+// formulas keep their arithmetic, whose infinities are limits (0 W in dB).
 double UnitCategoryPrivate::convertedNumber(const Value &value, const Unit &toUnit)
 {
     const ValuePrivate *source = ValuePrivate::get(value);
     const UnitPrivate *from = source ? UnitPrivate::get(source->unit) : nullptr;
     const UnitPrivate *to = UnitPrivate::get(toUnit);
-    const double onScale = from ? from->toDefault(source->number) : 0.0;
-    return to ? to->fromDefault(onScale) : 0.0;
+    if (!from || !to)
+        return to ? to->fromDefault(0.0) : 0.0;
+    const double number = source->number;
+    if (from == to)
+        return number;
+    if (from->convertsByFactor() && to->convertsByFactor())
+        return convertByFactors(number, from->multiplier(), to->multiplier());
+    return to->fromDefault(from->toDefault(number));
 }
 
 Value UnitCategoryPrivate::convert(const Value &value, const Unit &toUnit)

@@ -264,6 +264,11 @@ void TestCommand::command_data()
                                      << "tesmara: Weight per Area has no default unit; name a target unit\n" << 1;
     QTest::newRow("no value on that scale") << QStringList{"-10", "W", "dBW"} << ""
                                             << "tesmara: no result for -10 W in dBW\n" << 1;
+    QTest::newRow("no overflow on the way") << QStringList{"1e300", "pc", "in", "ly"} << "3.26156e+300 light-years\n"
+                                            << "" << 0;
+    QTest::newRow("a unit to itself") << QStringList{"1e300", "pc", "in", "pc"} << "1e+300 parsecs\n" << "" << 0;
+    QTest::newRow("beyond the range of numbers") << QStringList{"1e307", "pc", "in", "mm"} << ""
+                                                 << "tesmara: no result for 1e+307 pc in mm\n" << 1;
     QTest::newRow("currency without rates")
         << QStringList{"100", "USD", "EUR"} << ""
         << "tesmara: no exchange rate for United States Dollar (USD): no rates have been downloaded yet; "
