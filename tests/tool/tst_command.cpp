@@ -357,6 +357,9 @@ void TestCommand::queries_data()
         << QStringList{"--units", "Temperature"}
         << QStringList{"-LC_ALL", "-LC_MESSAGES", "LANG=C.UTF-8", "LANGUAGE=fr"}
         << readFixture(QStringLiteral("units-temperature-fr.txt")) << "" << 0;
+    QTest::newRow("the command's messages translated in the build tree")
+        << QStringList{"5", "quux", "m"} << QStringList{"-LC_ALL", "-LC_MESSAGES", "LANG=C.UTF-8", "LANGUAGE=de"} << ""
+        << "tesmara: unbekannte Einheit: quux\n" << 2;
     // Readings that need a word: the answer stays alone on standard output.
     QTest::newRow("milliseconds or meters per second")
         << QStringList{"5", "ms"} << none << "5 meters per second\n"
