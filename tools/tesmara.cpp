@@ -6,6 +6,8 @@
 #include "messages.h"
 #include "output.h"
 
+#include <tesmara/version.h>
+
 #include <QCoreApplication>
 
 #include <clocale>
@@ -71,7 +73,7 @@ int main(int argc, char **argv)
     bindtextdomain(CommandDomain, localeDirectory().constData());
     bind_textdomain_codeset(CommandDomain, "UTF-8");
     QCoreApplication::setApplicationName(QStringLiteral("tesmara"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(TESMARA_VERSION));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TESMARA_VERSION_STRING));
     previousMessageHandler = qInstallMessageHandler(leaveOutLibraryMessages);
 
     Options options;

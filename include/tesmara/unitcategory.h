@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <chrono>
 
@@ -85,11 +86,15 @@ public:
      * false for a null category.
      */
     bool hasUnit(const QString &name) const;
+    /** As hasUnit(const QString &), for a name in a view, without a copy. */
+    bool hasUnit(QStringView name) const;
     /**
      * The unit with exactly this name (case-sensitive); a null unit if there
      * is none or the category is null.
      */
     Unit unit(const QString &name) const;
+    /** As unit(const QString &), for a name in a view, without a copy. */
+    Unit unit(QStringView name) const;
     /** The unit with this id; a null unit if there is none or the category is null. */
     Unit unit(UnitId id) const;
     /**
@@ -140,6 +145,13 @@ private:
 
     QExplicitlySharedDataPointer<UnitCategoryPrivate> d;
 };
+
+/**
+ * @relates UnitCategory
+ * A hash of the category's id, so that equal categories hash alike; all null
+ * categories hash alike.
+ */
+TESMARA_EXPORT size_t qHash(const UnitCategory &category, size_t seed = 0) noexcept;
 
 #ifndef QT_NO_DEBUG_STREAM
 /** @relates UnitCategory Writes the category's id and name, such as Tesmara::UnitCategory(0, "Length"). */

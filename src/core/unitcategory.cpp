@@ -208,6 +208,12 @@ bool UnitCategory::operator==(const UnitCategory &other) const
     return d->id == other.d->id;
 }
 
+size_t qHash(const UnitCategory &category, size_t seed) noexcept
+{
+    const UnitCategoryPrivate *data = UnitCategoryPrivate::get(category);
+    return data ? qHashMulti(seed, int(data->id)) : seed;
+}
+
 bool UnitCategory::operator!=(const UnitCategory &other) const
 {
     return !(*this == other);
@@ -260,10 +266,20 @@ QStringList UnitCategory::allUnits() const
 
 bool UnitCategory::hasUnit(const QString &name) const
 {
+    return hasUnit(QStringView(name));
+}
+
+bool UnitCategory::hasUnit(QStringView name) const
+{
     return d && d->unitsByName.contains(name);
 }
 
 Unit UnitCategory::unit(const QString &name) const
+{
+    return unit(QStringView(name));
+}
+
+Unit UnitCategory::unit(QStringView name) const
 {
     return d ? d->unitsByName.value(name) : Unit();
 }
