@@ -1,7 +1,7 @@
-// The loop under every conversion of an array: results[i] = f(values[i]),
-// written so that compilers turn it into vector instructions, and on x86-64
-// (with GCC or Clang) built for AVX2 and AVX-512 too, the widest that the
-// processor has taken at each call.
+// The loops under every conversion of an array: results[i] = f(values[i]),
+// and the count of the elements for which f holds, written so that compilers
+// turn them into vector instructions, and on x86-64 (with GCC or Clang) built
+// for AVX2 and AVX-512 too, the widest that the processor has taken at each call.
 #pragma once
 
 #include <cstddef>
@@ -31,6 +31,16 @@ inline void mapElements(const double *values, double *results, std::size_t count
         results[i] = f(results[i]);
 }
 
+// The number of elements for which f is true.
+template<typename F>
+inline std::size_t countElements(const double *values, std::size_t count, F f)
+{
+    std::size_t found = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        found += f(values[i]) ? 1 : 0;
+    return found;
+}
+
 #ifdef TESMARA_HAVE_VECTOR_DISPATCH
 enum class VectorUnits { Baseline, Avx2, Avx512 };
 // What the processor (and the system, which must save the wider registers) has.
@@ -47,6 +57,18 @@ __attribute__((target("avx512f"))) void mapElementsAvx512(const double *values, 
                                                           F f)
 {
     mapElements(values, results, count, f);
+}
+
+template<typename F>
+__attribute__((target("avx2"))) std::size_t countElementsAvx2(const double *values, std::size_t count, F f)
+{
+    return countElements(values, count, f);
+}
+
+template<typename F>
+__attribute__((target("avx512f"))) std::size_t countElementsAvx512(const double *values, std::size_t count, F f)
+{
+    return countElements(values, count, f);
 }
 #endif
 
@@ -69,6 +91,23 @@ inline void mapElementsWidest(const double *values, double *results, std::size_t
     }
 #endif
     mapElements(values, results, count, f);
+}
+
+// countElements() in the widest vectors there are.
+template<typename F>
+inline std::size_t countElementsWidest(const double *values, std::size_t count, F f)
+{
+#ifdef TESMARA_HAVE_VECTOR_DISPATCH
+    switch (widestVectorUnits()) {
+    case VectorUnits::Avx512:
+        return countElementsAvx512(values, count, f);
+    case VectorUnits::Avx2:
+        return countElementsAvx2(values, count, f);
+    case VectorUnits::Baseline:
+        break;
+    }
+#endif
+    return countElements(values, count, f);
 }
 
 } // namespace Tesmara

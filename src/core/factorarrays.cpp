@@ -40,11 +40,10 @@ void multiplyThenDivide(const double *values, double *results, std::size_t count
     for (std::size_t done = 0; done < count; done += BlockSize) {
         const std::size_t size = std::min(BlockSize, count - done);
         const double *block = values + done;
-        std::size_t outside = 0;
-        for (std::size_t i = 0; i < size; ++i) {
-            const double magnitude = std::abs(block[i]);
-            outside += !((magnitude >= smallest && magnitude < largest) || magnitude == 0.0);
-        }
+        const std::size_t outside = countElementsWidest(block, size, [smallest, largest](double value) {
+            const double magnitude = std::abs(value);
+            return !((magnitude >= smallest && magnitude < largest) || magnitude == 0.0);
+        });
         if (outside != 0) {
             mapElements(block, results + done, size, one);
             continue;
