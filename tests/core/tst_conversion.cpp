@@ -22,6 +22,7 @@
 #include <cstring>
 #include <limits>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 using namespace Tesmara;
@@ -95,6 +96,7 @@ private Q_SLOTS:
     void arraysOfEveryLength_data();
     void arraysOfEveryLength();
     void everyVectorWidthGivesTheSameBits();
+    void everyVectorWidthCountsAlike();
     void ordinaryAmountsKeepThePlainBits();
     void everyUnitToItselfKeepsTheNumber();
     void noOverflowOnTheWay_data();
@@ -299,11 +301,14 @@ void TestConversion::noOverflowOnTheWay()
     const Unit target = converter.unit(UnitId(to));
     const Value converted = Value(amount, source).convertTo(target);
     const Conversion conversion(source, target);
+    // In a block of ordinary numbers, into another array and in place.
     double array[600];
     std::fill(std::begin(array), std::end(array), 1.0);
     array[300] = amount;
+    double results[600];
+    conversion.convert(array, results, 600);
     conversion.convert(array, 600);
-    for (const double result : {converted.number(), conversion.convert(amount), array[300]}) {
+    for (const double result : {converted.number(), conversion.convert(amount), results[300], array[300]}) {
         if (std::isnan(expected))
             QVERIFY(std::isnan(result));
         else if (std::fpclassify(expected) == FP_SUBNORMAL)
@@ -313,6 +318,40 @@ void TestConversion::noOverflowOnTheWay()
     }
     QCOMPARE(converted.isValid(), !std::isnan(expected));
     QCOMPARE(array[0], conversion.convert(1.0));
+    QCOMPARE(results[599], conversion.convert(1.0));
+}
+
+// The loops that count the numbers outside a range, at each vector width:
+// the same count, and the same bits for the numbers they convert.
+void TestConversion::everyVectorWidthCountsAlike()
+{
+    std::vector<double> values = amounts();
+    for (int i = 0; i < 60; ++i)
+        values.push_back(i * 0.37 - 11);
+    const auto formula = [](double x) { return x * 1000.0 / 1609.34; };
+    const auto outside = [](double x) { return int(!(std::abs(x) < 100.0)) & int(x != 0.0); };
+    using Count = std::size_t (*)(const double *, std::size_t, decltype(outside));
+    using MapCounting = std::size_t (*)(const double *, double *, std::size_t, decltype(formula), decltype(outside));
+    std::vector<std::tuple<const char *, Count, MapCounting>> loops = {
+        {"plain", countElements<decltype(outside)>, mapDisjointElementsCounting<decltype(formula), decltype(outside)>}};
+#ifdef TESMARA_HAVE_VECTOR_DISPATCH
+    if (__builtin_cpu_supports("avx2"))
+        loops.emplace_back("AVX2", countElementsAvx2<decltype(outside)>,
+                           mapDisjointElementsCountingAvx2<decltype(formula), decltype(outside)>);
+    if (__builtin_cpu_supports("avx512f"))
+        loops.emplace_back("AVX-512", countElementsAvx512<decltype(outside)>,
+                           mapDisjointElementsCountingAvx512<decltype(formula), decltype(outside)>);
+#endif
+    for (const auto &[name, count, mapCounting] : loops) {
+        for (std::size_t length = 0; length <= values.size(); ++length) {
+            const auto expected = std::size_t(std::count_if(values.begin(), values.begin() + qsizetype(length), outside));
+            std::vector<double> results(length);
+            QVERIFY2(count(values.data(), length, outside) == expected, name);
+            QVERIFY2(mapCounting(values.data(), results.data(), length, formula, outside) == expected, name);
+            for (std::size_t i = 0; i < length; ++i)
+                QVERIFY2(sameBits(results[i], formula(values[i])), name);
+        }
+    }
 }
 
 void TestConversion::pairsThatCannotConvert_data()
