@@ -4,6 +4,8 @@
 #
 #   ./build.sh demo [AMOUNT UNIT [TARGET]]   build, then run tesmara (default: 5 km mi)
 #   ./build.sh test                          build, then run every test through CTest
+#   ./build.sh locales                       build, then run every test again with a private LOCPATH
+#                                            of de_DE, fr_FR, ru_RU and ja_JP locales made in the build
 #   ./build.sh sanitize                      AddressSanitizer + UndefinedBehaviorSanitizer build in
 #                                            build-asan, then every test through CTest
 #   ./build.sh sanitize-flags                the same sanitizers set only through CMAKE_CXX_FLAGS, as
@@ -23,7 +25,7 @@ cd "$(dirname "$0")"
 BUILD_DIR=${BUILD_DIR:-build}
 JOBS=${JOBS:-$(nproc)}
 
-packages=(cmake ninja-build g++ pkg-config gettext qt6-base-dev libqt6network6 libssl3 openssl zlib1g-dev
+packages=(cmake ninja-build g++ pkg-config gettext locales qt6-base-dev libqt6network6 libssl3 openssl zlib1g-dev
           libbenchmark-dev clang libclang-rt-14-dev doxygen
           # The QML module, its tests (qmltestrunner is in the dev tools) and the example app.
           qt6-declarative-dev qt6-declarative-dev-tools qml6-module-qtqml qml6-module-qtqml-models
@@ -86,6 +88,18 @@ test)
     install_missing_packages
     configure_and_build
     ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "$JOBS"
+    ;;
+locales)
+    install_missing_packages
+    configure_and_build
+    # Made from the sources of Debian's locales package into the build, never
+    # into the system; the tests must pass with and without them.
+    locale_dir="$PWD/$BUILD_DIR/locales"
+    mkdir -p "$locale_dir"
+    for locale in de_DE fr_FR ru_RU ja_JP; do
+        [ -d "$locale_dir/$locale.UTF-8" ] || localedef -i "$locale" -f UTF-8 "$locale_dir/$locale.UTF-8"
+    done
+    LOCPATH="$locale_dir" ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "$JOBS"
     ;;
 sanitize)
     install_missing_packages
@@ -167,7 +181,7 @@ package)
     examples/check-package.sh
     ;;
 *)
-    sed -n '2,18p' "$0"
+    sed -n '2,20p' "$0"
     exit 2
     ;;
 esac

@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 using namespace Tesmara;
 
@@ -28,7 +27,7 @@ namespace Command
 
 bool hasFactor(const Unit &unit)
 {
-    return Value(1.0, unit).convertTo(unit).isValid();
+    return !std::isnan(unit.toDefault(1.0));
 }
 
 namespace
@@ -193,25 +192,6 @@ void noteOtherReadings(const Query &query, const QueryResult &result)
     }
 }
 
-// An answer that is zero within the rounding of its steps prints as 0
-// (491.67 °R in °C): below a few units in the last place of the largest
-// amount on the way, the one on the reference scale and the target's offset,
-// both in the target's unit.
-Value withoutRoundingNoise(const Value &result, const Value &source)
-{
-    const Unit from = source.unit();
-    const Unit to = result.unit();
-    const double onScale = std::max(std::abs(from.toDefault(source.number())), std::abs(from.toDefault(0.0)));
-    const double offset = to.fromDefault(0.0);
-    double largest = 0;
-    for (const double amount : {offset, to.fromDefault(onScale) - offset}) {
-        if (std::isfinite(amount))
-            largest = std::max(largest, std::abs(amount));
-    }
-    const double lastPlace = std::nextafter(largest, std::numeric_limits<double>::infinity()) - largest;
-    return std::abs(result.number()) < 4 * lastPlace ? Value(0.0, to) : result;
-}
-
 // Tells on standard error how the names with a reading rule were read, and
 // how to write the other units they may mean.
 void noteReadingRules(const QueryResult &result)
@@ -294,10 +274,9 @@ int convertCommand(const Options &options)
     const Value value = result.value();
     QList<Value> results;
     for (const Unit &target : targets) {
-        Value converted = value.convertTo(target);
+        Value converted = result.convertedTo(target);
         if (!converted.isValid())
             continue;
-        converted = withoutRoundingNoise(converted, value);
         if (options.precision >= 0)
             converted.round(unsigned(options.precision));
         results.append(converted);

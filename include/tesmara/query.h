@@ -223,6 +223,22 @@ public:
      * the query was not read.
      */
     QList<QueryNote> notes() const;
+    /**
+     * The amount converted to @p target, as convert() gives it: the answer
+     * that every client shows. A null value when the query was not read.
+     */
+    Value convertedTo(const Unit &target) const;
+    /**
+     * @p value converted to @p target as Value::convertTo() converts it,
+     * except that an answer that is zero within the rounding of the
+     * conversion's steps is 0: 491.67 °R in °C gives 0 °C, not 5.68434e-14.
+     * An answer is rounding when it lies below four units in the last place
+     * of the largest amount on the way, in the target's unit: the amount on
+     * the reference scale and the target's offset from it. A unit converted
+     * to itself keeps its number. The command and the QML module show
+     * answers by this rule.
+     */
+    static Value convert(const Value &value, const Unit &target);
 
 private:
     friend class QueryResultPrivate;

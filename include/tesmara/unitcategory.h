@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <chrono>
 
@@ -97,11 +98,15 @@ public:
      * false for a null category.
      */
     bool hasUnit(const QString &name) const;
+    /** As hasUnit(const QString &), for a name in a view, without a copy. */
+    bool hasUnit(QStringView name) const;
     /**
      * The unit with exactly this name (case-sensitive); a null unit if there
      * is none or the category is null.
      */
     Unit unit(const QString &name) const;
+    /** As unit(const QString &), for a name in a view, without a copy. */
+    Unit unit(QStringView name) const;
     /** The unit with this id; a null unit if there is none or the category is null. */
     Unit unit(UnitId id) const;
     /**
@@ -114,6 +119,10 @@ public:
      * Converts a value to a unit of this category. Gives a null Value when this
      * category or the target is null, when the value or its unit is null or
      * invalid, or when either unit is not one of this category's units.
+     * A unit converted to itself keeps the number as it is. Between units
+     * that convert by their factors, no step overflows on the way (see
+     * Conversion), and a finite amount whose answer lies beyond the range of
+     * doubles gives an invalid value, NaN in the target unit.
      */
     Value convert(const Value &value, const Unit &toUnit) const;
     /**
@@ -148,6 +157,13 @@ private:
 
     QExplicitlySharedDataPointer<UnitCategoryPrivate> d;
 };
+
+/**
+ * @relates UnitCategory
+ * A hash of the category's id, so that equal categories hash alike; all null
+ * categories hash alike.
+ */
+TESMARA_EXPORT size_t qHash(const UnitCategory &category, size_t seed = 0) noexcept;
 
 #ifndef QT_NO_DEBUG_STREAM
 /** @relates UnitCategory Writes the category's id and name, such as Tesmara::UnitCategory(0, "Length"). */

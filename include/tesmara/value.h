@@ -98,6 +98,13 @@ private:
     QSharedDataPointer<ValuePrivate> d;
 };
 
+/**
+ * @relates Value
+ * A hash of the number and the unit, so that equal values hash alike (0.0 as
+ * -0.0); all null values hash alike.
+ */
+TESMARA_EXPORT size_t qHash(const Value &value, size_t seed = 0) noexcept;
+
 #ifndef QT_NO_DEBUG_STREAM
 /**
  * @relates Value

@@ -181,6 +181,11 @@ QList<UnitCategory> Converter::categories() const
 
 UnitCategory Converter::category(const QString &name) const
 {
+    return category(QStringView(name));
+}
+
+UnitCategory Converter::category(QStringView name) const
+{
     if (d) {
         for (const UnitCategory &category : d->categories) {
             if (category.name() == name)
@@ -197,6 +202,11 @@ UnitCategory Converter::category(CategoryId id) const
 
 UnitCategory Converter::categoryForUnit(const QString &unitName) const
 {
+    return categoryForUnit(QStringView(unitName));
+}
+
+UnitCategory Converter::categoryForUnit(QStringView unitName) const
+{
     if (!d)
         return UnitCategory();
     const NameEntry *entry = d->byName(unitName);
@@ -204,6 +214,11 @@ UnitCategory Converter::categoryForUnit(const QString &unitName) const
 }
 
 Unit Converter::unit(const QString &name) const
+{
+    return unit(QStringView(name));
+}
+
+Unit Converter::unit(QStringView name) const
 {
     return UnitPrivate::handle(d ? d->unit(name) : nullptr);
 }
@@ -214,6 +229,11 @@ Unit Converter::unit(UnitId id) const
 }
 
 QList<Unit> Converter::unitsForName(const QString &name) const
+{
+    return unitsForName(QStringView(name));
+}
+
+QList<Unit> Converter::unitsForName(QStringView name) const
 {
     QList<Unit> units;
     // The index tells at once whether any category knows the name.

@@ -88,6 +88,13 @@ bool Value::operator==(const Value &other) const
     return d->number == other.d->number && d->unit == other.d->unit;
 }
 
+size_t qHash(const Value &value, size_t seed) noexcept
+{
+    const ValuePrivate *data = ValuePrivate::get(value);
+    // Qt's hash of a double takes -0.0 as 0.0, the number it equals.
+    return data ? qHashMulti(seed, data->number, data->unit) : seed;
+}
+
 bool Value::operator!=(const Value &other) const
 {
     return !(*this == other);

@@ -1,5 +1,9 @@
 #include "queryresult_p.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace Tesmara
 {
 
@@ -155,6 +159,28 @@ QList<Unit> QueryResult::targets() const
     }
     const Unit defaultUnit = category().defaultUnit();
     return defaultUnit.isValid() ? QList<Unit>{defaultUnit} : QList<Unit>();
+}
+
+Value QueryResult::convertedTo(const Unit &target) const
+{
+    return isValid() ? convert(d->value, target) : Value();
+}
+
+Value QueryResult::convert(const Value &value, const Unit &target)
+{
+    const Value result = value.convertTo(target);
+    const Unit from = value.unit();
+    if (from == target)
+        return result; // no steps, no rounding
+    const double onScale = std::max(std::abs(from.toDefault(value.number())), std::abs(from.toDefault(0.0)));
+    const double offset = target.fromDefault(0.0);
+    double largest = 0;
+    for (const double amount : {offset, target.fromDefault(onScale) - offset}) {
+        if (std::isfinite(amount))
+            largest = std::max(largest, std::abs(amount));
+    }
+    const double lastPlace = std::nextafter(largest, std::numeric_limits<double>::infinity()) - largest;
+    return std::abs(result.number()) < 4 * lastPlace ? Value(0.0, target) : result;
 }
 
 } // namespace Tesmara

@@ -2,6 +2,7 @@
 
 #include "languagewatch_p.h"
 
+#include <tesmara/query.h>
 #include <tesmara/unitcategory.h>
 
 #include <QLocale>
@@ -136,7 +137,7 @@ ConversionResult::ConversionResult(QmlConverter::Error error, const QString &err
 
 ConversionResult ConversionResult::converted(const Value &value, const Unit &target)
 {
-    const Value result = value.convertTo(target);
+    const Value result = QueryResult::convert(value, target);
     if (!result.isValid())
         return ConversionResult(QmlConverter::NoResult,
                                 QStringLiteral("%1 does not convert to %2").arg(value.unit().symbol(), target.symbol()));

@@ -105,8 +105,9 @@ public:
     /** A result without a value, for @p error with the text @p errorString. */
     ConversionResult(QmlConverter::Error error, const QString &errorString);
     /**
-     * @p value converted to @p target, a unit of its category; error is
-     * NoResult when the units do not convert (a currency without rate).
+     * @p value converted to @p target, a unit of its category, by
+     * QueryResult::convert(), so that an answer within rounding of zero is 0;
+     * error is NoResult when the units do not convert (a currency without rate).
      */
     static ConversionResult converted(const Value &value, const Unit &target);
 

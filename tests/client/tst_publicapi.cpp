@@ -8,6 +8,7 @@
 #include <tesmara/unit.h>
 #include <tesmara/unitcategory.h>
 #include <tesmara/value.h>
+#include <tesmara/version.h>
 
 #include <QDebug>
 #include <QSet>
@@ -63,6 +64,7 @@ private Q_SLOTS:
     void rounding();
     void currencyWithoutRates();
     void hashesAndSwaps();
+    void version();
     void debugOutput_data();
     void debugOutput();
 
@@ -85,6 +87,7 @@ void TestPublicApi::categories()
         QCOMPARE(categories.at(i).id(), CategoryId(i));
         QCOMPARE(converter().category(CategoryId(i)), categories.at(i));
         QCOMPARE(converter().category(categories.at(i).name()), categories.at(i));
+        QCOMPARE(converter().category(QStringView(categories.at(i).name())), categories.at(i));
         QVERIFY(!categories.at(i).description().isEmpty());
     }
     QCOMPARE(converter().category(LengthCategory).name(), QStringLiteral("Length"));
@@ -122,6 +125,15 @@ void TestPublicApi::lookups()
     QCOMPARE(unit.symbol(), symbol);
     QCOMPARE(unit.isValid(), unitId != InvalidUnit);
     QCOMPARE(converter().unit(UnitId(unitId)), unit);
+    // The same lookups through views, here of a longer text.
+    const QString text = QStringLiteral("<%1>").arg(name);
+    const QStringView view = QStringView(text).mid(1, name.size());
+    QCOMPARE(converter().unit(view), unit);
+    QCOMPARE(int(converter().categoryForUnit(view).id()), categoryId);
+    QCOMPARE(converter().unitsForName(view), converter().unitsForName(name));
+    const UnitCategory category = converter().category(CategoryId(categoryId == InvalidCategory ? 0 : categoryId));
+    QCOMPARE(category.unit(view), category.unit(name));
+    QCOMPARE(category.hasUnit(view), category.hasUnit(name));
 }
 
 void TestPublicApi::unitsForName()
@@ -298,6 +310,18 @@ void TestPublicApi::hashesAndSwaps()
     QVERIFY(set.contains(converter().unit(QStringLiteral("km"))));
     QVERIFY(!set.contains(converter().unit(QStringLiteral("kg"))));
     QVERIFY(!set.contains(Unit()));
+    const QList<UnitCategory> categories = converter().categories();
+    const QSet<UnitCategory> categorySet(categories.cbegin(), categories.cend());
+    QCOMPARE(categorySet.size(), categories.size());
+    QVERIFY(categorySet.contains(converter().category(LengthCategory)));
+    QVERIFY(!categorySet.contains(UnitCategory()));
+    const QSet<Value> values{Value(1, Kilometer), Value(1, Meter), Value(1000, Meter), Value(0.0, Meter)};
+    QCOMPARE(values.size(), 4);
+    QVERIFY(values.contains(Value(1, QStringLiteral("km"))));
+    QVERIFY(values.contains(Value(-0.0, Meter)));
+    QVERIFY(!values.contains(Value(2, Kilometer)));
+    QVERIFY(!values.contains(Value()));
+    QCOMPARE(qHash(Value(), 7), qHash(Value(), 7));
 
     Unit a = converter().unit(Kilometer);
     Unit b;
@@ -319,6 +343,16 @@ void TestPublicApi::hashesAndSwaps()
     swap(first, second);
     QCOMPARE(first.categories().size(), 26);
     QVERIFY(second.categories().isEmpty());
+}
+
+void TestPublicApi::version()
+{
+    static_assert(TESMARA_VERSION_CHECK(6, 1, 0) > TESMARA_VERSION_CHECK(6, 0, 9));
+    static_assert(TESMARA_VERSION_CHECK(7, 0, 0) > TESMARA_VERSION_CHECK(6, 255, 255));
+    const QStringList parts = QStringLiteral(TESMARA_VERSION_STRING).split(QLatin1Char('.'));
+    QCOMPARE(parts.size(), 3);
+    QCOMPARE(TESMARA_VERSION, TESMARA_VERSION_CHECK(parts[0].toInt(), parts[1].toInt(), parts[2].toInt()));
+    QCOMPARE(parts[0].toInt(), 6);
 }
 
 void TestPublicApi::debugOutput_data()

@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <clocale>
+#include <cmath>
 
 using namespace Tesmara;
 
@@ -92,6 +93,8 @@ private Q_SLOTS:
     void misspellings();
     void amounts_data();
     void amounts();
+    void answers_data();
+    void answers();
     void completions_data();
     void completions();
     void categories_data();
@@ -652,6 +655,36 @@ void TestQuery::amounts()
     QVERIFY2(result.isValid(), qPrintable(result.errorString()));
     QCOMPARE(result.amount(), number);
     QCOMPARE(result.unit().id(), Meter);
+}
+
+void TestQuery::answers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("number");
+    QTest::newRow("Rankine at the ice point") << "491.67 °R in °C" << 0.0;
+    QTest::newRow("Delisle at absolute zero") << "559.725 °De in K" << 0.0;
+    QTest::newRow("ice point in kelvins") << "273.15 K in °C" << 0.0;
+    QTest::newRow("ordinary") << "5 km in mi" << 3.1068559611866697;
+    QTest::newRow("a small amount is no noise") << "1e-20 m in km" << 1e-23;
+    QTest::newRow("a unit to itself") << "1e-14 °C in °C" << 1e-14;
+    QTest::newRow("near the ice point, above the rounding") << "491.6700001 °R in °C" << 5.5555555e-8;
+}
+
+// What every client shows: the answer without the rounding noise of the steps.
+void TestQuery::answers()
+{
+    QFETCH(QString, text);
+    QFETCH(double, number);
+    const QueryResult result = Query(QLocale::c()).read(text);
+    QVERIFY2(result.isValid(), qPrintable(result.errorString()));
+    const Value answer = result.convertedTo(result.target());
+    QCOMPARE(answer.unit(), result.target());
+    if (number == 0.0)
+        QCOMPARE(answer.number(), 0.0);
+    else
+        QVERIFY2(std::abs(answer.number() - number) <= 1e-6 * std::abs(number), qPrintable(answer.toString()));
+    QCOMPARE(QueryResult::convert(result.value(), result.target()), answer);
+    QVERIFY(QueryResult().convertedTo(result.target()).isNull());
 }
 
 void TestQuery::completions_data()

@@ -30,6 +30,9 @@ TestCase {
             // N names a temperature, a mass and a force; dyn only the force.
             { tag: "shared name read where the target is", amount: 1, unit: "N", target: "dyn", number: 1e5,
               text: "100000 dynes", symbolText: "100000 dyn", unitId: 15021 },
+            // Zero within the rounding of the steps, as the command and Query show it.
+            { tag: "zero within rounding", amount: 491.67, unit: "°R", target: "°C", number: 0,
+              text: "0 degrees Celsius", symbolText: "0 °C", unitId: 6001 },
             { tag: "infinity", amount: Infinity, unit: "km", target: "m", number: Infinity,
               text: "inf meters", symbolText: "inf m", unitId: 2010 },
         ]

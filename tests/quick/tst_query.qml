@@ -23,6 +23,8 @@ TestCase {
             { tag: "shared name read in the target's category", text: "10 N in kN", amount: 10, unitId: 15010,
               unitName: "N", categoryId: 17, targetKind: Query.UnitTarget, targetName: "kN",
               results: ["0.01 kilonewtons"] },
+            { tag: "zero within rounding", text: "491.67 °R in °C", amount: 491.67, unitId: 6003, unitName: "°R",
+              categoryId: 3, targetKind: Query.UnitTarget, targetName: "°C", results: ["0 degrees Celsius"] },
         ]
     }
     function test_read(data) {

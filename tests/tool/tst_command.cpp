@@ -268,6 +268,11 @@ void TestCommand::command_data()
                                      << "tesmara: Weight per Area has no default unit; name a target unit\n" << 1;
     QTest::newRow("no value on that scale") << QStringList{"-10", "W", "dBW"} << ""
                                             << "tesmara: no result for -10 W in dBW\n" << 1;
+    QTest::newRow("no overflow on the way") << QStringList{"1e300", "pc", "in", "ly"} << "3.26156e+300 light-years\n"
+                                            << "" << 0;
+    QTest::newRow("a unit to itself") << QStringList{"1e300", "pc", "in", "pc"} << "1e+300 parsecs\n" << "" << 0;
+    QTest::newRow("beyond the range of numbers") << QStringList{"1e307", "pc", "in", "mm"} << ""
+                                                 << "tesmara: no result for 1e+307 pc in mm\n" << 1;
     QTest::newRow("currency without rates")
         << QStringList{"100", "USD", "EUR"} << ""
         << "tesmara: no exchange rate for United States Dollar (USD): no rates have been downloaded yet; "
@@ -351,18 +356,14 @@ void TestCommand::queries_data()
                                        << 0;
     QTest::newRow("hours and minutes") << QStringList{"1", "h", "30", "min"} << none << "5400 seconds\n" << "" << 0;
     QTest::newRow("currency sign first") << QStringList{"€100"} << none << "100 euros\n" << "" << 0;
-    QTest::newRow("category in French")
-        << QStringList{"--units", "Temperature"} << QStringList{"LC_ALL=fr_FR.UTF-8"}
-        << "  ID  SYMBOL  NAME        ROLE     LOOKUP NAMES\n"
-           "6000  K       kelvins     default  K, degK, kelvin, kelvins, °K\n"
-           "6001  °C      Celsius     common   C, Celsius, degC, degree Celsius, degrees Celsius, °C, ℃\n"
-           "6002  °F      Fahrenheit  common   F, Fahrenheit, degF, degree Fahrenheit, degrees Fahrenheit, °F, ℉\n"
-           "6003  R       Rankine              R, Ra, Rankine, degR, degree Rankine, degrees Rankine, °R\n"
-           "6004  °De     Delisle              De, Delisle, degree Delisle, degrees Delisle, °De\n"
-           "6005  °N      Newton               N, Newton, degree Newton, degrees Newton, °N\n"
-           "6006  °Ré     Réaumur              Re, Reaumur, Ré, Réaumur, degree Réaumur, degrees Réaumur, °Re, °Ré\n"
-           "6007  °Rø     Rømer                Ro, Romer, Rø, Rømer, degree Rømer, degrees Rømer, °Ro, °Rø\n"
-        << "" << 0;
+    // In French by LANGUAGE, which the built-in C.UTF-8 locale follows on any machine.
+    QTest::newRow("English category name in French")
+        << QStringList{"--units", "Temperature"}
+        << QStringList{"-LC_ALL", "-LC_MESSAGES", "LANG=C.UTF-8", "LANGUAGE=fr"}
+        << readFixture(QStringLiteral("units-temperature-fr.txt")) << "" << 0;
+    QTest::newRow("the command's messages translated in the build tree")
+        << QStringList{"5", "quux", "m"} << QStringList{"-LC_ALL", "-LC_MESSAGES", "LANG=C.UTF-8", "LANGUAGE=de"} << ""
+        << "tesmara: unbekannte Einheit: quux\n" << 2;
     // Readings that need a word: the answer stays alone on standard output.
     QTest::newRow("milliseconds or meters per second")
         << QStringList{"5", "ms"} << none << "5 meters per second\n"
@@ -678,7 +679,9 @@ void TestCommand::amountForms_data()
     QTest::addColumn<QString>("expectedOut");
     QTest::addColumn<int>("expectedStatus");
 
-    const QStringList german{"LC_ALL=de_DE.UTF-8"};
+    // German numbers from LC_NUMERIC, which QLocale reads by itself, and
+    // English texts, since messages stay in C whichever glibc locales there are.
+    const QStringList german{"-LC_ALL", "LANG=C", "LC_NUMERIC=de_DE.UTF-8"};
     QTest::newRow("C form") << QStringList{"1.5", "km", "m"} << QStringList{} << "1500 meters\n" << 0;
     QTest::newRow("C exponent") << QStringList{"1.5e-3", "km", "m"} << QStringList{} << "1.5 meters\n" << 0;
     QTest::newRow("decimal comma in C") << QStringList{"1,5", "km", "m"} << QStringList{} << "" << 2;
@@ -694,10 +697,8 @@ void TestCommand::amountForms_data()
            R"("results":[{"id":2024,"name":"miles","number":0.9,"symbol":"mi","text":"0,9 miles","translatedSymbol":"mi"}]})"
            "\n"
         << 0;
-    QTest::newRow("German numbers from LC_NUMERIC")
-        << QStringList{"2,5", "km", "m"} << QStringList{"-LC_ALL", "LANG=C", "LC_NUMERIC=de_DE.UTF-8"}
-        << "2500 meters\n" << 0;
-    QTest::newRow("French decimal comma") << QStringList{"2,5", "km", "m"} << QStringList{"LC_ALL=fr_FR.UTF-8"}
+    QTest::newRow("French decimal comma") << QStringList{"2,5", "km", "m"}
+                                          << QStringList{"-LC_ALL", "LANG=C", "LC_NUMERIC=fr_FR.UTF-8"}
                                           << "2500 meters\n" << 0;
     QTest::newRow("words are no amount") << QStringList{"one", "km", "m"} << german << "" << 2;
 }
@@ -1198,7 +1199,8 @@ void TestCommand::withoutApplication_data()
     QTest::newRow("conversion") << QStringList{"5", "km", "mi"} << QStringList() << "" << "3.10686 miles\n" << 0;
     QTest::newRow("translated conversion") << QStringList{"5", "km", "mi"} << german << "" << "3.10686 Meilen\n" << 0;
     QTest::newRow("amount in the locale's form")
-        << QStringList{"1,5", "km", "mi"} << QStringList{"LC_ALL=de_DE.UTF-8"} << "" << "0,932057 miles\n" << 0;
+        << QStringList{"1,5", "km", "mi"} << QStringList{"-LC_ALL", "LANG=C", "LC_NUMERIC=de_DE.UTF-8"} << ""
+        << "0,932057 miles\n" << 0;
     QTest::newRow("currency from the application's cache")
         << QStringList{"100", "USD", "EUR"} << QStringList() << "eurofxref-daily.xml" << "91.8527 euros\n" << 0;
     QTest::newRow("categories") << QStringList{"--json", "--categories"} << QStringList() << "" << "" << 0;
