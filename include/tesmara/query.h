@@ -345,8 +345,9 @@ public:
     /**
      * The category named by @p text: its id ("3"), its name as listed
      * (translated, such as "Temperatur" in German), its name in the
-     * language of the reader's locale, or its untranslated name
-     * ("Temperature"), the names also without regard to letter case. A null
+     * language of the reader's locale, its untranslated name
+     * ("Temperature"), or its name in any shipped language ("Longitud",
+     * "длина"), the names also without regard to letter case. A null
      * category when none has that name or id.
      */
     UnitCategory category(const QString &text) const;

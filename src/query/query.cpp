@@ -3,6 +3,9 @@
 #include "queryreader_p.h"
 #include "unitnames_p.h"
 
+#include "../text/languages_p.h"
+#include "../text/localizedstring_p.h"
+
 #include <tesmara/converter.h>
 
 #include <QSharedData>
@@ -64,17 +67,27 @@ UnitCategory Query::category(const QString &text) const
     const int id = name.toInt(&isNumber);
     if (isNumber)
         return converter.category(CategoryId(id));
+    // The names of the reader's language and English first, then those of
+    // every shipped language, each exactly and then in any letter case.
+    QList<QLocale> languages{locale()};
+    for (const QString &language : Languages::shipped(TranslationDomain))
+        languages.append(QLocale(language));
     const QList<UnitCategory> categories = converter.categories();
-    const QLocale locale = this->locale();
-    for (const UnitCategory &category : categories) {
-        if (category.name() == name || category.name(locale) == name || category.untranslatedName() == name)
-            return category;
-    }
     const QString caseless = caselessFolded(name);
-    for (const UnitCategory &category : categories) {
-        if (caselessFolded(category.name()) == caseless || caselessFolded(category.name(locale)) == caseless
-            || caselessFolded(category.untranslatedName()) == caseless)
-            return category;
+    const auto matches = [&](const UnitCategory &category, const QLocale &language, bool anyCase) {
+        for (const QString &candidate : {category.name(), category.name(language), category.untranslatedName()}) {
+            if (anyCase ? caselessFolded(candidate) == caseless : candidate == name)
+                return true;
+        }
+        return false;
+    };
+    for (const QLocale &language : std::as_const(languages)) {
+        for (const bool anyCase : {false, true}) {
+            for (const UnitCategory &category : categories) {
+                if (matches(category, language, anyCase))
+                    return category;
+            }
+        }
     }
     return UnitCategory();
 }

@@ -2,6 +2,8 @@
 
 #include "../core/installlocation_p.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QStringList>
 
@@ -208,14 +210,18 @@ std::vector<std::string> folderNamesOf(const std::string &entry)
 
 
 
+// The folder that holds a folder of catalogues for each language.
+QByteArray catalogueFolder()
+{
+    QByteArray folder = boundFolder ? *boundFolder : QByteArray();
+    return folder.isEmpty() ? translationDirectory() : folder;
+}
+
 // The catalogues of a language list, such as "de_CH:de"; a "C" or "POSIX"
 // entry ends it, as in gettext.
 void fill(Languages &languages, const std::vector<std::string> &list, const QByteArray &domain)
 {
-    QByteArray folder = boundFolder ? *boundFolder : QByteArray();
-    if (folder.isEmpty())
-        folder = translationDirectory();
-    const std::string base = folder.toStdString() + '/';
+    const std::string base = catalogueFolder().toStdString() + '/';
     const std::string file = "/LC_MESSAGES/" + domain.toStdString() + ".mo";
     for (const std::string &entry : list) {
         if (entry == "C" || entry == "POSIX")
@@ -335,6 +341,22 @@ const Languages &Languages::of(const QLocale &locale, const QByteArray &domain)
             list.push_back(gettextName(tag));
         return list;
     });
+}
+
+QStringList Languages::shipped(const QByteArray &domain)
+{
+    QString folder;
+    {
+        const std::lock_guard<std::mutex> lock(storeLock);
+        folder = QString::fromLocal8Bit(catalogueFolder());
+    }
+    const QString file = QStringLiteral("/LC_MESSAGES/") + QString::fromLatin1(domain) + QStringLiteral(".mo");
+    QStringList languages;
+    for (const QString &language : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (QFileInfo(folder + u'/' + language + file).isFile())
+            languages.append(language);
+    }
+    return languages;
 }
 
 void Languages::bindFolder(const QByteArray &folder)

@@ -8,6 +8,7 @@
 #include "messagecatalogue_p.h"
 
 #include <QByteArray>
+#include <QStringList>
 
 #include <string_view>
 
@@ -37,6 +38,10 @@ public:
     static const Languages &of(const QLocale &locale, const QByteArray &domain);
     // No language: every text stays in English.
     static const Languages &untranslated();
+
+    // The languages that have a catalogue of the domain, as the names of
+    // their folders ("de", "pt_BR"), sorted.
+    static QStringList shipped(const QByteArray &domain);
 
     // Searches <folder>/<language>/LC_MESSAGES/<domain>.mo from now on instead
     // of the installed catalogues; for tests and tools.

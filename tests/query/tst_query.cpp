@@ -737,6 +737,11 @@ void TestQuery::categories_data()
     QTest::newRow("no such id") << "26" << int(InvalidCategory);
     QTest::newRow("no such name") << "Colour" << int(InvalidCategory);
     QTest::newRow("empty") << "" << int(InvalidCategory);
+    // Every shipped language, whichever the process's is.
+    QTest::newRow("Spanish name") << "Longitud" << int(LengthCategory);
+    QTest::newRow("Russian name in lower case") << "длина" << int(LengthCategory);
+    QTest::newRow("Japanese name") << "温度" << int(TemperatureCategory);
+    QTest::newRow("Brazilian Portuguese name") << "Comprimento" << int(LengthCategory);
     if (language == "de") {
         QTest::newRow("German name") << "Temperatur" << int(TemperatureCategory);
         QTest::newRow("German name in lower case") << "flächengewicht" << int(WeightPerAreaCategory);
@@ -759,12 +764,12 @@ void TestQuery::categories()
 }
 
 // Whatever the process's language, a reader finds a category by its name in
-// the language of its locale.
+// the language of its locale, and in any other shipped language.
 void TestQuery::categoryInTheReadersLanguage()
 {
     QCOMPARE(Query(QLocale(u"ru"_qs)).category(u"температура"_qs).id(), TemperatureCategory);
     QCOMPARE(Query(QLocale(u"de"_qs)).category(u"Temperatur"_qs).id(), TemperatureCategory);
-    QCOMPARE(Query(QLocale::c()).category(u"Temperatura"_qs).id(), InvalidCategory);
+    QCOMPARE(Query(QLocale::c()).category(u"Temperatura"_qs).id(), TemperatureCategory);
 }
 
 void TestQuery::handles()
