@@ -26,7 +26,7 @@ BUILD_DIR=${BUILD_DIR:-build}
 JOBS=${JOBS:-$(nproc)}
 
 packages=(cmake ninja-build g++ pkg-config gettext qt6-base-dev libqt6network6 libssl3 openssl zlib1g-dev
-          libbenchmark-dev clang libclang-rt-14-dev doxygen
+          libbenchmark-dev clang libclang-rt-14-dev doxygen libicu-dev
           # The QML module, its tests (qmltestrunner is in the dev tools) and the example app.
           qt6-declarative-dev qt6-declarative-dev-tools qml6-module-qtqml qml6-module-qtqml-models
           qml6-module-qtqml-workerscript qml6-module-qtquick qml6-module-qtquick-controls
