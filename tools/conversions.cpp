@@ -1,0 +1,305 @@
+// Converting an amount given on the command line.
+#include "commands.h"
+
+#include "arguments.h"
+#include "messages.h"
+#include "output.h"
+
+#include <tesmara/converter.h>
+#include <tesmara/currency.h>
+#include <tesmara/query.h>
+#include <tesmara/unit.h>
+#include <tesmara/unitcategory.h>
+#include <tesmara/value.h>
+
+#include <QDate>
+#include <QJsonArray>
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+using namespace Tesmara;
+
+namespace Command
+{
+
+bool hasFactor(const Unit &unit)
+{
+    return Value(1.0, unit).convertTo(unit).isValid();
+}
+
+namespace
+{
+
+QString unitLabel(const Unit &unit)
+{
+    return QStringLiteral("%1 (%2)").arg(unit.description(), unit.symbol());
+}
+
+// The amount as the user's locale writes it, for messages.
+QString amountText(double amount)
+{
+    return QLocale().toString(amount, 'g', QLocale::FloatingPointShortest);
+}
+
+int reportMissingRate(const Unit &unit)
+{
+    const QDate ratesDate = Currency::conversionTableDate();
+    QString reason;
+    if (!Currency::lastConversionTableUpdate().isValid())
+        reason = tr("no rates have been downloaded yet; run tesmara --update-rates");
+    else if (!ratesDate.isValid())
+        reason = tr("the cached rates cannot be read; run tesmara --update-rates");
+    else
+        reason = tr("the rates of %1 have none").arg(ratesDate.toString(Qt::ISODate));
+    return fail(NoResult, tr("no exchange rate for %1: %2").arg(unitLabel(unit), reason));
+}
+
+QString quotedList(const QStringList &names)
+{
+    QStringList quoted;
+    for (const QString &name : names) {
+        // TRANSLATORS: a unit's name in quotes, in a list of names.
+        quoted.append(tr("\"%1\"").arg(name));
+    }
+    return quoted.join(QLatin1String(", "));
+}
+
+int reportQueryError(const QueryResult &result)
+{
+    const QString text = result.unmatchedText();
+    switch (result.error()) {
+    case QueryResult::NoError:
+        break;
+    case QueryResult::EmptyQuery:
+        return fail(UsageError, tr("expected AMOUNT UNIT [TARGET]; see tesmara --help"));
+    case QueryResult::NoAmount:
+        return fail(UsageError, tr("not a number: %1").arg(text));
+    case QueryResult::NoUnit:
+        // TRANSLATORS: %1 is an amount or a word such as "to" as the user wrote it.
+        return fail(UsageError, tr("expected a unit after %1").arg(text));
+    case QueryResult::UnknownUnit:
+        if (result.suggestions().isEmpty())
+            return fail(UsageError, tr("unknown unit: %1").arg(text));
+        // TRANSLATORS: %2 is a list of one to three names, each in quotes.
+        return fail(UsageError, tr("unknown unit: %1; did you mean %2?").arg(text, quotedList(result.suggestions())));
+    case QueryResult::IncompatibleUnits:
+        return fail(UsageError, tr("%1 is not a unit of %2").arg(text, result.category().name()));
+    case QueryResult::MixedCompound:
+        // TRANSLATORS: in a sum of amounts such as "3 ft 2 kg": %1 is the unit that does not fit, %2 the
+        // category of the first, %3 the first unit's name.
+        return fail(UsageError, tr("%1 is not a unit of %2 and cannot be added to %3")
+                                    .arg(text, result.category().name(), result.unitName()));
+    case QueryResult::UnitsNotAdditive:
+        return fail(UsageError, tr("amounts in %1 do not add up with others; give a single amount").arg(text));
+    case QueryResult::BelowAbsoluteZero:
+        return fail(UsageError, tr("%1 is below absolute zero").arg(text));
+    }
+    return fail(UsageError, result.errorString());
+}
+
+// A name other than the one written that reads as this unit alone: its
+// symbol, else the longest that begins its name in lists, and so is in its
+// language and number ("millisecond" for "milliseconds"), else that name,
+// else the shortest; empty when every name of the unit is shared with a unit
+// that goes first.
+QString soleName(const Query &query, const Unit &unit, const QString &written)
+{
+    const UnitCategory category = unit.category();
+    QStringList names;
+    for (const QString &name : category.allUnits()) {
+        if (category.unit(name) == unit && name != written)
+            names.append(name);
+    }
+    const QString description = unit.description();
+    const auto rank = [&](const QString &name) {
+        if (name == unit.symbol())
+            return 0;
+        if (name == description)
+            return 2;
+        return description.startsWith(name) ? 1 : 3;
+    };
+    std::stable_sort(names.begin(), names.end(), [&rank](const QString &a, const QString &b) {
+        if (rank(a) != rank(b))
+            return rank(a) < rank(b);
+        return rank(a) == 1 ? a.size() > b.size() : a.size() < b.size();
+    });
+    for (const QString &name : std::as_const(names)) {
+        const QueryResult reading = query.read(QStringLiteral("1 ") + name);
+        if (reading.isValid() && !reading.isAmbiguous() && reading.unit() == unit)
+            return name;
+    }
+    return QString();
+}
+
+// The symbol of a target that makes the query read the name as this unit:
+// the default unit, a common unit, or the unit of the shortest name.
+QString targetChoosing(const Query &query, const QString &name, const Unit &unit)
+{
+    const UnitCategory category = unit.category();
+    QList<Unit> candidates = category.units();
+    std::stable_sort(candidates.begin(), candidates.end(), [&category](const Unit &a, const Unit &b) {
+        const auto rank = [&category](const Unit &u) {
+            return u == category.defaultUnit() ? 0 : category.mostCommonUnits().contains(u) ? 1 : 2;
+        };
+        if (rank(a) != rank(b))
+            return rank(a) < rank(b);
+        return rank(a) == 2 && a.description().size() < b.description().size();
+    });
+    for (const Unit &target : std::as_const(candidates)) {
+        if (target == unit)
+            continue;
+        const QueryResult reading = query.read(QStringLiteral("1 %1 in %2").arg(name, target.symbol()));
+        if (reading.isValid() && !reading.isAmbiguous() && reading.unit() == unit)
+            return target.symbol();
+    }
+    return QString();
+}
+
+// Tells on standard error which other units the name stands for, and how to
+// ask for each.
+void noteOtherReadings(const Query &query, const QueryResult &result)
+{
+    for (const Unit &reading : result.readings()) {
+        if (reading == result.unit())
+            continue;
+        const QString label = QStringLiteral("%1 (%2)").arg(reading.description(), reading.category().name());
+        if (const QString name = soleName(query, reading, result.unitName()); !name.isEmpty()) {
+            // TRANSLATORS: %1 is a unit's name as the user wrote it, %2 another unit it names, with that
+            // unit's category, %3 a name of that unit alone.
+            note(tr("\"%1\" also names %2; write \"%3\" for it").arg(result.unitName(), label, name));
+        } else if (const QString target = targetChoosing(query, result.unitName(), reading); !target.isEmpty()) {
+            // TRANSLATORS: %1 is a unit's name as the user wrote it, %2 another unit it names, with that
+            // unit's category, %3 that category, %4 the symbol of one of its units.
+            note(tr("\"%1\" also names %2; convert to a unit of %3 such as \"%4\" for it")
+                     .arg(result.unitName(), label, reading.category().name(), target));
+        } else {
+            note(tr("\"%1\" also names %2").arg(result.unitName(), label));
+        }
+    }
+}
+
+// An answer that is zero within the rounding of its steps prints as 0
+// (491.67 °R in °C): below a few units in the last place of the largest
+// amount on the way, the one on the reference scale and the target's offset,
+// both in the target's unit.
+Value withoutRoundingNoise(const Value &result, const Value &source)
+{
+    const Unit from = source.unit();
+    const Unit to = result.unit();
+    const double onScale = std::max(std::abs(from.toDefault(source.number())), std::abs(from.toDefault(0.0)));
+    const double offset = to.fromDefault(0.0);
+    double largest = 0;
+    for (const double amount : {offset, to.fromDefault(onScale) - offset}) {
+        if (std::isfinite(amount))
+            largest = std::max(largest, std::abs(amount));
+    }
+    const double lastPlace = std::nextafter(largest, std::numeric_limits<double>::infinity()) - largest;
+    return std::abs(result.number()) < 4 * lastPlace ? Value(0.0, to) : result;
+}
+
+// Rates are published on working days: a week without one means the cache is stale.
+constexpr qint64 StaleRatesDays = 7;
+
+void noteRatesDate(const QDate &ratesDate)
+{
+    if (!ratesDate.isValid())
+        return;
+    out().flush();
+    // TRANSLATORS: %1 is the date of the exchange rates, as 2024-03-15.
+    Output(stderr) << tr("Exchange rates of %1").arg(ratesDate.toString(Qt::ISODate)) + QLatin1Char('\n');
+    const qint64 age = ratesDate.daysTo(QDate::currentDate());
+    if (age > StaleRatesDays) {
+        note(trn("the exchange rates are %1 day old; run tesmara --update-rates for new ones",
+                 "the exchange rates are %1 days old; run tesmara --update-rates for new ones", ulong(age))
+                 .arg(age));
+    }
+}
+
+} // namespace
+
+int convertCommand(const Options &options)
+{
+    const Query query;
+    const QueryResult result = query.read(options.positional.join(QLatin1Char(' ')));
+    if (!result.isValid())
+        return reportQueryError(result);
+    if (result.isAmbiguous())
+        noteOtherReadings(query, result);
+
+    const Unit unit = result.unit();
+    const UnitCategory category = result.category();
+    const QList<Unit> targets = result.targets();
+    if (targets.isEmpty())
+        return fail(NoResult, tr("%1 has no default unit; name a target unit").arg(category.name()));
+
+    const Value value = result.value();
+    QList<Value> results;
+    for (const Unit &target : targets) {
+        Value converted = value.convertTo(target);
+        if (!converted.isValid())
+            continue;
+        converted = withoutRoundingNoise(converted, value);
+        if (options.precision >= 0)
+            converted.round(unsigned(options.precision));
+        results.append(converted);
+    }
+
+    const bool currency = category.hasOnlineConversionTable();
+    if (results.isEmpty()) {
+        if (currency && !hasFactor(unit))
+            return reportMissingRate(unit);
+        if (currency && targets.size() == 1)
+            return reportMissingRate(targets.first());
+        return fail(NoResult, tr("no result for %1 %2 in %3")
+                                  .arg(amountText(value.number()), result.unitName(),
+                                       targets.size() == 1 ? targets.first().symbol() : result.targetName()));
+    }
+
+    const QDate ratesDate = currency ? Currency::conversionTableDate() : QDate();
+    if (options.json) {
+        QJsonObject from = unitJson(unit);
+        from.insert(QStringLiteral("number"), value.number());
+        QJsonArray resultsJson;
+        for (const Value &converted : std::as_const(results))
+            resultsJson.append(valueJson(converted, options));
+        QJsonObject json{{QStringLiteral("category"), categoryJson(category)},
+                         {QStringLiteral("from"), from},
+                         {QStringLiteral("ambiguous"), result.isAmbiguous()},
+                         {QStringLiteral("results"), resultsJson}};
+        if (result.parts().size() > 1) {
+            QJsonArray parts;
+            for (const Value &part : result.parts()) {
+                QJsonObject partJson = unitJson(part.unit());
+                partJson.insert(QStringLiteral("number"), part.number());
+                parts.append(partJson);
+            }
+            json.insert(QStringLiteral("parts"), parts);
+        }
+        if (result.isAmbiguous()) {
+            QJsonArray others;
+            for (const Unit &reading : result.readings()) {
+                if (reading == unit)
+                    continue;
+                QJsonObject readingJson = unitJson(reading);
+                readingJson.insert(QStringLiteral("category"), categoryJson(reading.category()));
+                others.append(readingJson);
+            }
+            json.insert(QStringLiteral("otherReadings"), others);
+        }
+        if (currency)
+            json.insert(QStringLiteral("ratesDate"),
+                        ratesDate.isValid() ? QJsonValue(ratesDate.toString(Qt::ISODate)) : QJsonValue());
+        printJson(json);
+        return Done;
+    }
+    for (const Value &converted : std::as_const(results))
+        out() << formatValue(converted, options) << '\n';
+    out().flush();
+    noteRatesDate(ratesDate);
+    return Done;
+}
+
+} // namespace Command
