@@ -41,8 +41,9 @@ class MixedValuePrivate;
  * A default-constructed split is null. A split is invalid, with no parts,
  * when the value is invalid or infinite, when no unit is given, when a unit
  * is invalid, belongs to another category than the value's or is given
- * twice, when a unit's scale does not add up (one with an offset, such as
- * degrees Celsius, or a formula, such as decibels), or when the first part
+ * twice, when one of several units has a scale that does not add up (one
+ * with an offset, such as degrees Celsius, or a formula, such as decibels;
+ * a single unit may have any scale), or when the first part
  * would not be finite. Units whose parts the amount cannot fill give zeros.
  * Copies share one set of data, which never changes.
  */

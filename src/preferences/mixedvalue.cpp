@@ -14,6 +14,16 @@ namespace Tesmara
 namespace
 {
 
+double roundHalfUp(double number, int decimals)
+{
+    if (decimals < 0)
+        return number;
+    const double scale = std::pow(10.0, decimals);
+    const double scaled = number * scale;
+    // Beyond 2^52 every double is whole already; scaling would only overflow.
+    return std::abs(scaled) < 0x1p52 ? std::floor(scaled + 0.5) / scale : number;
+}
+
 // Only units that convert by a factor add up: not those with an offset
 // (degrees Celsius) or a formula (decibels, the Beaufort scale).
 bool canHoldPart(const Unit &unit, CategoryId category)
@@ -23,14 +33,13 @@ bool canHoldPart(const Unit &unit, CategoryId category)
         && std::isfinite(unit.toDefault(1.0)) && unit.toDefault(1.0) > 0;
 }
 
-double roundHalfUp(double number, int decimals)
+// One part adds nothing up, so any scale holds it: degrees Celsius too.
+QList<Value> onePart(const Value &value, const Unit &unit, int decimals)
 {
-    if (decimals < 0)
-        return number;
-    const double scale = std::pow(10.0, decimals);
-    const double scaled = number * scale;
-    // Beyond 2^52 every double is whole already; scaling would only overflow.
-    return std::abs(scaled) < 0x1p52 ? std::floor(scaled + 0.5) / scale : number;
+    if (!unit.isValid() || unit.categoryId() != value.unit().categoryId())
+        return {};
+    const double number = value.convertTo(unit).number();
+    return {Value(std::copysign(roundHalfUp(std::abs(number), decimals), number), unit)};
 }
 
 // The parts of the amount's size on the reference scale, largest unit first.
@@ -47,7 +56,7 @@ QList<Value> splitMagnitude(double magnitude, const QList<Unit> &units, int deci
         const double size = units[i].toDefault(1.0);
         double remainder = std::fmod(rest, size);
         double whole = std::round((rest - remainder) / size);
-        if (size - remainder <= std::max(halfStep, 4 * std::numeric_limits<double>::epsilon() * rest)) {
+        if (size - remainder <= std::max(halfStep * (1 + 1e-9), 4 * std::numeric_limits<double>::epsilon() * rest)) {
             whole += 1;
             remainder = 0;
         }
@@ -98,6 +107,11 @@ MixedValue::MixedValue(const Value &value, const QList<Unit> &units, int decimal
     if (!value.isValid() || !std::isfinite(value.number()) || units.isEmpty())
         return;
     QList<Unit> sorted = units;
+    if (units.size() == 1) {
+        d->parts = onePart(value, units.front(), decimals);
+        d->units = d->parts.isEmpty() ? QList<Unit>() : units;
+        return;
+    }
     for (const Unit &unit : units) {
         if (!canHoldPart(unit, category) || units.count(unit) > 1)
             return;
