@@ -1,11 +1,14 @@
 #include <tesmara/query.h>
 
+#include "mixedtarget_p.h"
 #include "queryreader_p.h"
 #include "unitnames_p.h"
 
 #include <tesmara/converter.h>
 
 #include <QSharedData>
+
+#include <optional>
 
 namespace Tesmara
 {
@@ -48,6 +51,8 @@ QLocale Query::locale() const
 
 QueryResult Query::read(const QString &text) const
 {
+    if (std::optional<QueryResult> mixed = readWithMixedTarget(text, locale()))
+        return *mixed;
     return readQuery(text, locale());
 }
 

@@ -31,6 +31,8 @@ public:
     QueryResult::TargetKind targetKind = QueryResult::NoTarget;
     Unit target;
     QString targetName;
+    // The units of a MixedUnitsTarget, largest first as written.
+    QList<Unit> mixedUnits;
 };
 
 } // namespace Tesmara
