@@ -158,7 +158,7 @@ bench)
     configure_and_build -DCMAKE_BUILD_TYPE=Release -DTESMARA_BUILD_BENCHMARKS=ON
     # Each benchmark once, briefly, so that none can rot; timings are not checked here.
     min_time=${1:-0.01}
-    benchmarks=(bench_startup bench_core bench_currency bench_fastpaths bench_threads bench_arrays)
+    benchmarks=(bench_startup bench_core bench_currency bench_fastpaths bench_threads bench_arrays bench_preferences)
     # The QML module's, where Qt Quick was found.
     [ -x "$BUILD_DIR/bench/bench_quick" ] && benchmarks+=(bench_quick)
     for benchmark in "${benchmarks[@]}"; do
