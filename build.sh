@@ -37,7 +37,7 @@ packages=(cmake ninja-build g++ pkg-config gettext qt6-base-dev libqt6network6 l
 # tst_registry is not among them: it waits for its threads with QThread::wait(),
 # whose synchronisation happens inside the uninstrumented Qt library and so is
 # invisible to ThreadSanitizer (tst_stress runs the same race on std::thread).
-concurrency_tests=(tst_currencythreads tst_stress tst_valuelifetimes tst_unitstorage tst_messagecatalogue
+concurrency_tests=(tst_currencythreads tst_stress tst_valuelifetimes tst_unitstorage tst_messagecatalogue tst_preferredvalue
                    tst_conversion tst_formatting)
 
 # The tests that load the network module, and use the shared library or the

@@ -1,9 +1,11 @@
 // The query reader on arbitrary text: the input as UTF-8, read in the C form
 // and in German, and as a prefix to complete. Whatever it reads must hold
 // together: a valid result has a valid amount in a unit among its readings,
-// and targets of its own category; a failed one says why.
+// and targets of its own category, a mixed target several units that split
+// the amount without failing; a failed one says why.
 #include "fuzztargets.h"
 
+#include <tesmara/mixedvalue.h>
 #include <tesmara/query.h>
 
 #include <QLocale>
@@ -42,6 +44,13 @@ QByteArray checkResult(const QueryResult &result)
     }
     if ((result.targetKind() == QueryResult::UnitTarget) != result.target().isValid())
         return "the target does not match the target kind";
+    if (result.targetKind() == QueryResult::MixedUnitsTarget) {
+        if (result.targets().size() < 2)
+            return "a mixed target of fewer than two units";
+        const MixedValue split(value, result.targets());
+        if (split.isValid() && split.toString().isEmpty())
+            return "a split without its text";
+    }
     return QByteArray();
 }
 

@@ -15,6 +15,8 @@
 #include <unicode/ures.h>
 
 #include <cmath>
+#include <thread>
+#include <vector>
 
 using namespace Tesmara;
 
@@ -139,6 +141,7 @@ private slots:
     void refused_data();
     void refused();
     void noPreference();
+    void concurrentFirstChoices();
 };
 
 void tst_PreferredValue::againstIcu_data()
@@ -364,6 +367,36 @@ void tst_PreferredValue::noPreference()
     QCOMPARE(null.error(), PreferredValue::NoError);
     QVERIFY(null.usage().isEmpty());
     QVERIFY(null.toString().isNull());
+}
+
+// Threads that ask for the same territories at once, each the first to ask,
+// all learn the thresholds and agree with what one thread sees afterwards.
+void tst_PreferredValue::concurrentFirstChoices()
+{
+    const char *const regions[] = {"AU", "IN", "BR", "SE", "NL", "ZA"};
+    const double amounts[] = {50, 400, 2000, 50000};
+    constexpr int ThreadCount = 8;
+    std::vector<std::vector<QList<UnitId>>> seen(ThreadCount);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < ThreadCount; ++t) {
+        threads.emplace_back([&, t] {
+            for (const char *region : regions) {
+                for (const double amount : amounts)
+                    seen[t].push_back(idsOf(PreferredValue(Value(amount, Meter), QStringLiteral("road"),
+                                                        localeOf(region)).units()));
+            }
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    std::vector<QList<UnitId>> expected;
+    for (const char *region : regions) {
+        for (const double amount : amounts)
+            expected.push_back(idsOf(PreferredValue(Value(amount, Meter), QStringLiteral("road"),
+                                                    localeOf(region)).units()));
+    }
+    for (const std::vector<QList<UnitId>> &one : seen)
+        QVERIFY(one == expected);
 }
 
 QTEST_GUILESS_MAIN(tst_PreferredValue)
