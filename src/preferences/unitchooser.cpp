@@ -3,7 +3,6 @@
 #include "cldrunits_p.h"
 
 #include <QHash>
-#include <QReadWriteLock>
 
 #include <unicode/localpointer.h>
 #include <unicode/measunit.h>
@@ -13,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <mutex>
+#include <shared_mutex>
 
 namespace Tesmara
 {
@@ -109,7 +110,7 @@ public:
         const QString key = QString::number(int(quantity.category)) + u'/' + usage + u'/'
             + QLatin1String(territory);
         {
-            const QReadLocker locker(&m_lock);
+            const std::shared_lock locker(m_lock);
             const auto found = m_steps.constFind(key);
             if (found != m_steps.cend())
                 return *found;
@@ -117,12 +118,15 @@ public:
         // Learnt outside the lock: it takes milliseconds, and two threads
         // that learn the same steps at once learn the same.
         UnitSteps learnt = learnSteps(quantity, usage, territory);
-        const QWriteLocker locker(&m_lock);
+        const std::lock_guard locker(m_lock);
         return *m_steps.insert(key, std::move(learnt));
     }
 
 private:
-    QReadWriteLock m_lock;
+    // The standard library's lock rather than Qt's, whose synchronisation
+    // happens inside the uninstrumented Qt library, out of the thread
+    // sanitizer's sight.
+    std::shared_mutex m_lock;
     QHash<QString, UnitSteps> m_steps;
 };
 
