@@ -145,6 +145,17 @@ bool isKnownCldrIdentifier(QByteArrayView identifier)
     return find(identifier) != nullptr;
 }
 
+QList<QByteArrayView> cldrIdentifierParts(QByteArrayView identifier)
+{
+    constexpr QByteArrayView joint("-and-");
+    QList<QByteArrayView> parts;
+    qsizetype begin = 0;
+    for (qsizetype end; (end = identifier.indexOf(joint, begin)) >= 0; begin = end + joint.size())
+        parts.append(identifier.sliced(begin, end - begin));
+    parts.append(identifier.sliced(begin));
+    return parts;
+}
+
 QByteArray cldrIdentifier(UnitId unit)
 {
     const auto found =

@@ -28,6 +28,9 @@ QList<CldrQuantity> cldrQuantities();
 UnitId unitForCldrIdentifier(QByteArrayView identifier);
 // Whether the table knows the identifier, mapped or listed as missing.
 bool isKnownCldrIdentifier(QByteArrayView identifier);
+// The simple identifiers of a mixed one ("foot-and-inch": "foot", "inch"),
+// or the one simple identifier.
+QList<QByteArrayView> cldrIdentifierParts(QByteArrayView identifier);
 // The CLDR identifier of a unit of the table; empty for others.
 QByteArray cldrIdentifier(UnitId unit);
 

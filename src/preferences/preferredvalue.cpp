@@ -60,16 +60,11 @@ QList<Unit> catalogueUnits(const QByteArray &identifier)
 {
     const Converter converter;
     QList<Unit> units;
-    qsizetype begin = 0;
-    while (begin <= identifier.size()) {
-        qsizetype end = identifier.indexOf("-and-", begin);
-        if (end < 0)
-            end = identifier.size();
-        const Unit unit = converter.unit(unitForCldrIdentifier(QByteArrayView(identifier).sliced(begin, end - begin)));
+    for (const QByteArrayView part : cldrIdentifierParts(identifier)) {
+        const Unit unit = converter.unit(unitForCldrIdentifier(part));
         if (!unit.isValid())
             return {};
         units.append(unit);
-        begin = end + 5;
     }
     return units;
 }

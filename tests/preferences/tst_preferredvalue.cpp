@@ -62,26 +62,11 @@ QList<UnitId> idsOf(const QList<Unit> &units)
     return ids;
 }
 
-// The simple identifiers of one that may be mixed ("foot-and-inch").
-QByteArrayList identifierParts(const QByteArray &identifier)
-{
-    QByteArrayList parts;
-    qsizetype begin = 0;
-    while (begin <= identifier.size()) {
-        qsizetype end = identifier.indexOf("-and-", begin);
-        if (end < 0)
-            end = identifier.size();
-        parts.append(identifier.mid(begin, end - begin));
-        begin = end + 5;
-    }
-    return parts;
-}
-
 // The catalogue's units for an identifier; InvalidUnit for those it lacks.
 QList<UnitId> unitsForIdentifier(const QByteArray &identifier)
 {
     QList<UnitId> units;
-    for (const QByteArray &part : identifierParts(identifier))
+    for (const QByteArrayView part : cldrIdentifierParts(identifier))
         units.append(unitForCldrIdentifier(part));
     return units;
 }
@@ -223,11 +208,11 @@ void tst_PreferredValue::tableCoversIcuUnits()
         const QByteArrayList identifiers = preferredIdentifiers(quantity.quantity);
         QVERIFY2(!identifiers.isEmpty(), quantity.quantity);
         for (const QByteArray &mixed : identifiers) {
-            for (const QByteArray &identifier : identifierParts(mixed)) {
-                QVERIFY2(isKnownCldrIdentifier(identifier), identifier.constData());
+            for (const QByteArrayView identifier : cldrIdentifierParts(mixed)) {
+                QVERIFY2(isKnownCldrIdentifier(identifier), mixed.constData());
                 const UnitId unit = unitForCldrIdentifier(identifier);
                 if (unit != InvalidUnit)
-                    QVERIFY2(converter.unit(unit).categoryId() == quantity.category, identifier.constData());
+                    QVERIFY2(converter.unit(unit).categoryId() == quantity.category, mixed.constData());
             }
         }
     }
