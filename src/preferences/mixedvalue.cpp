@@ -202,7 +202,7 @@ QString MixedValue::toSymbolString() const
 QDebug operator<<(QDebug debug, const MixedValue &value)
 {
     const QDebugStateSaver saver(debug);
-    debug.nospace() << "Tesmara::MixedValue(";
+    debug.nospace().noquote() << "Tesmara::MixedValue(";
     const QList<Value> parts = value.parts();
     for (qsizetype i = 0; i < parts.size(); ++i)
         debug << (i ? ", " : "") << parts[i].number() << ' ' << parts[i].unit().symbol();

@@ -218,8 +218,10 @@ QStringList PreferredValue::usages(CategoryId category)
 QDebug operator<<(QDebug debug, const PreferredValue &value)
 {
     const QDebugStateSaver saver(debug);
-    debug.nospace() << "Tesmara::PreferredValue(" << value.usage() << ", "
-                    << QLocale::territoryToCode(value.territory());
+    if (value.isNull())
+        return debug.nospace() << "Tesmara::PreferredValue()";
+    debug.nospace().noquote() << "Tesmara::PreferredValue(" << value.usage() << ", "
+                              << QLocale::territoryToCode(value.territory());
     for (const Unit &unit : value.units())
         debug << ", " << unit.symbol();
     return debug << ')';
