@@ -86,8 +86,11 @@ std::optional<QueryResult> readWithMixedTarget(const QString &text, const QLocal
     // The amount is read as if its target were the first unit alone, which
     // also decides the category of a name that several have.
     const QueryResult read = readQuery(text.left(match.capturedStart(u"list")) + names.front(), locale);
-    if (!read.isValid() || read.targetKind() != QueryResult::UnitTarget)
+    if (!read.isValid())
         return read;
+    // The first name was the amount's own unit ("5 km+mi"): no list of targets.
+    if (read.targetKind() != QueryResult::UnitTarget)
+        return std::nullopt;
 
     const CategoryId category = read.category().id();
     QList<Unit> units{read.target()};

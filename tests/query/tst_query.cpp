@@ -347,6 +347,8 @@ void TestQuery::mixedTargets_data()
     reads("degrees and primes", QStringLiteral("12.5125° °+′+″"), 12.5125, Degree, {Degree, ArcMinute, ArcSecond});
     reads("any list of one category", QStringLiteral("5 km mi+yd+ft"), 5, Kilometer, {Mile, Yard, Foot});
     reads("a compound amount", QStringLiteral("3 ft 2 in m+cm"), 38.0 / 12, Foot, {Meter, Centimeter});
+    fails("no amount's unit before the list", QStringLiteral("5 km+mi"), QueryResult::UnknownUnit,
+          QStringLiteral("km+mi"));
     fails("units of two categories", QStringLiteral("1.8 m ft+kg"), QueryResult::IncompatibleUnits,
           QStringLiteral("kg"));
     fails("first unit of another category", QStringLiteral("1.8 m kg+g"), QueryResult::IncompatibleUnits,
