@@ -5,6 +5,7 @@
 #include "mixedpattern_p.h"
 
 #include <QDebug>
+#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
@@ -80,12 +81,14 @@ QString joined(const QList<Value> &parts, int decimals, const char *context, boo
     const LocalizedString pattern = LocalizedString::fromContext(TranslationDomain, context, MixedPatternText);
     QString text;
     for (qsizetype i = 0; i < parts.size(); ++i) {
+        // The last part is rounded already: its shortest form shows every
+        // kept decimal and no trailing zeros, whatever the count asked for.
         const bool rounded = i + 1 == parts.size() && decimals > 0;
+        const int precision = rounded ? QLocale::FloatingPointShortest : -1;
         const Unit unit = parts[i].unit();
         const double number = parts[i].number();
-        const QString part = symbols ? (rounded ? unit.toSymbolString(number, 0, 'f', decimals)
-                                                : unit.toSymbolString(number))
-                                     : (rounded ? unit.toString(number, 0, 'f', decimals) : unit.toString(number));
+        const QString part = symbols ? unit.toSymbolString(number, 0, 'g', precision)
+                                     : unit.toString(number, 0, 'g', precision);
         using Argument = LocalizedString::Argument;
         text = i == 0 ? part
                       : pattern.toString({Argument::string(text, 0, QLatin1Char(' ')),

@@ -67,6 +67,12 @@ void tst_MixedValue::split_data()
     QTest::newRow("6 ft from metres") << 1.8288 << Meter << feetAndInches << 0 << QList<double>{6, 0};
     QTest::newRow("decimals of the last part") << 1.8 << Meter << feetAndInches << 2 << QList<double>{5, 10.87};
     QTest::newRow("unrounded") << 30.5 << Inch << feetAndInches << -1 << QList<double>{2, 6.5};
+    QTest::newRow("more decimals than a double has") << 1.8 << Meter << feetAndInches << 400
+                                                     << QList<double>{5, 1.8 / 0.0254 - 60};
+    QTest::newRow("the most decimals") << 1.8 << Meter << feetAndInches << std::numeric_limits<int>::max()
+                                       << QList<double>{5, 1.8 / 0.0254 - 60};
+    QTest::newRow("the fewest decimals") << 1.8 << Meter << feetAndInches << std::numeric_limits<int>::min()
+                                         << QList<double>{5, 1.8 / 0.0254 - 60};
     QTest::newRow("zero") << 0.0 << Meter << feetAndInches << 0 << QList<double>{0, 0};
     QTest::newRow("negative: sign on the first part") << -1.8 << Meter << feetAndInches << 0
                                                       << QList<double>{-5, 11};
@@ -194,6 +200,11 @@ void tst_MixedValue::text_data()
                               << QStringLiteral("-5 ft 11 in");
     QTest::newRow("decimals") << 70.0 << Kilogram << QList<UnitId>{Stone, Pound} << 2
                               << QStringLiteral("11 stone 0.32 pounds") << QStringLiteral("11 st 0.32 lb");
+    QTest::newRow("the most decimals") << 1.8 << Meter << QList<UnitId>{Foot, Inch} << std::numeric_limits<int>::max()
+                                       << QStringLiteral("5 feet 10.866141732283463 inches")
+                                       << QStringLiteral("5 ft 10.866141732283463 in");
+    QTest::newRow("decimals without trailing zeros") << 1.5 << Foot << QList<UnitId>{Foot, Inch} << 3
+                                                     << QStringLiteral("1 foot 6 inches") << QStringLiteral("1 ft 6 in");
     QTest::newRow("three parts") << 5415.0 << Second << QList<UnitId>{Hour, Minute, Second} << 0
                                  << QStringLiteral("1 hour 30 minutes 15 seconds")
                                  << QStringLiteral("1 h 30 min 15 s");
