@@ -82,7 +82,7 @@ public:
     Error error() const;
     /**
      * The error in one English sentence for logs and developers, such as
-     * "unknown unit: furlong"; empty when the query was read. Interfaces
+     * "unknown unit: wibble"; empty when the query was read. Interfaces
      * write their own, translated, text from error(), unmatchedText() and
      * suggestions().
      */

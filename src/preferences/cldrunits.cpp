@@ -57,7 +57,7 @@ const CldrUnit units[] = {
     {"cubic-meter",                 CubicMeter},
     {"cup",                         Cup},
     {"fluid-ounce",                 FluidOunce},
-    {"fluid-ounce-imperial",        InvalidUnit},
+    {"fluid-ounce-imperial",        FluidOunceImperial},
     {"gallon",                      GallonUSLiquid},
     {"gallon-imperial",             GallonImperial},
     {"liter",                       Liter},

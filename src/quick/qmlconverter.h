@@ -122,7 +122,7 @@ class ConversionResult
     /** Why there is no result, a Converter.Error; Converter.NoError with one. */
     Q_PROPERTY(int error READ error CONSTANT)
     /**
-     * The error in English for logs, such as "unknown unit: furlong"; empty
+     * The error in English for logs, such as "unknown unit: wibble"; empty
      * with a result. Interfaces write their own, translated, text from error.
      */
     Q_PROPERTY(QString errorString READ errorString CONSTANT)

@@ -134,7 +134,7 @@ void TestConversion::everyPairGivesTheBitsOfTheValuePath()
             }
         }
     }
-    QCOMPARE(units, 517);
+    QCOMPARE(units, 534);
 }
 
 void TestConversion::arraysOfEveryLength_data()

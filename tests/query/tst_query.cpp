@@ -175,8 +175,8 @@ void TestQuery::read_data()
     fails("beyond a double", "1e400 m", QueryResult::NoAmount, "1e400");
     fails("no unit", "5", QueryResult::NoUnit, "5");
     fails("nothing after the separator", "5 km to", QueryResult::NoUnit, "to");
-    fails("unknown", "5 furlong in m", QueryResult::UnknownUnit, "furlong");
-    fails("unknown target", "5 km furlong", QueryResult::UnknownUnit, "furlong");
+    fails("unknown", "5 wibble in m", QueryResult::UnknownUnit, "wibble");
+    fails("unknown target", "5 km wibble", QueryResult::UnknownUnit, "wibble");
     fails("a name of several words", "1 nautical mil in km", QueryResult::UnknownUnit, "nautical mil",
           {"nautical mile"});
     // Letter case that leaves two units: refused, and offered.

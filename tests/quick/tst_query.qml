@@ -65,7 +65,7 @@ TestCase {
             { tag: "empty", text: "  ", error: Query.EmptyQuery, unmatched: "" },
             { tag: "no amount", text: "five km", error: Query.NoAmount, unmatched: "five" },
             { tag: "no unit", text: "5 km to", error: Query.NoUnit, unmatched: "to" },
-            { tag: "unknown unit", text: "5 furlongs", error: Query.UnknownUnit, unmatched: "furlongs" },
+            { tag: "unknown unit", text: "5 wibbles", error: Query.UnknownUnit, unmatched: "wibbles" },
             { tag: "target of another category", text: "5 km in kg", error: Query.IncompatibleUnits,
               unmatched: "kg" },
             { tag: "mixed compound", text: "3 ft 2 kg", error: Query.MixedCompound, unmatched: "kg" },

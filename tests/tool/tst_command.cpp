@@ -270,8 +270,8 @@ void TestCommand::command_data()
            "run tesmara --update-rates\n"
         << 1;
 
-    QTest::newRow("unknown unit") << QStringList{"5", "furlong", "m"} << "" << "tesmara: unknown unit: furlong\n" << 2;
-    QTest::newRow("unknown target") << QStringList{"5", "km", "furlong"} << "" << "tesmara: unknown unit: furlong\n"
+    QTest::newRow("unknown unit") << QStringList{"5", "wibble", "m"} << "" << "tesmara: unknown unit: wibble\n" << 2;
+    QTest::newRow("unknown target") << QStringList{"5", "km", "wibble"} << "" << "tesmara: unknown unit: wibble\n"
                                     << 2;
     QTest::newRow("target of another category") << QStringList{"5", "km", "kg"} << ""
                                                 << "tesmara: kg is not a unit of Length\n" << 2;
@@ -548,7 +548,7 @@ void TestCommand::json_data()
         << QStringList{"-j", "1", "EUR", "DEM"}
         << R"({"ambiguous":false,"category":{"englishName":"Currency","id":8,"name":"Currency"},)"
            R"("from":{"id":8000,"name":"Euro","number":1,"symbol":"EUR","translatedSymbol":"EUR"},"ratesDate":null,)"
-           R"("results":[{"id":8006,"name":"German Mark","number":1.955829545543447,"symbol":"DEM",)"
+           R"("results":[{"id":8006,"name":"German Mark","number":1.95583,"symbol":"DEM",)"
            R"("text":"1.95583 marks","translatedSymbol":"DEM"}]})"
         << "";
     QTest::newRow("compound amount")
@@ -621,8 +621,10 @@ void TestCommand::addedNames_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("unit");
 
-    for (const AddedNames::Name &added : AddedNames::all())
-        QTest::newRow(qPrintable(added.name)) << added.name << int(added.unit);
+    for (const AddedNames::Step &step : AddedNames::steps()) {
+        for (const AddedNames::Name &added : step.names)
+            QTest::newRow(qPrintable(added.name)) << added.name << int(added.unit);
+    }
 }
 
 // Each name that the catalogue gained finds its unit from the command line,

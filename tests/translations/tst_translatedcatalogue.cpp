@@ -247,6 +247,9 @@ const Lookup lookupRows[] = {
     {"de",    "unit of everyday use",            u"Kilowattstunde",       KilowattHour},
     {"de",    "alternative name",                u"L",                    Liter},
     {"de",    "alternative name, translated unit", u"kgf",                Kilopond},
+    {"de",    "new unit",                        u"Monat",                Month},
+    {"de",    "new name of a unit",              u"Ar",                   SquareDecameter},
+    {"de",    "English name of a new unit",      u"fathoms",              Fathom},
     {"fr",    "translated name",                 u"mille",                Mile},
     {"fr",    "English name still works",        u"mile",                 Mile},
     {"fr",    "translated name, other category", u"heure",                Hour},
@@ -264,41 +267,60 @@ const Lookup lookupRows[] = {
     {"fr",    "unit of everyday use",            u"kilowattheure",        KilowattHour},
     {"fr",    "alternative name",                u"L",                    Liter},
     {"fr",    "alternative name, translated unit", u"kgf",                Kilopond},
+    {"fr",    "new unit",                        u"brasses",              Fathom},
+    {"fr",    "new name of a unit",              u"ares",                 SquareDecameter},
+    {"fr",    "\"ch\" stays the horsepower's",   u"ch",                   Horsepower},
     {"es",    "nautical mile",                   u"milla náutica",        NauticalMile},
     {"es",    "inch",                            u"pulgada",              Inch},
     {"es",    "pound",                           u"libra",                Pound},
     {"es",    "without accents",                 u"kilometros",           Kilometer},
     {"es",    "English name still works",        u"mile",                 Mile},
     {"es",    "currency synonym",                u"dólar",                Usd},
+    {"es",    "\"gr\", the gram as written here", u"gr",                   Gram},
+    {"es",    "the grain by its name",           u"grano",                Grain},
+    {"es",    "watt hora",                       u"kilowatt hora",        KilowattHour},
+    {"es",    "new unit",                        u"siglos",               Century},
     {"it",    "nautical mile",                   u"miglio nautico",       NauticalMile},
     {"it",    "inch",                            u"pollice",              Inch},
     {"it",    "pound",                           u"libbra",               Pound},
     {"it",    "English name still works",        u"mile",                 Mile},
+    {"it",    "\"gr\", the gram as written here", u"gr",                   Gram},
+    {"it",    "new unit",                        u"giri",                 Turn},
     {"pt_BR", "nautical mile",                   u"milha náutica",        NauticalMile},
     {"pt_BR", "inch",                            u"polegada",             Inch},
     {"pt_BR", "pound",                           u"libra",                Pound},
     {"pt_BR", "without accents",                 u"quilometros",          Kilometer},
     {"pt_BR", "English name still works",        u"mile",                 Mile},
+    {"pt_BR", "\"gr\", the gram as written here", u"gr",                   Gram},
+    {"pt_BR", "cavalo-força",                    u"cavalo-força",         MechanicalHorsepower},
+    {"pt_BR", "new unit",                        u"braças",               Fathom},
     {"nl",    "nautical mile",                   u"zeemijl",              NauticalMile},
     {"nl",    "inch",                            u"duim",                 Inch},
     {"nl",    "pound",                           u"pond",                 Pound},
     {"nl",    "English name still works",        u"mile",                 Mile},
+    {"nl",    "voetpond",                        u"voetpond",             FootPoundForce},
+    {"nl",    "new unit",                        u"maanden",              Month},
     {"pl",    "nautical mile",                   u"mila morska",          NauticalMile},
     {"pl",    "inch",                            u"cal",                  Inch},
     {"pl",    "pound",                           u"funt",                 Pound},
     {"pl",    "genitive plural",                 u"kilometrów",           Kilometer},
     {"pl",    "without diacritics",              u"kilometrow",           Kilometer},
     {"pl",    "English name still works",        u"inch",                 Inch},
+    {"pl",    "new unit",                        u"sążni",                Fathom},
     {"ru",    "nautical mile",                   u"морская миля",         NauticalMile},
     {"ru",    "inch",                            u"дюйм",                 Inch},
     {"ru",    "pound",                           u"фунт",                 Pound},
     {"ru",    "Cyrillic symbol",                 u"км",                   Kilometer},
     {"ru",    "English name still works",        u"mile",                 Mile},
     {"ru",    "currency synonym",                u"доллар",               Usd},
+    {"ru",    "Втч",                             u"Втч",                  WattHour},
+    {"ru",    "ТВтч",                            u"ТВтч",                 TerawattHour},
+    {"ru",    "new unit, Cyrillic symbol",       u"км/с",                 KilometerPerSecond},
     {"ja",    "nautical mile",                   u"海里",                 NauticalMile},
     {"ja",    "inch",                            u"インチ",               Inch},
     {"ja",    "pound",                           u"ポンド",               Pound},
     {"ja",    "English name still works",        u"mile",                 Mile},
+    {"ja",    "new unit",                        u"ハロン",                  Furlong},
     {"zh_CN", "nautical mile",                   u"海里",                 NauticalMile},
     {"zh_CN", "inch",                            u"英寸",                 Inch},
     {"zh_CN", "pound",                           u"磅",                   Pound},
@@ -533,15 +555,14 @@ void TranslatedCatalogueTest::everyNameFindsItsOwnUnit()
     }
 }
 
-// What the catalogue found under each name in this language before the
-// alternative names and the units of everyday use came in, it still finds:
-// neither they nor the translations of the new units took a name. Languages
-// that came later had no names then.
+// What the catalogue found under each name in this language before the units
+// people expect came in, it still finds: neither they nor the translations of
+// the new units took a name. The fixture has English, German and French only.
 void TranslatedCatalogueTest::earlierNamesKeepTheirUnits()
 {
     const QList<LookupNamesBefore::Entry> entries = LookupNamesBefore::read(TESMARA_LOOKUP_NAMES_BEFORE, thisLanguage);
     if (entries.isEmpty())
-        QSKIP("the language came after the alternative names");
+        QSKIP("the fixture has no names of this language");
     for (const LookupNamesBefore::Entry &entry : entries) {
         const Unit found = converter().category(CategoryId(entry.category)).unit(entry.name);
         QVERIFY2(int(found.id()) == entry.unit, qPrintable(entry.name));

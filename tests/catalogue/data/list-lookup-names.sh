@@ -3,7 +3,9 @@
 # and French, as the test build of the command in a build tree lists them:
 # one "language<TAB>category id<TAB>unit id<TAB>name" a line, sorted bytewise.
 # lookup-names-before.txt was made with it from a build of the catalogue before
-# the alternative names and the units of everyday spellings came in:
+# the alternative names and the units of everyday spellings came in, and
+# lookup-names-before-expected-units.txt from a build before the units people
+# expect (furlong, month, pace, ...) and their names came in:
 #   tests/catalogue/data/list-lookup-names.sh build > tests/catalogue/data/lookup-names-before.txt
 # Needs jq.
 set -eu
