@@ -26,7 +26,7 @@ BUILD_DIR=${BUILD_DIR:-build}
 JOBS=${JOBS:-$(nproc)}
 
 packages=(cmake ninja-build g++ pkg-config gettext locales qt6-base-dev libqt6network6 libssl3 openssl zlib1g-dev
-          libbenchmark-dev clang libclang-rt-14-dev doxygen
+          libbenchmark-dev clang libclang-rt-14-dev doxygen libicu-dev
           # The QML module, its tests (qmltestrunner is in the dev tools) and the example app.
           qt6-declarative-dev qt6-declarative-dev-tools qml6-module-qtqml qml6-module-qtqml-models
           qml6-module-qtqml-workerscript qml6-module-qtquick qml6-module-qtquick-controls
@@ -37,7 +37,7 @@ packages=(cmake ninja-build g++ pkg-config gettext locales qt6-base-dev libqt6ne
 # tst_registry is not among them: it waits for its threads with QThread::wait(),
 # whose synchronisation happens inside the uninstrumented Qt library and so is
 # invisible to ThreadSanitizer (tst_stress runs the same race on std::thread).
-concurrency_tests=(tst_currencythreads tst_stress tst_valuelifetimes tst_unitstorage tst_messagecatalogue
+concurrency_tests=(tst_currencythreads tst_stress tst_valuelifetimes tst_unitstorage tst_messagecatalogue tst_preferredvalue
                    tst_conversion tst_formatting tst_localeformatting)
 
 # The tests that load the network module, and use the shared library or the
@@ -164,7 +164,7 @@ bench)
     configure_and_build -DCMAKE_BUILD_TYPE=Release -DTESMARA_BUILD_BENCHMARKS=ON
     # Each benchmark once, briefly, so that none can rot; timings are not checked here.
     min_time=${1:-0.01}
-    benchmarks=(bench_startup bench_core bench_currency bench_fastpaths bench_threads bench_arrays)
+    benchmarks=(bench_startup bench_core bench_currency bench_fastpaths bench_threads bench_arrays bench_preferences)
     # The QML module's, where Qt Quick was found.
     [ -x "$BUILD_DIR/bench/bench_quick" ] && benchmarks+=(bench_quick)
     for benchmark in "${benchmarks[@]}"; do

@@ -20,6 +20,8 @@ struct Options {
     bool updateRates = false;
     int precision = -1;
     std::optional<QString> unitsOf;
+    // The use the preferred unit is chosen for (--for), without a target.
+    std::optional<QString> usage;
     std::optional<qint64> maxAge;
     QStringList positional;
 };

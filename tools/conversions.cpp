@@ -7,6 +7,8 @@
 
 #include <tesmara/converter.h>
 #include <tesmara/currency.h>
+#include <tesmara/mixedvalue.h>
+#include <tesmara/preferredvalue.h>
 #include <tesmara/query.h>
 #include <tesmara/unit.h>
 #include <tesmara/unitcategory.h>
@@ -252,21 +254,95 @@ void noteRatesDate(const QDate &ratesDate)
     }
 }
 
-} // namespace
-
-int convertCommand(const Options &options)
+int reportUsageError(const PreferredValue &preferred, const UnitCategory &category)
 {
-    const Query query;
-    const QueryResult result = query.read(options.positional.join(QLatin1Char(' ')));
-    if (!result.isValid())
-        return reportQueryError(result);
-    if (result.isAmbiguous())
-        noteOtherReadings(query, result);
-    noteReadingRules(result);
+    const QString usage = preferred.usage();
+    QString message = preferred.error() == PreferredValue::UnknownUsage
+        ? tr("unknown usage: %1").arg(usage)
+        // TRANSLATORS: %1 is a usage such as "person-height", %2 a category such as "Mass".
+        : tr("%1 is not a usage of %2").arg(usage, category.name());
+    const QStringList usages = PreferredValue::usages(category.id());
+    if (!usages.isEmpty()) {
+        // TRANSLATORS: %1 is a category, %2 a list of usages such as "default, person".
+        message += QLatin1String("; ") + tr("the usages of %1 are %2").arg(category.name(), listOf(usages));
+    }
+    return fail(UsageError, message);
+}
 
+// The decimals of the last part: whole unless --precision says otherwise.
+int mixedDecimals(const Options &options)
+{
+    return std::max(options.precision, 0);
+}
+
+QJsonObject mixedJson(const MixedValue &mixed, const Options &options)
+{
+    QJsonArray parts;
+    for (const Value &part : mixed.parts())
+        parts.append(valueJson(part, options));
+    return {{QStringLiteral("parts"), parts},
+            {QStringLiteral("text"), options.symbol ? mixed.toSymbolString() : mixed.toString()}};
+}
+
+// What the JSON of every conversion holds: the category, the amount and its
+// parts as read, and the other readings of its unit.
+QJsonObject conversionJson(const QueryResult &result)
+{
     const Unit unit = result.unit();
+    QJsonObject from = unitJson(unit);
+    from.insert(QStringLiteral("number"), result.value().number());
+    QJsonObject json{{QStringLiteral("category"), categoryJson(result.category())},
+                     {QStringLiteral("from"), from},
+                     {QStringLiteral("ambiguous"), result.isAmbiguous()}};
+    if (result.parts().size() > 1) {
+        QJsonArray parts;
+        for (const Value &part : result.parts()) {
+            QJsonObject partJson = unitJson(part.unit());
+            partJson.insert(QStringLiteral("number"), part.number());
+            parts.append(partJson);
+        }
+        json.insert(QStringLiteral("parts"), parts);
+    }
+    if (result.isAmbiguous()) {
+        QJsonArray others;
+        for (const Unit &reading : result.readings()) {
+            if (reading == unit)
+                continue;
+            QJsonObject readingJson = unitJson(reading);
+            readingJson.insert(QStringLiteral("category"), categoryJson(reading.category()));
+            others.append(readingJson);
+        }
+        json.insert(QStringLiteral("otherReadings"), others);
+    }
+    if (!result.notes().isEmpty())
+        json.insert(QStringLiteral("notes"), notesJson(result.notes()));
+    return json;
+}
+
+// An amount split into parts of several units, one result.
+int printMixed(const QueryResult &result, const MixedValue &mixed, const Options &options, const QString &usage)
+{
+    if (!mixed.isValid())
+        return fail(NoResult, tr("no result for %1 %2 in %3")
+                                  .arg(amountText(result.value().number()), result.unitName(), result.targetName()));
+    if (options.json) {
+        QJsonObject json = conversionJson(result);
+        json.insert(QStringLiteral("results"), QJsonArray{mixedJson(mixed, options)});
+        if (!usage.isEmpty())
+            json.insert(QStringLiteral("usage"), usage);
+        printJson(json);
+        return Done;
+    }
+    out() << (options.symbol ? mixed.toSymbolString() : mixed.toString()) << '\n';
+    out().flush();
+    return Done;
+}
+
+// The amount in each of the units, one result each.
+int printConversions(const QueryResult &result, const QList<Unit> &targets, const Options &options,
+                     const QString &usage)
+{
     const UnitCategory category = result.category();
-    const QList<Unit> targets = result.targets();
     if (targets.isEmpty())
         return fail(NoResult, tr("%1 has no default unit; name a target unit").arg(category.name()),
                     {QStringLiteral("NoDefaultUnit"), {}, -1, {}});
@@ -284,8 +360,8 @@ int convertCommand(const Options &options)
 
     const bool currency = category.hasOnlineConversionTable();
     if (results.isEmpty()) {
-        if (currency && !hasFactor(unit))
-            return reportMissingRate(unit);
+        if (currency && !hasFactor(result.unit()))
+            return reportMissingRate(result.unit());
         if (currency && targets.size() == 1)
             return reportMissingRate(targets.first());
         return fail(NoResult, tr("no result for %1 %2 in %3")
@@ -295,37 +371,13 @@ int convertCommand(const Options &options)
 
     const QDate ratesDate = currency ? Currency::conversionTableDate() : QDate();
     if (options.json) {
-        QJsonObject from = unitJson(unit);
-        from.insert(QStringLiteral("number"), value.number());
+        QJsonObject json = conversionJson(result);
         QJsonArray resultsJson;
         for (const Value &converted : std::as_const(results))
             resultsJson.append(valueJson(converted, options));
-        QJsonObject json{{QStringLiteral("category"), categoryJson(category)},
-                         {QStringLiteral("from"), from},
-                         {QStringLiteral("ambiguous"), result.isAmbiguous()},
-                         {QStringLiteral("results"), resultsJson}};
-        if (result.parts().size() > 1) {
-            QJsonArray parts;
-            for (const Value &part : result.parts()) {
-                QJsonObject partJson = unitJson(part.unit());
-                partJson.insert(QStringLiteral("number"), part.number());
-                parts.append(partJson);
-            }
-            json.insert(QStringLiteral("parts"), parts);
-        }
-        if (result.isAmbiguous()) {
-            QJsonArray others;
-            for (const Unit &reading : result.readings()) {
-                if (reading == unit)
-                    continue;
-                QJsonObject readingJson = unitJson(reading);
-                readingJson.insert(QStringLiteral("category"), categoryJson(reading.category()));
-                others.append(readingJson);
-            }
-            json.insert(QStringLiteral("otherReadings"), others);
-        }
-        if (!result.notes().isEmpty())
-            json.insert(QStringLiteral("notes"), notesJson(result.notes()));
+        json.insert(QStringLiteral("results"), resultsJson);
+        if (!usage.isEmpty())
+            json.insert(QStringLiteral("usage"), usage);
         if (currency)
             json.insert(QStringLiteral("ratesDate"),
                         ratesDate.isValid() ? QJsonValue(ratesDate.toString(Qt::ISODate)) : QJsonValue());
@@ -337,6 +389,37 @@ int convertCommand(const Options &options)
     out().flush();
     noteRatesDate(ratesDate);
     return Done;
+}
+
+} // namespace
+
+int convertCommand(const Options &options)
+{
+    const Query query;
+    const QueryResult result = query.read(options.positional.join(QLatin1Char(' ')));
+    if (!result.isValid())
+        return reportQueryError(result);
+    if (options.usage && result.targetKind() != QueryResult::NoTarget)
+        return fail(UsageError, tr("--for chooses the unit by its use; give no TARGET with it"));
+    if (result.isAmbiguous())
+        noteOtherReadings(query, result);
+    noteReadingRules(result);
+
+    if (result.targetKind() == QueryResult::MixedUnitsTarget)
+        return printMixed(result, MixedValue(result.value(), result.targets(), mixedDecimals(options)), options, {});
+    if (result.targetKind() != QueryResult::NoTarget)
+        return printConversions(result, result.targets(), options, {});
+
+    // Without a target: the unit of the user's country for the amount's
+    // size, or the default unit where CLDR has none.
+    const PreferredValue preferred(result.value(), options.usage.value_or(QString()), QLocale());
+    if (!preferred.isValid())
+        return reportUsageError(preferred, result.category());
+    if (!preferred.isPreferred())
+        return printConversions(result, result.targets(), options, {});
+    if (preferred.isMixed())
+        return printMixed(result, preferred.split(mixedDecimals(options)), options, preferred.usage());
+    return printConversions(result, preferred.units(), options, preferred.usage());
 }
 
 } // namespace Command

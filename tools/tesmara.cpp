@@ -102,6 +102,8 @@ int main(int argc, char **argv)
         return fail(UsageError, tr("--max-age goes with --update-rates"));
     if (!convert && (options.symbol || options.precision >= 0))
         return fail(UsageError, tr("--symbol and --precision go with conversions"));
+    if (!convert && options.usage)
+        return fail(UsageError, tr("--for goes with conversions"));
 
     if (options.updateRates) {
         const QCoreApplication app(argc, argv);

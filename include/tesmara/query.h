@@ -108,7 +108,13 @@ public:
     enum TargetKind {
         NoTarget, ///< No target was named: the category's default unit.
         UnitTarget, ///< One unit was named: target().
-        CommonUnitsTarget ///< The target "all": every common unit of the category.
+        CommonUnitsTarget, ///< The target "all": every common unit of the category.
+        /**
+         * Several units of the category, for an amount split into parts
+         * (see MixedValue): "ft+in", "ft;in", "feet and inches", "h+min+s",
+         * "°+′+″"; targets() lists them as written.
+         */
+        MixedUnitsTarget
     };
 
     /** The result of an empty query. */
@@ -203,15 +209,16 @@ public:
 
     /** What the query converts to; NoTarget when the query was not read. */
     TargetKind targetKind() const;
-    /** The target unit for UnitTarget; a null unit otherwise. */
+    /** The target unit for UnitTarget; a null unit otherwise (for MixedUnitsTarget, see targets()). */
     Unit target() const;
     /** The target's name as written, such as "mi" or "all"; empty without a target. */
     QString targetName() const;
     /**
      * The units that the amount converts to: the target, every common unit of
-     * the category for "all", or the category's default unit when no target
-     * was named (none when the category has no default unit). Empty when the
-     * query was not read.
+     * the category for "all", the units of a mixed target in the order
+     * written, or the category's default unit when no target was named (none
+     * when the category has no default unit). Empty when the query was not
+     * read.
      */
     QList<Unit> targets() const;
 
@@ -252,7 +259,11 @@ private:
  * read() takes one text: an amount with its unit, with or without a space
  * ("5 km", "5km", "-40°C", "1.5e3 m", ".5 l"), and an optional target after
  * "in", "to", "as", "=" or nothing ("5 km mi"). The target may be "all", for
- * every common unit of the category. Names of several words need no quotes
+ * every common unit of the category, or several units of one category to
+ * split the amount into ("1.8 m ft+in", "1.8 m in feet and inches", "ft;in",
+ * "h+min+s", "st+lb", "°+′+″"): a unit of another category among them is
+ * refused as IncompatibleUnits, one whose scale does not add up as
+ * UnitsNotAdditive, each naming it in unmatchedText(). Names of several words need no quotes
  * ("1 nautical mile in km"). A compound amount adds parts of one category
  * ("3 ft 2 in", "5 lb 3 oz", "1 h 30 min", and 3'2" for feet and inches). A
  * currency's code or sign may also stand before the amount ("€100",

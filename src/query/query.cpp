@@ -1,5 +1,6 @@
 #include <tesmara/query.h>
 
+#include "mixedtarget_p.h"
 #include "queryreader_p.h"
 #include "unitnames_p.h"
 
@@ -9,6 +10,8 @@
 #include <tesmara/converter.h>
 
 #include <QSharedData>
+
+#include <optional>
 
 namespace Tesmara
 {
@@ -51,6 +54,8 @@ QLocale Query::locale() const
 
 QueryResult Query::read(const QString &text) const
 {
+    if (std::optional<QueryResult> mixed = readWithMixedTarget(text, locale()))
+        return *mixed;
     return readQuery(text, locale());
 }
 

@@ -154,6 +154,8 @@ QList<Unit> QueryResult::targets() const
         return {d->target};
     case CommonUnitsTarget:
         return category().mostCommonUnits();
+    case MixedUnitsTarget:
+        return d->mixedUnits;
     case NoTarget:
         break;
     }

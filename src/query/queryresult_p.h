@@ -33,6 +33,8 @@ public:
     Unit target;
     QString targetName;
     QList<QueryNote> notes;
+    // The units of a MixedUnitsTarget, largest first as written.
+    QList<Unit> mixedUnits;
 };
 
 } // namespace Tesmara

@@ -2,6 +2,7 @@
 
 #include "languagewatch_p.h"
 
+#include <tesmara/preferredvalue.h>
 #include <tesmara/query.h>
 #include <tesmara/unitcategory.h>
 
@@ -85,7 +86,60 @@ QString written(const QVariant &variant)
     return variant.toString().trimmed();
 }
 
+// The units of a mixed target, in the category of the amount's unit.
+QList<Unit> unitsIn(const UnitCategory &category, const QVariant &targets)
+{
+    QVariantList list = targets.toList();
+    if (isString(targets)) {
+        list.clear();
+        for (const QString &name : targets.toString().split(QLatin1Char('+')))
+            list.append(name);
+    }
+    QList<Unit> units;
+    for (const QVariant &target : std::as_const(list)) {
+        const Unit unit = namesNoUnit(target) ? Unit() : targetIn(category, target);
+        if (!unit.isValid())
+            return {};
+        units.append(unit);
+    }
+    return units;
+}
+
 } // namespace
+
+ConversionResult QmlConverter::preferred(const QVariant &amount, const QVariant &unit, const QString &usage) const
+{
+    const double number = numberOf(amount);
+    if (std::isnan(number))
+        return ConversionResult(InvalidAmount, QStringLiteral("not a number: ") + written(amount));
+    const QList<Unit> readings = readingsOf(m_converter, unit);
+    if (readings.isEmpty())
+        return ConversionResult(UnknownUnit, QStringLiteral("unknown unit: ") + written(unit));
+    const PreferredValue chosen(Value(number, readings.first()), usage);
+    if (chosen.error() == PreferredValue::InvalidValue)
+        return ConversionResult(InvalidAmount, chosen.errorString());
+    if (!chosen.isValid())
+        return ConversionResult(UnknownUsage, chosen.errorString());
+    return ConversionResult::split(chosen.isMixed() ? chosen.split() : chosen.split(-1), chosen.isPreferred());
+}
+
+ConversionResult QmlConverter::mixed(const QVariant &amount, const QVariant &unit, const QVariant &targets,
+                                     int decimals) const
+{
+    const double number = numberOf(amount);
+    if (std::isnan(number))
+        return ConversionResult(InvalidAmount, QStringLiteral("not a number: ") + written(amount));
+    const QList<Unit> readings = readingsOf(m_converter, unit);
+    if (readings.isEmpty())
+        return ConversionResult(UnknownUnit, QStringLiteral("unknown unit: ") + written(unit));
+    for (const Unit &reading : readings) {
+        const QList<Unit> units = unitsIn(reading.category(), targets);
+        if (!units.isEmpty())
+            return ConversionResult::split(MixedValue(Value(number, reading), units, decimals));
+    }
+    return ConversionResult(IncompatibleUnits, QStringLiteral("%1 are not units of one category with %2")
+                                                   .arg(targets.toStringList().join(QLatin1Char('+')), written(unit)));
+}
 
 QmlConverter::QmlConverter(QObject *parent)
     : QObject(parent)
@@ -144,6 +198,18 @@ ConversionResult ConversionResult::converted(const Value &value, const Unit &tar
     return ConversionResult(result);
 }
 
+ConversionResult ConversionResult::split(const MixedValue &mixed, bool preferred)
+{
+    if (!mixed.isValid())
+        return ConversionResult(QmlConverter::NoResult,
+                                QStringLiteral("%1 does not split into these units").arg(mixed.value().unit().symbol()));
+    const QList<Value> parts = mixed.parts();
+    ConversionResult result(parts.size() == 1 ? parts.front() : mixed.value().convertTo(parts.front().unit()));
+    result.m_mixed = mixed;
+    result.m_preferred = preferred;
+    return result;
+}
+
 bool ConversionResult::isValid() const
 {
     return m_error == QmlConverter::NoError;
@@ -156,12 +222,16 @@ double ConversionResult::number() const
 
 QString ConversionResult::text() const
 {
-    return isValid() ? m_value.toString() : QString();
+    if (!isValid())
+        return QString();
+    return m_mixed.isValid() && m_mixed.parts().size() > 1 ? m_mixed.toString() : m_value.toString();
 }
 
 QString ConversionResult::symbolText() const
 {
-    return isValid() ? m_value.toSymbolString() : QString();
+    if (!isValid())
+        return QString();
+    return m_mixed.isValid() && m_mixed.parts().size() > 1 ? m_mixed.toSymbolString() : m_value.toSymbolString();
 }
 
 int ConversionResult::unitId() const
@@ -177,6 +247,25 @@ int ConversionResult::error() const
 QString ConversionResult::errorString() const
 {
     return m_errorString;
+}
+
+QVariantList ConversionResult::parts() const
+{
+    if (!isValid())
+        return {};
+    QVariantList list;
+    for (const Value &part : m_mixed.isValid() ? m_mixed.parts() : QList<Value>{m_value}) {
+        list.append(QVariantMap{{QStringLiteral("number"), part.number()},
+                                {QStringLiteral("text"), part.toString()},
+                                {QStringLiteral("symbolText"), part.toSymbolString()},
+                                {QStringLiteral("unitId"), int(part.unit().id())}});
+    }
+    return list;
+}
+
+bool ConversionResult::isPreferred() const
+{
+    return m_preferred;
 }
 
 Value ConversionResult::value() const

@@ -5,6 +5,8 @@
 #include <tesmara/conversion.h>
 #include <tesmara/converter.h>
 #include <tesmara/currency.h>
+#include <tesmara/mixedvalue.h>
+#include <tesmara/preferredvalue.h>
 #include <tesmara/unit.h>
 #include <tesmara/unitcategory.h>
 #include <tesmara/value.h>
@@ -371,6 +373,15 @@ void TestPublicApi::debugOutput_data()
     QTest::newRow("conversion") << debugText(Conversion(converter().unit(Kilometer), converter().unit(Mile)))
                                 << "Tesmara::Conversion(\"km\", \"mi\")";
     QTest::newRow("null conversion") << debugText(Conversion()) << "Tesmara::Conversion()";
+    QTest::newRow("mixed value")
+        << debugText(MixedValue(Value(1.8, Meter), {converter().unit(Foot), converter().unit(Inch)}))
+        << "Tesmara::MixedValue(5 ft, 11 in)";
+    QTest::newRow("null mixed value") << debugText(MixedValue()) << "Tesmara::MixedValue()";
+    QTest::newRow("preferred value")
+        << debugText(PreferredValue(Value(1.8, Meter), QStringLiteral("person-height"),
+                                    QLocale(QLocale::English, QLocale::UnitedStates)))
+        << "Tesmara::PreferredValue(person-height, US, ft, in)";
+    QTest::newRow("null preferred value") << debugText(PreferredValue()) << "Tesmara::PreferredValue()";
     QTest::newRow("inside a list") << debugText(QList<Unit>{converter().unit(Meter), Unit()})
                                    << "QList(Tesmara::Unit(2010, \"m\"), Tesmara::Unit())";
 }

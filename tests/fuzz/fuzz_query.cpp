@@ -1,10 +1,12 @@
 // The query reader on arbitrary text: the input as UTF-8, read in the C form,
 // in German and in the two English measurement systems, and as a prefix to
 // complete. Whatever it reads must hold together: a valid result has a valid
-// amount in a unit among its readings, targets of its own category and notes
-// on its own units; a failed one says why and where in the text.
+// amount in a unit among its readings, targets of its own category, notes on
+// its own units, and for a mixed target several units that split the amount
+// without failing; a failed one says why and where in the text.
 #include "fuzztargets.h"
 
+#include <tesmara/mixedvalue.h>
 #include <tesmara/query.h>
 
 #include <QLocale>
@@ -54,6 +56,13 @@ QByteArray checkResult(const QString &text, const QueryResult &result)
             return "a note on a unit that the query does not read";
         if (note.alternatives().size() != note.alternativeNames().size() || note.alternatives().contains(note.unit()))
             return "a note whose alternatives do not hold together";
+    }
+    if (result.targetKind() == QueryResult::MixedUnitsTarget) {
+        if (result.targets().size() < 2)
+            return "a mixed target of fewer than two units";
+        const MixedValue split(value, result.targets());
+        if (split.isValid() && split.toString().isEmpty())
+            return "a split without its text";
     }
     return QByteArray();
 }

@@ -91,6 +91,8 @@ private Q_SLOTS:
     void conventions();
     void misspellings_data();
     void misspellings();
+    void mixedTargets_data();
+    void mixedTargets();
     void amounts_data();
     void amounts();
     void answers_data();
@@ -611,6 +613,66 @@ void TestQuery::misspellings()
     QCOMPARE(result.suggestions().mid(0, first.size()), first);
     if (!misleading.isEmpty())
         QVERIFY2(!result.suggestions().contains(misleading), qPrintable(result.suggestions().join(u',')));
+}
+
+void TestQuery::mixedTargets_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<QList<int>>("targets");
+    QTest::addColumn<QString>("unmatched");
+
+    const auto reads = [](const char *tag, const QString &text, double amount, UnitId unit, const QList<int> &targets) {
+        QTest::newRow(tag) << text << int(QueryResult::NoError) << amount << int(unit) << targets << QString();
+    };
+    const auto fails = [](const char *tag, const QString &text, QueryResult::Error error, const QString &unmatched) {
+        QTest::newRow(tag) << text << int(error) << 0.0 << int(InvalidUnit) << QList<int>() << unmatched;
+    };
+    reads("ft+in", QStringLiteral("1.8 m ft+in"), 1.8, Meter, {Foot, Inch});
+    reads("in ft+in", QStringLiteral("1.8 m in ft+in"), 1.8, Meter, {Foot, Inch});
+    reads("with spaces", QStringLiteral("1.8 m to ft + in"), 1.8, Meter, {Foot, Inch});
+    reads("ft;in", QStringLiteral("1.8 m ft;in"), 1.8, Meter, {Foot, Inch});
+    reads("feet and inches", QStringLiteral("1.8 m in feet and inches"), 1.8, Meter, {Foot, Inch});
+    reads("an amount in inches", QStringLiteral("71 in ft+in"), 71, Inch, {Foot, Inch});
+    reads("h+min+s", QStringLiteral("5415 s h+min+s"), 5415, Second, {Hour, Minute, Second});
+    reads("st+lb", QStringLiteral("70 kg st+lb"), 70, Kilogram, {Stone, Pound});
+    reads("lb+oz", QStringLiteral("1 kg = lb+oz"), 1, Kilogram, {Pound, Ounce});
+    reads("degrees and primes", QStringLiteral("12.5125° °+′+″"), 12.5125, Degree, {Degree, ArcMinute, ArcSecond});
+    reads("any list of one category", QStringLiteral("5 km mi+yd+ft"), 5, Kilometer, {Mile, Yard, Foot});
+    reads("a compound amount", QStringLiteral("3 ft 2 in m+cm"), 38.0 / 12, Foot, {Meter, Centimeter});
+    fails("no amount's unit before the list", QStringLiteral("5 km+mi"), QueryResult::UnknownUnit,
+          QStringLiteral("km+mi"));
+    fails("units of two categories", QStringLiteral("1.8 m ft+kg"), QueryResult::IncompatibleUnits,
+          QStringLiteral("kg"));
+    fails("first unit of another category", QStringLiteral("1.8 m kg+g"), QueryResult::IncompatibleUnits,
+          QStringLiteral("kg"));
+    fails("unknown unit in the list", QStringLiteral("1.8 m ft+furlongz"), QueryResult::UnknownUnit,
+          QStringLiteral("furlongz"));
+    fails("scales that do not add up", QStringLiteral("300 K K+°C"), QueryResult::UnitsNotAdditive,
+          QStringLiteral("°C"));
+}
+
+void TestQuery::mixedTargets()
+{
+    QFETCH(QString, text);
+    QFETCH(int, error);
+    QFETCH(double, amount);
+    QFETCH(int, unit);
+    QFETCH(QList<int>, targets);
+    QFETCH(QString, unmatched);
+
+    const QueryResult result = query().read(text);
+    QCOMPARE(int(result.error()), error);
+    QCOMPARE(result.unmatchedText(), unmatched);
+    if (!result.isValid())
+        return;
+    QCOMPARE(result.targetKind(), QueryResult::MixedUnitsTarget);
+    QCOMPARE(result.amount(), amount);
+    QCOMPARE(int(result.unit().id()), unit);
+    QCOMPARE(idsOf(result.targets()), targets);
+    QVERIFY(result.target().isNull());
 }
 
 void TestQuery::amounts_data()

@@ -204,9 +204,9 @@ void TestCommand::command_data()
                                        << "" << 0;
     QTest::newRow("the unit named in") << QStringList{"5", "in", "in", "cm"} << "12.7 centimeters\n" << "" << 0;
     QTest::newRow("the target named in") << QStringList{"1", "ft", "in"} << "12 inches\n" << "" << 0;
-    QTest::newRow("default unit") << QStringList{"5", "km"} << "5000 meters\n" << "" << 0;
-    QTest::newRow("default unit of mass")
-        << QStringList{"500", "g"} << "0.5 kilograms\n"
+    QTest::newRow("no target: the preferred unit") << QStringList{"5", "km"} << "5 kilometers\n" << "" << 0;
+    QTest::newRow("preferred unit of mass")
+        << QStringList{"500", "g"} << "500 grams\n"
         << "tesmara: \"g\" also names standard gravity (Acceleration); write \"standard gravity\" for it\n" << 0;
     QTest::newRow("symbol") << QStringList{"--symbol", "5", "km", "mi"} << "3.10686 mi\n" << "" << 0;
     QTest::newRow("precision") << QStringList{"--precision", "2", "5", "km", "mi"} << "3.11 miles\n" << "" << 0;
@@ -226,7 +226,7 @@ void TestCommand::command_data()
         << "" << 0;
     QTest::newRow("shared name, the target decides") << QStringList{"1000", "N", "dyn"} << "1e+08 dynes\n" << "" << 0;
     QTest::newRow("shared name, first category")
-        << QStringList{"0", "N"} << "273.15 kelvins\n"
+        << QStringList{"0", "N"} << "0 degrees Celsius\n"
         << "tesmara: \"N\" also names newtons (Mass); convert to a unit of Mass such as \"kg\" for it\n"
            "tesmara: \"N\" also names newtons (Force); convert to a unit of Force such as \"kN\" for it\n"
         << 0;
@@ -336,7 +336,7 @@ void TestCommand::queries_data()
 
     const QStringList none;
     QTest::newRow("amount glued to its unit") << QStringList{"5km", "mi"} << none << "3.10686 miles\n" << "" << 0;
-    QTest::newRow("glued, no target") << QStringList{"5km"} << none << "5000 meters\n" << "" << 0;
+    QTest::newRow("glued, no target") << QStringList{"5km"} << none << "5 kilometers\n" << "" << 0;
     QTest::newRow("the help's example")
         << QStringList{"100 degree Celsius to F"} << none << "212 degrees Fahrenheit\n" << "" << 0;
     QTest::newRow("name of several words, no quotes")
@@ -354,7 +354,7 @@ void TestCommand::queries_data()
     QTest::newRow("primes") << QStringList{"3'2\"", "in", "cm"} << none << "96.52 centimeters\n" << "" << 0;
     QTest::newRow("pounds and ounces") << QStringList{"5 lb 3 oz", "in", "kg"} << none << "2.35301 kilograms\n" << ""
                                        << 0;
-    QTest::newRow("hours and minutes") << QStringList{"1", "h", "30", "min"} << none << "5400 seconds\n" << "" << 0;
+    QTest::newRow("hours and minutes") << QStringList{"1", "h", "30", "min"} << none << "1.5 hours\n" << "" << 0;
     QTest::newRow("currency sign first") << QStringList{"€100"} << none << "100 euros\n" << "" << 0;
     // In French by LANGUAGE, which the built-in C.UTF-8 locale follows on any machine.
     QTest::newRow("English category name in French")
@@ -366,26 +366,67 @@ void TestCommand::queries_data()
         << "tesmara: unbekannte Einheit: quux\n" << 2;
     // Readings that need a word: the answer stays alone on standard output.
     QTest::newRow("milliseconds or meters per second")
-        << QStringList{"5", "ms"} << none << "5 meters per second\n"
+        << QStringList{"5", "ms"} << none << "18 kilometers per hour\n"
         << "tesmara: \"ms\" also names milliseconds (Time); write \"millisecond\" for it\n" << 0;
     QTest::newRow("newtons or degrees Newton")
-        << QStringList{"10", "N"} << none << "303.453 kelvins\n"
+        << QStringList{"10", "N"} << none << "30.303 degrees Celsius\n"
         << "tesmara: \"N\" also names newtons (Mass); convert to a unit of Mass such as \"kg\" for it\n"
            "tesmara: \"N\" also names newtons (Force); convert to a unit of Force such as \"kN\" for it\n"
         << 0;
     QTest::newRow("the target decides") << QStringList{"10", "N", "in", "kN"} << none << "0.01 kilonewtons\n" << ""
                                         << 0;
     QTest::newRow("precision beyond six digits")
-        << QStringList{"-p", "3", "1234567.891", "m"} << none << "1234567.891 meters\n" << "" << 0;
+        << QStringList{"-p", "3", "1234567.891", "m", "m"} << none << "1234567.891 meters\n" << "" << 0;
     QTest::newRow("zero within rounding") << QStringList{"559.725", "°De", "in", "K"} << none << "0 kelvins\n" << ""
                                           << 0;
     QTest::newRow("Rankine to Celsius at the ice point")
         << QStringList{"491.67", "°R", "in", "°C"} << none << "0 degrees Celsius\n" << "" << 0;
-    QTest::newRow("kilowatt-hour") << QStringList{"1", "kWh"} << none << "3600000 joules\n" << "" << 0;
-    QTest::newRow("liters with a capital") << QStringList{"100", "L"} << none << "0.1 kiloliters\n" << "" << 0;
-    QTest::newRow("hours as hr") << QStringList{"5", "hr"} << none << "18000 seconds\n" << "" << 0;
+    QTest::newRow("kilowatt-hour") << QStringList{"1", "kWh"} << none << "1 kilowatt-hour\n" << "" << 0;
+    QTest::newRow("liters with a capital") << QStringList{"100", "L", "m3"} << none << "0.1 cubic meters\n" << "" << 0;
+    QTest::newRow("hours as hr") << QStringList{"5", "hr", "s"} << none << "18000 seconds\n" << "" << 0;
     QTest::newRow("zero exactly") << QStringList{"273.15", "K", "in", "°C"} << none << "0 degrees Celsius\n" << ""
                                   << 0;
+    QTest::newRow("mixed target") << QStringList{"1.8 m ft+in"} << none << "5 feet 11 inches\n" << "" << 0;
+    QTest::newRow("mixed target in words") << QStringList{"1.8", "m", "in", "feet", "and", "inches"} << none
+                                           << "5 feet 11 inches\n" << "" << 0;
+    QTest::newRow("mixed target as a list") << QStringList{"1.8 m ft;in"} << none << "5 feet 11 inches\n" << "" << 0;
+    QTest::newRow("hours, minutes, seconds") << QStringList{"5415 s in h+min+s"} << none
+                                             << "1 hour 30 minutes 15 seconds\n" << "" << 0;
+    QTest::newRow("mixed, symbols") << QStringList{"-s", "70 kg st+lb"} << none << "11 st 0 lb\n" << "" << 0;
+    QTest::newRow("mixed, precision") << QStringList{"-p", "2", "70 kg st+lb"} << none << "11 stone 0.32 pounds\n"
+                                      << "" << 0;
+    QTest::newRow("mixed, negative") << QStringList{"-1.8", "m", "ft+in"} << none << "-5 feet 11 inches\n" << "" << 0;
+    QTest::newRow("degrees and primes") << QStringList{QStringLiteral("12.5125° °+′+″")} << none
+                                        << "12 degrees 30 arc minutes 45 arc seconds\n" << "" << 0;
+    QTest::newRow("mixed units of two categories") << QStringList{"1.8 m ft+kg"} << none << ""
+                                                   << "tesmara: kg is not a unit of Length\n" << 2;
+    const QStringList us{"LC_ALL=en_US.UTF-8"};
+    QTest::newRow("--for, mixed units") << QStringList{"1.8", "m", "--for", "person-height"} << us
+                                        << "5 feet 11 inches\n" << "" << 0;
+    QTest::newRow("--for, one unit") << QStringList{"20", "C", "--for=weather"} << us << "68 degrees Fahrenheit\n"
+                                     << "" << 0;
+    QTest::newRow("no target, by the locale's country") << QStringList{"1", "tbsp"} << us
+                                                        << "0.915356 cubic inches\n" << "" << 0;
+    QTest::newRow("no target, the world's units") << QStringList{"1", "tbsp"} << none << "15 cubic centimeters\n"
+                                                  << "" << 0;
+    QTest::newRow("no target, no preferences") << QStringList{"1", "rad"} << none << "57.2958 degrees\n" << "" << 0;
+    const QString lengthUsages = QStringLiteral(
+        "; the usages of Length are default, focal-length, person, person-height, rainfall, road, snowfall, vehicle, "
+        "visiblty\n");
+    QTest::newRow("--for, unknown usage") << QStringList{"1", "m", "--for", "roads"} << none << ""
+                                          << "tesmara: unknown usage: roads" + lengthUsages << 2;
+    QTest::newRow("--for, usage of another category") << QStringList{"1", "m", "--for", "weather"} << none << ""
+                                                      << "tesmara: weather is not a usage of Length" + lengthUsages
+                                                      << 2;
+    QTest::newRow("--for, a category without usages") << QStringList{"1", "rad", "--for", "road"} << none << ""
+                                                      << "tesmara: road is not a usage of Angle\n" << 2;
+    QTest::newRow("--for with a target") << QStringList{"1", "m", "ft", "--for", "road"} << none << ""
+                                         << "tesmara: --for chooses the unit by its use; give no TARGET with it\n"
+                                         << 2;
+    QTest::newRow("--for without a value") << QStringList{"1", "m", "--for"} << none << ""
+                                           << "tesmara: --for needs a usage, such as road or person-height\n" << 2;
+    QTest::newRow("--for without a conversion") << QStringList{"--for", "road", "--categories"} << none << ""
+                                                << "tesmara: --for goes with conversions\n" << 2;
     QTest::newRow("below absolute zero") << QStringList{"-300", "C", "K"} << none << ""
                                          << "tesmara: -300 C is below absolute zero\n" << 2;
     QTest::newRow("close names") << QStringList{"10", "kilomter"} << none << ""
@@ -521,8 +562,23 @@ void TestCommand::json_data()
            R"("from":{"id":11022,"name":"hours","number":1.5,"symbol":"h","translatedSymbol":"h"},)"
            R"("parts":[{"id":11022,"name":"hours","number":1,"symbol":"h","translatedSymbol":"h"},)"
            R"({"id":11021,"name":"minutes","number":30,"symbol":"min","translatedSymbol":"min"}],)"
-           R"("results":[{"id":11010,"name":"seconds","number":5400,"symbol":"s","text":"5400 seconds",)"
-           R"("translatedSymbol":"s"}]})"
+           R"("results":[{"id":11022,"name":"hours","number":1.5,"symbol":"h","text":"1.5 hours",)"
+           R"("translatedSymbol":"h"}],"usage":"default"})"
+        << "";
+    QTest::newRow("mixed units")
+        << QStringList{"-j", "1.8 m ft+in"}
+        << R"({"ambiguous":false,"category":{"englishName":"Length","id":0,"name":"Length"},)"
+           R"("from":{"id":2010,"name":"meters","number":1.8,"symbol":"m","translatedSymbol":"m"},)"
+           R"("results":[{"parts":[{"id":2022,"name":"feet","number":5,"symbol":"ft","text":"5 feet",)"
+           R"("translatedSymbol":"ft"},{"id":2021,"name":"inches","number":11,"symbol":"in","text":"11 inches",)"
+           R"("translatedSymbol":"in"}],"text":"5 feet 11 inches"}]})"
+        << "";
+    QTest::newRow("preferred unit for a usage")
+        << QStringList{"-j", "--for", "person", "70", "kg"}
+        << R"({"ambiguous":false,"category":{"englishName":"Mass","id":5,"name":"Mass"},)"
+           R"("from":{"id":4007,"name":"kilograms","number":70,"symbol":"kg","translatedSymbol":"kg"},)"
+           R"("results":[{"id":4007,"name":"kilograms","number":70,"symbol":"kg","text":"70 kilograms",)"
+           R"("translatedSymbol":"kg"}],"usage":"person"})"
         << "";
     QTest::newRow("ambiguous name")
         << QStringList{"-j", "5", "ms"}
@@ -530,8 +586,8 @@ void TestCommand::json_data()
            R"("from":{"id":9000,"name":"meters per second","number":5,"symbol":"m/s","translatedSymbol":"m/s"},)"
            R"("otherReadings":[{"category":{"englishName":"Time","id":10,"name":"Time"},"id":11013,)"
            R"("name":"milliseconds","symbol":"ms","translatedSymbol":"ms"}],)"
-           R"("results":[{"id":9000,"name":"meters per second","number":5,"symbol":"m/s",)"
-           R"("text":"5 meters per second","translatedSymbol":"m/s"}]})"
+           R"("results":[{"id":9001,"name":"kilometers per hour","number":18,"symbol":"km/h",)"
+           R"("text":"18 kilometers per hour","translatedSymbol":"km/h"}],"usage":"default"})"
         << "tesmara: \"ms\" also names milliseconds (Time); write \"millisecond\" for it\n";
     QTest::newRow("units of a category")
         << QStringList{"--json", "--units", "Acceleration"}
@@ -771,11 +827,11 @@ void TestCommand::translatedMessages_data()
     QTest::newRow("French unit of another category")
         << "fr" << QStringList{"5", "km", "in", "kg"} << ""
         << "tesmara: kg n'est pas une unité de la catégorie Longueur\n" << 2;
-    QTest::newRow("German note") << "de" << QStringList{"5", "ms"} << "5 Meter pro Sekunde\n"
+    QTest::newRow("German note") << "de" << QStringList{"5", "ms"} << "18 Kilometer pro Stunde\n"
                                  << "tesmara: „ms“ bezeichnet auch Millisekunden (Zeit); schreiben Sie dafür „Millisekunde“\n"
                                  << 0;
     // French joins an amount to its unit with a no-break space.
-    QTest::newRow("French note") << "fr" << QStringList{"5", "ms"} << QStringLiteral("5\u00a0mètres par seconde\n")
+    QTest::newRow("French note") << "fr" << QStringList{"5", "ms"} << QStringLiteral("18\u00a0kilomètres par heure\n")
                                  << QStringLiteral("tesmara: «\u00a0ms\u00a0» désigne aussi millisecondes (Temps)\u00a0; pour "
                                                    "cette unité, écrivez «\u00a0milliseconde\u00a0»\n")
                                  << 0;

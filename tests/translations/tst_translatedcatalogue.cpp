@@ -10,6 +10,7 @@
 #include "../catalogue/lookupnamesbefore_p.h"
 
 #include <tesmara/converter.h>
+#include <tesmara/mixedvalue.h>
 #include <tesmara/unit.h>
 #include <tesmara/unitcategory.h>
 
@@ -21,7 +22,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <clocale>
+#include <iterator>
 
 using namespace Tesmara;
 
@@ -209,6 +212,22 @@ const FormatText formatRows[] = {
     {"zh_CN", "currency",                      Cny,           2,   false, u"2元"},
 };
 
+// 1.8 m in feet and inches and 5415 s in hours, minutes and seconds: the
+// pattern that joins the parts, around the parts' own formats.
+struct MixedText { const char *language; const char16_t *height; const char16_t *heightSymbols; const char16_t *duration; };
+const MixedText mixedRows[] = {
+    {"de",    u"5 Fuß 11 Zoll",                   u"5 ft 11 in",             u"1 Stunde 30 Minuten 15 Sekunden"},
+    {"fr",    u"5\u00a0pieds 11\u00a0pouces",    u"5\u00a0ft 11\u00a0in", u"1\u00a0heure 30\u00a0minutes 15\u00a0secondes"},
+    {"es",    u"5 pies 11 pulgadas",              u"5 ft 11 in",             u"1 hora 30 minutos 15 segundos"},
+    {"it",    u"5 piedi 11 pollici",              u"5 ft 11 in",             u"1 ora 30 minuti 15 secondi"},
+    {"nl",    u"5 voet 11 inch",                  u"5 ft 11 in",             u"1 uur 30 minuten 15 seconden"},
+    {"pt_BR", u"5 pés 11 polegadas",              u"5 ft 11 in",             u"1 hora 30 minutos 15 segundos"},
+    {"pl",    u"5\u00a0stóp 11\u00a0cali",       u"5\u00a0ft 11\u00a0in", u"1\u00a0godzina 30\u00a0minut 15\u00a0sekund"},
+    {"ru",    u"5\u00a0футов 11\u00a0дюймов",    u"5\u00a0ft 11\u00a0in", u"1\u00a0час 30\u00a0минут 15\u00a0секунд"},
+    {"ja",    u"5フィート11インチ",               u"5 ft 11 in",             u"1時間30分15秒"},
+    {"zh_CN", u"5英尺11英寸",                     u"5 ft 11 in",             u"1小时30分钟15秒"},
+};
+
 struct Lookup { const char *language; const char *row; const char16_t *name; UnitId id; };
 const Lookup lookupRows[] = {
     {"de",    "translated name",                 u"Meile",                Mile},
@@ -382,6 +401,7 @@ private slots:
     void earlierNamesKeepTheirUnits();
     void switchingLanguageChangesTexts_data();
     void switchingLanguageChangesTexts();
+    void mixedAmounts();
 
 private:
     QTemporaryDir m_locales;
@@ -395,7 +415,8 @@ void TranslatedCatalogueTest::initTestCase()
         QDir(QStringLiteral(TESMARA_BUILD_LOCALEDIR)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     QVERIFY(shipped.contains(QString::fromLatin1(thisLanguage)));
     for (const char *unshipped : {unshippedLanguageOf(categoryRows, shipped), unshippedLanguageOf(unitRows, shipped),
-                                  unshippedLanguageOf(formatRows, shipped), unshippedLanguageOf(lookupRows, shipped)})
+                                  unshippedLanguageOf(formatRows, shipped), unshippedLanguageOf(lookupRows, shipped),
+                                  unshippedLanguageOf(mixedRows, shipped)})
         QVERIFY2(!unshipped, unshipped);
 
     // All before the first Converter of the process builds the registry.
@@ -597,6 +618,20 @@ void TranslatedCatalogueTest::switchingLanguageChangesTexts()
     QCOMPARE(unit.toString(amount), here);
     QCOMPARE(unit.description(), description);
     QCOMPARE(unit.category().name(), categoryName);
+}
+
+// Every shipped language has its row.
+void TranslatedCatalogueTest::mixedAmounts()
+{
+    const auto row = std::find_if(std::begin(mixedRows), std::end(mixedRows),
+                                  [](const MixedText &mixed) { return thisLanguage == mixed.language; });
+    QVERIFY2(row != std::end(mixedRows), thisLanguage.constData());
+    const Converter &units = converter();
+    const MixedValue height(Value(1.8, Meter), {units.unit(Foot), units.unit(Inch)});
+    QCOMPARE(height.toString(), text(row->height));
+    QCOMPARE(height.toSymbolString(), text(row->heightSymbols));
+    const MixedValue duration(Value(5415, Second), {units.unit(Hour), units.unit(Minute), units.unit(Second)});
+    QCOMPARE(duration.toString(), text(row->duration));
 }
 
 QTEST_GUILESS_MAIN(TranslatedCatalogueTest)
