@@ -310,9 +310,11 @@ private:
  * Converter::unit() and UnitCategory::unit() keep their readings.
  *
  * The names of units are those of the language that was current when the
- * registry was built; the names in formatted amounts (step 4) those of the
- * language current when the reader first needed them. A reader is cheap to
- * copy and may be used from any thread.
+ * registry was built, and those of the language of the reader's locale
+ * (QLocale::uiLanguages()) with English beside them: a reader for es_ES
+ * reads "5 kilómetros in millas" in any process. The names in formatted
+ * amounts (step 4) are those of the language current when the reader first
+ * needed them. A reader is cheap to copy and may be used from any thread.
  */
 class TESMARA_EXPORT Query
 {

@@ -1,5 +1,6 @@
 #include "queryreader_p.h"
 
+#include "localenames_p.h"
 #include "queryresult_p.h"
 #include "querytokens_p.h"
 #include "readingrules_p.h"
@@ -191,6 +192,7 @@ public:
         : m_text(text)
         , m_tokens(text, locale)
         , m_locale(locale)
+        , m_localeNames(LocaleNames::of(locale))
     {
     }
     QueryResult read();
@@ -256,6 +258,8 @@ private:
     QueryTokens m_tokens;
     const QLocale m_locale;
     const Converter m_converter;
+    // The names of the locale's language, where the registry has others.
+    const LocaleNames *const m_localeNames;
     Pass m_pass = ExactNames;
     QHash<QString, NameReading> m_names[2];
     int m_readingsLeft = MaxReadings;
@@ -270,8 +274,13 @@ NameReading Reader::readName(const QString &name)
     if (it != known.cend())
         return *it;
     NameReading reading{exactReadings(m_converter, name), false};
-    if (reading.units.isEmpty() && m_pass == ForgivingNames)
+    if (reading.units.isEmpty() && m_localeNames)
+        reading.units = m_localeNames->exactReadings(name);
+    if (reading.units.isEmpty() && m_pass == ForgivingNames) {
         reading = UnitNames::instance().forgivingReadings(name);
+        if (reading.units.isEmpty() && m_localeNames)
+            reading = {m_localeNames->caselessReadings(name), true};
+    }
     known.insert(name, reading);
     return reading;
 }

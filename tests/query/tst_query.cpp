@@ -102,6 +102,8 @@ private Q_SLOTS:
     void categories_data();
     void categories();
     void categoryInTheReadersLanguage();
+    void namesInTheReadersLanguage_data();
+    void namesInTheReadersLanguage();
     void handles();
 };
 
@@ -832,6 +834,39 @@ void TestQuery::categoryInTheReadersLanguage()
     QCOMPARE(Query(QLocale(u"ru"_qs)).category(u"температура"_qs).id(), TemperatureCategory);
     QCOMPARE(Query(QLocale(u"de"_qs)).category(u"Temperatur"_qs).id(), TemperatureCategory);
     QCOMPARE(Query(QLocale::c()).category(u"Temperatura"_qs).id(), TemperatureCategory);
+}
+
+void TestQuery::namesInTheReadersLanguage_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<int>("target");
+
+    QTest::newRow("German") << QLocale(u"de_DE"_qs) << "3 Fuß 2 Zoll in Zentimeter" << int(Foot) << int(Centimeter);
+    QTest::newRow("German in lower case") << QLocale(u"de_DE"_qs) << "1 pfund in kg" << int(Pound) << int(Kilogram);
+    QTest::newRow("French") << QLocale(u"fr_FR"_qs) << "5 kilomètres in milles" << int(Kilometer) << int(Mile);
+    QTest::newRow("Russian") << QLocale(u"ru_RU"_qs) << "2 фута in см" << int(Foot) << int(Centimeter);
+    QTest::newRow("Japanese") << QLocale(u"ja_JP"_qs) << "5 キロメートル マイル" << int(Kilometer) << int(Mile);
+    QTest::newRow("English beside them") << QLocale(u"ru_RU"_qs) << "5 miles in км" << int(Mile) << int(Kilometer);
+}
+
+// A reader takes the names of its locale's language and English, whatever
+// language the process runs in.
+void TestQuery::namesInTheReadersLanguage()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, text);
+    QFETCH(int, unit);
+    QFETCH(int, target);
+
+    const QueryResult result = Query(locale).read(text);
+    QVERIFY2(result.isValid(), qPrintable(result.errorString()));
+    QCOMPARE(int(result.unit().id()), unit);
+    QCOMPARE(int(result.target().id()), target);
+    // The C process's registry has the English names alone.
+    if (language == "C")
+        QVERIFY(!Query(QLocale::c()).read(text).isValid());
 }
 
 void TestQuery::handles()
