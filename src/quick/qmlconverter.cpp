@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace Tesmara::Quick
 {
@@ -105,16 +106,28 @@ QList<Unit> unitsIn(const UnitCategory &category, const QVariant &targets)
     return units;
 }
 
+// Reads the amount and the units its unit may be; the result that says why
+// when either is missing.
+std::optional<ConversionResult> readAmount(const Converter &converter, const QVariant &amount, const QVariant &unit,
+                                           double &number, QList<Unit> &readings)
+{
+    number = numberOf(amount);
+    if (std::isnan(number))
+        return ConversionResult(QmlConverter::InvalidAmount, QStringLiteral("not a number: ") + written(amount));
+    readings = readingsOf(converter, unit);
+    if (readings.isEmpty())
+        return ConversionResult(QmlConverter::UnknownUnit, QStringLiteral("unknown unit: ") + written(unit));
+    return std::nullopt;
+}
+
 } // namespace
 
 ConversionResult QmlConverter::preferred(const QVariant &amount, const QVariant &unit, const QString &usage) const
 {
-    const double number = numberOf(amount);
-    if (std::isnan(number))
-        return ConversionResult(InvalidAmount, QStringLiteral("not a number: ") + written(amount));
-    const QList<Unit> readings = readingsOf(m_converter, unit);
-    if (readings.isEmpty())
-        return ConversionResult(UnknownUnit, QStringLiteral("unknown unit: ") + written(unit));
+    double number = 0;
+    QList<Unit> readings;
+    if (std::optional<ConversionResult> refused = readAmount(m_converter, amount, unit, number, readings))
+        return *refused;
     const PreferredValue chosen(Value(number, readings.first()), usage);
     if (chosen.error() == PreferredValue::InvalidValue)
         return ConversionResult(InvalidAmount, chosen.errorString());
@@ -126,12 +139,10 @@ ConversionResult QmlConverter::preferred(const QVariant &amount, const QVariant 
 ConversionResult QmlConverter::mixed(const QVariant &amount, const QVariant &unit, const QVariant &targets,
                                      int decimals) const
 {
-    const double number = numberOf(amount);
-    if (std::isnan(number))
-        return ConversionResult(InvalidAmount, QStringLiteral("not a number: ") + written(amount));
-    const QList<Unit> readings = readingsOf(m_converter, unit);
-    if (readings.isEmpty())
-        return ConversionResult(UnknownUnit, QStringLiteral("unknown unit: ") + written(unit));
+    double number = 0;
+    QList<Unit> readings;
+    if (std::optional<ConversionResult> refused = readAmount(m_converter, amount, unit, number, readings))
+        return *refused;
     for (const Unit &reading : readings) {
         const QList<Unit> units = unitsIn(reading.category(), targets);
         if (!units.isEmpty())
@@ -149,12 +160,10 @@ QmlConverter::QmlConverter(QObject *parent)
 
 ConversionResult QmlConverter::convert(const QVariant &amount, const QVariant &unit, const QVariant &target) const
 {
-    const double number = numberOf(amount);
-    if (std::isnan(number))
-        return ConversionResult(InvalidAmount, QStringLiteral("not a number: ") + written(amount));
-    const QList<Unit> readings = readingsOf(m_converter, unit);
-    if (readings.isEmpty())
-        return ConversionResult(UnknownUnit, QStringLiteral("unknown unit: ") + written(unit));
+    double number = 0;
+    QList<Unit> readings;
+    if (std::optional<ConversionResult> refused = readAmount(m_converter, amount, unit, number, readings))
+        return *refused;
     for (const Unit &reading : readings) {
         const UnitCategory category = reading.category();
         const Unit to = targetIn(category, target);
