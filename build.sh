@@ -4,13 +4,13 @@
 #
 #   ./build.sh demo [AMOUNT UNIT [TARGET]]   build, then run tesmara (default: 5 km mi)
 #   ./build.sh test                          build, then run every test through CTest
+#   ./build.sh locales                       build, then run every test again with a private LOCPATH
+#                                            of de_DE, fr_FR, ru_RU and ja_JP locales made in the build
 #   ./build.sh sanitize                      AddressSanitizer + UndefinedBehaviorSanitizer build in
 #                                            build-asan, then every test through CTest
 #   ./build.sh sanitize-flags                the same sanitizers set only through CMAKE_CXX_FLAGS, as
 #                                            distributions configure, in build-flags-asan: everything
 #                                            built, then the tests of the module, library and command
-#   ./build.sh portable                      build in build-portable without glibc's extensions (the
-#                                            plain gettext path), then every test through CTest
 #   ./build.sh clang                         build with Clang in build-clang, then every test through CTest
 #   ./build.sh tsan                          ThreadSanitizer build in build-tsan, then the concurrency tests
 #   ./build.sh fuzz [SECONDS]                libFuzzer targets (clang, ASan, UBSan) in build-fuzz, then
@@ -25,8 +25,8 @@ cd "$(dirname "$0")"
 BUILD_DIR=${BUILD_DIR:-build}
 JOBS=${JOBS:-$(nproc)}
 
-packages=(cmake ninja-build g++ pkg-config gettext qt6-base-dev libqt6network6 libssl3 openssl zlib1g-dev
-          libbenchmark-dev clang libclang-rt-14-dev doxygen
+packages=(cmake ninja-build g++ pkg-config gettext locales qt6-base-dev libqt6network6 libssl3 openssl zlib1g-dev
+          libbenchmark-dev clang libclang-rt-14-dev doxygen libicu-dev
           # The QML module, its tests (qmltestrunner is in the dev tools) and the example app.
           qt6-declarative-dev qt6-declarative-dev-tools qml6-module-qtqml qml6-module-qtqml-models
           qml6-module-qtqml-workerscript qml6-module-qtquick qml6-module-qtquick-controls
@@ -37,8 +37,8 @@ packages=(cmake ninja-build g++ pkg-config gettext qt6-base-dev libqt6network6 l
 # tst_registry is not among them: it waits for its threads with QThread::wait(),
 # whose synchronisation happens inside the uninstrumented Qt library and so is
 # invisible to ThreadSanitizer (tst_stress runs the same race on std::thread).
-concurrency_tests=(tst_currencythreads tst_stress tst_valuelifetimes tst_unitstorage tst_messagecatalogue
-                   tst_conversion tst_formatting tst_unitexpression)
+concurrency_tests=(tst_currencythreads tst_stress tst_valuelifetimes tst_unitstorage tst_messagecatalogue tst_preferredvalue
+                   tst_conversion tst_formatting tst_localeformatting tst_unitexpression)
 
 # The tests that load the network module, and use the shared library or the
 # command as clients do; the build with sanitizers from CMAKE_CXX_FLAGS runs these.
@@ -89,6 +89,18 @@ test)
     configure_and_build
     ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "$JOBS"
     ;;
+locales)
+    install_missing_packages
+    configure_and_build
+    # Made from the sources of Debian's locales package into the build, never
+    # into the system; the tests must pass with and without them.
+    locale_dir="$PWD/$BUILD_DIR/locales"
+    mkdir -p "$locale_dir"
+    for locale in de_DE fr_FR ru_RU ja_JP; do
+        [ -d "$locale_dir/$locale.UTF-8" ] || localedef -i "$locale" -f UTF-8 "$locale_dir/$locale.UTF-8"
+    done
+    LOCPATH="$locale_dir" ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "$JOBS"
+    ;;
 sanitize)
     install_missing_packages
     BUILD_DIR=build-asan
@@ -103,12 +115,6 @@ sanitize-flags)
     sanitizer_options
     ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "$JOBS" \
         -R "^($(IFS='|'; echo "${client_tests[*]}"))\$"
-    ;;
-portable)
-    install_missing_packages
-    BUILD_DIR=build-portable
-    configure_and_build -DTESMARA_USE_GLIBC_EXTENSIONS=OFF
-    ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "$JOBS"
     ;;
 clang)
     install_missing_packages
@@ -158,7 +164,8 @@ bench)
     configure_and_build -DCMAKE_BUILD_TYPE=Release -DTESMARA_BUILD_BENCHMARKS=ON
     # Each benchmark once, briefly, so that none can rot; timings are not checked here.
     min_time=${1:-0.01}
-    benchmarks=(bench_startup bench_core bench_currency bench_fastpaths bench_threads bench_arrays bench_expressions)
+    benchmarks=(bench_startup bench_core bench_currency bench_fastpaths bench_threads bench_arrays bench_preferences
+                bench_expressions)
     # The QML module's, where Qt Quick was found.
     [ -x "$BUILD_DIR/bench/bench_quick" ] && benchmarks+=(bench_quick)
     for benchmark in "${benchmarks[@]}"; do
@@ -175,7 +182,7 @@ package)
     examples/check-package.sh
     ;;
 *)
-    sed -n '2,18p' "$0"
+    sed -n '2,20p' "$0"
     exit 2
     ;;
 esac

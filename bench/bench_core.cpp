@@ -1,7 +1,7 @@
 // What a client does over and over once the registry is built: find units,
 // read queries as people type them, convert by name and with prepared
 // handles, and format amounts, in the source language and in German.
-#include "core/localizedstring_p.h"
+#include "text/localizedstring_p.h"
 
 #include <tesmara/converter.h>
 #include <tesmara/query.h>
@@ -9,6 +9,8 @@
 #include "benchmain_p.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QLocale>
 
 #include <QByteArray>
 
@@ -190,6 +192,21 @@ BENCHMARK_CAPTURE(ValueToString, real_source_language, Amount::Real, false);
 BENCHMARK_CAPTURE(ValueToString, whole_source_language, Amount::Whole, false);
 BENCHMARK_CAPTURE(ValueToString, real_german, Amount::Real, true);
 BENCHMARK_CAPTURE(ValueToString, whole_german, Amount::Whole, true);
+
+// In German by QLocale while the process stays in the C locale: against
+// ValueToString/*_source_language above, the cost of the language per call.
+void ValueToStringByLocale(benchmark::State &state, Amount amount)
+{
+    bindTranslationDirectory(QByteArrayLiteral(TESMARA_BENCH_LOCALEDIR));
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const Value value(amount == Amount::Real ? 2.5 : 2.0, Kilometer);
+    if (value.toString(german) == value.toString())
+        state.SkipWithError("no translation from the German catalogue");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(value.toString(german));
+}
+BENCHMARK_CAPTURE(ValueToStringByLocale, real_german, Amount::Real);
+BENCHMARK_CAPTURE(ValueToStringByLocale, whole_german, Amount::Whole);
 
 void ValueToSymbolString(benchmark::State &state, Amount amount, bool german)
 {

@@ -4,9 +4,10 @@
 //   - the number text of an amount against QString::number;
 //   - the name tables of the indexes against QHash, to fill and to look up;
 //   - the UTF-8 decoding of the text packer against QStringDecoder;
-//   - the registry's texts translated in a batch (which reads the catalogue
-//     file itself where glibc is used) against gettext one text at a time.
-#include "core/localizedstring_p.h"
+//   - the library's own lookup of the registry's texts in the catalogue
+//     against gettext's.
+#include "text/localizedstring_p.h"
+#include "text/numbertext_p.h"
 #include "core/nametable_p.h"
 #include "core/unit_p.h"
 #include "core/unittextpacker_p.h"
@@ -23,6 +24,8 @@
 #include <QLocale>
 #include <QStringDecoder>
 #include <QtEndian>
+
+#include <libintl.h>
 
 #include <clocale>
 #include <vector>
@@ -273,9 +276,9 @@ BENCHMARK_CAPTURE(PackTexts, german_texts, Texts::German)->Unit(benchmark::kMicr
 BENCHMARK_CAPTURE(PackTextsQt, german_texts, Texts::German)->Unit(benchmark::kMicrosecond);
 
 // Every text of the German catalogue translated as the registry translates
-// its fixed texts, German being asked for; inside a TranslationBatch or
-// without one, where each text is a gettext call.
-void TranslateTexts(benchmark::State &state, bool batch)
+// its fixed texts, German being asked for: by the library's reader, or by
+// gettext with its lock and cache.
+void TranslateTexts(benchmark::State &state, bool byGettext)
 {
     const std::vector<QByteArray> &keys = germanCatalogue().originals;
     std::vector<QByteArray> contexts, texts;
@@ -285,29 +288,29 @@ void TranslateTexts(benchmark::State &state, bool batch)
         texts.push_back(separator < 0 ? key : key.mid(separator + 1));
     }
     bindTranslationDirectory(QByteArrayLiteral(TESMARA_BENCH_LOCALEDIR));
-    std::setlocale(LC_ALL, "C.UTF-8"); // glibc ignores LANGUAGE in the C locale
+    bindtextdomain(TranslationDomain, TESMARA_BENCH_LOCALEDIR);
+    bind_textdomain_codeset(TranslationDomain, "UTF-8");
+    std::vector<QByteArray> gettextKeys(keys.begin(), keys.end());
+    std::setlocale(LC_ALL, "C.UTF-8"); // gettext ignores LANGUAGE in the C locale
     qputenv("LANGUAGE", "de");
     if (keys.empty() || translated(nullptr, "Length") == QLatin1String("Length"))
         state.SkipWithError("no German catalogue");
     for (auto _ : state) {
-        const auto translateAll = [&] {
+        if (byGettext) {
+            for (const QByteArray &key : gettextKeys)
+                benchmark::DoNotOptimize(dcgettext(TranslationDomain, key.constData(), LC_MESSAGES));
+        } else {
             for (std::size_t i = 0; i < texts.size(); ++i)
                 benchmark::DoNotOptimize(
                     translatedText(contexts[i].isEmpty() ? nullptr : contexts[i].constData(), texts[i].constData()));
-        };
-        if (batch) {
-            const TranslationBatch translations;
-            translateAll();
-        } else {
-            translateAll();
         }
     }
     qunsetenv("LANGUAGE");
     std::setlocale(LC_ALL, "C");
     state.counters["texts"] = double(keys.size());
 }
-BENCHMARK_CAPTURE(TranslateTexts, in_batch, true)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(TranslateTexts, one_by_one, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(TranslateTexts, library, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(TranslateTexts, gettext, true)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -128,6 +128,26 @@ BENCHMARK_CAPTURE(FirstConverter, no_catalogue, Language::NoCatalogue)->UseManua
 BENCHMARK_CAPTURE(FirstConverter, german_catalogue, Language::GermanCatalogue)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+
+// The first amount a process formats by QLocale in a language (German, the
+// benchmarks' catalogue) while it runs in the C locale: the catalogue found,
+// mapped and read, the format looked up.
+void FirstUseOfLanguage(benchmark::State &state)
+{
+    const std::vector<std::string> arguments{TESMARA_BENCH_FIRSTCONVERTER, TESMARA_BENCH_LOCALEDIR};
+    const std::vector<std::string> environment = environmentWith({"LC_ALL=C"});
+    std::string output;
+    for (auto _ : state) {
+        long long nanoseconds = -1;
+        if (!run(arguments, environment, &output)
+            || std::sscanf(output.c_str(), "%*s %*s %*s %lld", &nanoseconds) != 1) {
+            state.SkipWithError("bench_firstconverter failed");
+            return;
+        }
+        state.SetIterationTime(double(nanoseconds) * 1e-9);
+    }
+}
+BENCHMARK(FirstUseOfLanguage)->Name("FirstUseOfLanguage/german_by_locale")->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(FirstConverter, german_catalogue_by_locale_name, Language::GermanByLocaleName)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);

@@ -4,6 +4,7 @@
 // one counter that all of them share. items_per_second is the total speed of
 // all threads; divided by the one-thread figure, it says how the work scales.
 #include "currency/currencycategory_p.h"
+#include "text/localizedstring_p.h"
 
 #include <tesmara/conversion.h>
 #include <tesmara/converter.h>
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -100,6 +102,19 @@ void ValueToString(benchmark::State &state)
 }
 BENCHMARK(ValueToString)->Name("ValueToString/real_source_language")->Apply(onEveryThreadCount);
 
+// The same in German by QLocale on every thread, the process in the C locale:
+// the catalogue and each message's translation are shared, read without a
+// lock.
+void ValueToStringInGerman(benchmark::State &state)
+{
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const Value value(2.5, Kilometer);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(value.toString(german));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(ValueToStringInGerman)->Name("ValueToString/real_german_by_locale")->Apply(onEveryThreadCount);
+
 // One Conversion shared by every thread.
 const Conversion &sharedConversion()
 {
@@ -153,6 +168,7 @@ int main(int argc, char **argv)
 {
     std::setlocale(LC_ALL, "C");
     qunsetenv("LANGUAGE");
+    bindTranslationDirectory(QByteArrayLiteral(TESMARA_BENCH_LOCALEDIR));
     QTemporaryDir dataHome;
     if (!prepareRegistry(dataHome))
         return 1;

@@ -1,12 +1,16 @@
 // Builds the registry in a fresh process and prints what the first Converter
 // cost and whether it speaks another language: "<nanoseconds> <heap bytes
-// held afterwards> <1 if the length category's name is translated, else 0>".
+// held afterwards> <1 if the length category's name is translated, else 0>
+// <nanoseconds of the first amount formatted by QLocale in German>".
 // bench_startup starts it once per iteration, so every build is a first one.
 //
 // Usage: bench_firstconverter [LOCALEDIR]
-#include "core/localizedstring_p.h"
+#include "text/localizedstring_p.h"
 
 #include <tesmara/converter.h>
+#include <tesmara/value.h>
+
+#include <QLocale>
 
 #include <chrono>
 #include <clocale>
@@ -42,7 +46,19 @@ int main(int argc, char **argv)
     if (converter.categories().size() != 29)
         return 1;
     const bool translated = converter.category(Tesmara::LengthCategory).name() != QLatin1String("Length");
-    std::printf("%lld %zu %d\n", static_cast<long long>(std::chrono::nanoseconds(end - start).count()),
-                heapAfter - heapBefore, translated ? 1 : 0);
+
+    // The first use of a language: its catalogue found, opened and read, the
+    // format looked up in it.
+    const Tesmara::Value value(2.5, Tesmara::Kilometer);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const auto firstUse = std::chrono::steady_clock::now();
+    const QString text = value.toString(german);
+    const auto firstUseEnd = std::chrono::steady_clock::now();
+    if (text == value.toString(QLocale::c()))
+        return 1;
+
+    std::printf("%lld %zu %d %lld\n", static_cast<long long>(std::chrono::nanoseconds(end - start).count()),
+                heapAfter - heapBefore, translated ? 1 : 0,
+                static_cast<long long>(std::chrono::nanoseconds(firstUseEnd - firstUse).count()));
     return 0;
 }

@@ -30,7 +30,10 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://example.org/tesmara")
 
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME libtesmara6)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "libc6, libstdc++6, libqt6core6 (>= 6.4), libqt6network6 (>= 6.4)")
+# Debian names ICU's runtime after its major version (libicu72).
+string(REGEX MATCH "^[0-9]+" icu_major "${ICU_VERSION}")
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS
+    "libc6, libstdc++6, libqt6core6 (>= 6.4), libqt6network6 (>= 6.4), libicu${icu_major}")
 string(CONCAT CPACK_DEBIAN_RUNTIME_DESCRIPTION
     "Unit, data size and currency conversion library\n"
     "Converts amounts between units of measure, data sizes and currencies, with\n"

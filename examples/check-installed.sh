@@ -87,6 +87,10 @@ export PKG_CONFIG_PATH=$libdir/pkgconfig
 # shellcheck disable=SC2046 # the flags are meant to be split
 c++ -std=c++17 -o "$work/client-pkgconfig" examples/client.cpp $(pkg-config --cflags --libs tesmara6)
 expect "pkg-config tesmara6 client" "3.10686 miles" env LD_LIBRARY_PATH="$libdir" "$work/client-pkgconfig"
+# shellcheck disable=SC2046
+c++ -std=c++17 -o "$work/client-rpath" examples/client.cpp $(pkg-config --cflags --libs tesmara6) \
+    -Wl,-rpath,"$(pkg-config --variable=libdir tesmara6)"
+expect "pkg-config tesmara6 client with an rpath" "3.10686 miles" "$work/client-rpath"
 
 expect "installed command" "3.10686 miles" "$moved/bin/tesmara" 5 km mi
 expect "installed command in German" "3.10686 Meilen" \

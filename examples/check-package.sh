@@ -121,6 +121,6 @@ fi
 if [ -f po/de.po ]; then
     # gettext follows LANGUAGE only in a locale other than plain C.
     expect "German command" "3.10686 Meilen" env -u LC_ALL LANG=C.UTF-8 LANGUAGE=de tesmara 5 km mi
-    expect "German message" "tesmara: unbekannte Einheit: furlong" \
-        sh -c "env -u LC_ALL LANG=C.UTF-8 LANGUAGE=de tesmara 5 furlong 2>&1 || true"
+    expect "German message" "tesmara: unbekannte Einheit: wibble" \
+        sh -c "env -u LC_ALL LANG=C.UTF-8 LANGUAGE=de tesmara 5 wibble 2>&1 || true"
 fi

@@ -26,7 +26,7 @@ int main(int argc, char **argv)
         }
         // The target, every common unit for "all", or the default unit.
         for (const Tesmara::Unit &target : query.targets())
-            out << query.value().convertTo(target).toString() << '\n'; // "1.852 kilometers"
+            out << query.convertedTo(target).toString() << '\n'; // "1.852 kilometers"
     }
     return status;
 }

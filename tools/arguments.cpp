@@ -20,16 +20,19 @@ const char *const helpExamples[] = {
     "tesmara 1 nautical mile in km",
     "tesmara 3 ft 2 in to cm",
     "tesmara 1 h 30 min in min",
+    "tesmara 1.8 m ft+in",
+    "tesmara 5415 s in h+min+s",
+    "tesmara 1.8 m --for person-height",
     "tesmara 100 USD EUR",
     "tesmara €100 in CHF",
 };
 
-// "40", ".5", "5km": what follows the sign of a negative amount.
+// "40", ".5", "5km", "½": what follows the sign of a negative amount.
 bool startsWithNumber(QStringView text)
 {
     if (text.startsWith(u'.') || text.startsWith(u','))
         text = text.mid(1);
-    return !text.isEmpty() && text.front().isDigit();
+    return !text.isEmpty() && text.front().isNumber();
 }
 
 } // namespace
@@ -37,17 +40,20 @@ bool startsWithNumber(QStringView text)
 QString helpText()
 {
     QString text = tr("Usage: tesmara [--symbol] [--precision N] [--json] AMOUNT UNIT [[in|to|as|=] TARGET]\n"
+                      "       tesmara [--symbol] [--precision N] [--json] [--for USAGE] AMOUNT UNIT\n"
                       "       tesmara [--json] --categories\n"
                       "       tesmara [--json] --units CATEGORY\n"
                       "       tesmara [--json] --update-rates [--max-age SECONDS]\n"
                       "\n"
                       "Converts AMOUNT in UNIT to the unit TARGET of the same category and prints\n"
-                      "the result with the unit's name. Without TARGET the amount goes to the\n"
-                      "category's default unit; the TARGET all gives it in every common unit of the\n"
-                      "category. Units are found by any name, symbol or synonym, in any letter case\n"
-                      "where that leaves one unit; names of several words need no quotes. An\n"
-                      "amount may add parts of one category (3 ft 2 in), and a currency's code or\n"
-                      "sign may stand before it (€100). For example:\n");
+                      "the result with the unit's name. Without TARGET the amount goes to the unit\n"
+                      "that people in your locale's country use for its size (by Unicode CLDR), or\n"
+                      "to the category's default unit where CLDR has none; the TARGET all gives it\n"
+                      "in every common unit of the category, and units joined by + split it into\n"
+                      "parts (ft+in, h+min+s). Units are found by any name, symbol or synonym, in\n"
+                      "any letter case where that leaves one unit; names of several words need no\n"
+                      "quotes. An amount may add parts of one category (3 ft 2 in), and a\n"
+                      "currency's code or sign may stand before it (€100). For example:\n");
     for (const char *example : helpExamples)
         text += QLatin1String("  ") + QString::fromUtf8(example) + QLatin1Char('\n');
     text += tr("AMOUNT is written as in C (1.5) or as in your locale (1,5 in German).\n"
@@ -58,6 +64,9 @@ QString helpText()
                "  -j, --json            write the result or the listing as JSON\n"
                "      --categories      list the categories with their ids and default units\n"
                "      --units CATEGORY  list the units of a category, given by name or id\n"
+               "      --for USAGE       without TARGET, choose the unit for this use: road,\n"
+               "                        person-height, person, weather, vehicle-fuel, fluid\n"
+               "                        and others (default: default)\n"
                "      --update-rates    download the day's exchange rates unless the cached\n"
                "                        ones are recent enough\n"
                "      --max-age SECONDS how old the cached rates may be (default 86400)\n"
@@ -91,6 +100,19 @@ QStringList commandArguments(int argc, char **argv)
         arguments.append(QString::fromLocal8Bit(argument));
     }
     return arguments;
+}
+
+// Whether --json comes among the options, so that errors in the others are
+// written as JSON too.
+bool asksForJson(const QStringList &arguments)
+{
+    for (const QString &argument : arguments) {
+        if (argument == QLatin1String("--"))
+            return false;
+        if (argument == QLatin1String("-j") || argument == QLatin1String("--json"))
+            return true;
+    }
+    return false;
 }
 
 // Options and arguments may come in any order; a negative amount is an argument.
@@ -139,6 +161,12 @@ int parseArguments(const QStringList &arguments, Options &options)
             if (!takeValue())
                 return fail(UsageError, tr("--units needs a category; see tesmara --categories"));
             options.unitsOf = *value;
+            continue;
+        }
+        if (is(nullptr, "--for")) {
+            if (!takeValue())
+                return fail(UsageError, tr("--for needs a usage, such as road or person-height"));
+            options.usage = *value;
             continue;
         }
         if (is(nullptr, "--max-age")) {

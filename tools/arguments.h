@@ -20,6 +20,8 @@ struct Options {
     bool updateRates = false;
     int precision = -1;
     std::optional<QString> unitsOf;
+    // The use the preferred unit is chosen for (--for), without a target.
+    std::optional<QString> usage;
     std::optional<qint64> maxAge;
     QStringList positional;
 };
@@ -28,6 +30,8 @@ struct Options {
 QStringList commandArguments(int argc, char **argv);
 // Fills in the options; on a wrong argument, says why and returns UsageError.
 int parseArguments(const QStringList &arguments, Options &options);
+// Whether the arguments ask for JSON (see parseArguments), before they are read.
+bool asksForJson(const QStringList &arguments);
 QString helpText();
 
 } // namespace Command

@@ -7,6 +7,8 @@
 
 #include <tesmara/converter.h>
 #include <tesmara/currency.h>
+#include <tesmara/mixedvalue.h>
+#include <tesmara/preferredvalue.h>
 #include <tesmara/query.h>
 #include <tesmara/unit.h>
 #include <tesmara/unitcategory.h>
@@ -15,10 +17,10 @@
 #include <QDate>
 #include <QJsonArray>
 #include <QLocale>
+#include <QMetaEnum>
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 using namespace Tesmara;
 
@@ -27,7 +29,7 @@ namespace Command
 
 bool hasFactor(const Unit &unit)
 {
-    return Value(1.0, unit).convertTo(unit).isValid();
+    return !std::isnan(unit.toDefault(1.0));
 }
 
 namespace
@@ -54,7 +56,8 @@ int reportMissingRate(const Unit &unit)
         reason = tr("the cached rates cannot be read; run tesmara --update-rates");
     else
         reason = tr("the rates of %1 have none").arg(ratesDate.toString(Qt::ISODate));
-    return fail(NoResult, tr("no exchange rate for %1: %2").arg(unitLabel(unit), reason));
+    return fail(NoResult, tr("no exchange rate for %1: %2").arg(unitLabel(unit), reason),
+                {QStringLiteral("NoExchangeRate"), {}, -1, {}});
 }
 
 QString quotedList(const QStringList &names)
@@ -64,12 +67,17 @@ QString quotedList(const QStringList &names)
         // TRANSLATORS: a unit's name in quotes, in a list of names.
         quoted.append(tr("\"%1\"").arg(name));
     }
-    return quoted.join(QLatin1String(", "));
+    return listOf(quoted);
 }
 
 int reportQueryError(const QueryResult &result)
 {
     const QString text = result.unmatchedText();
+    const ErrorDetails details{QString::fromLatin1(QMetaEnum::fromType<QueryResult::Error>().valueToKey(result.error())),
+                               text, result.unmatchedPosition(), result.suggestions()};
+    const auto fail = [&details](int status, const QString &message) {
+        return Command::fail(status, message, details);
+    };
     switch (result.error()) {
     case QueryResult::NoError:
         break;
@@ -86,7 +94,12 @@ int reportQueryError(const QueryResult &result)
         // TRANSLATORS: %2 is a list of one to three names, each in quotes.
         return fail(UsageError, tr("unknown unit: %1; did you mean %2?").arg(text, quotedList(result.suggestions())));
     case QueryResult::IncompatibleUnits:
-        return fail(UsageError, tr("%1 is not a unit of %2").arg(text, result.category().name()));
+        if (result.suggestions().isEmpty())
+            return fail(UsageError, tr("%1 is not a unit of %2").arg(text, result.category().name()));
+        // TRANSLATORS: %1 is the target unit, %2 the amount's category, %3 a list of one to three names, each
+        // in quotes, of units that differ in letter case from the amount's or the target's.
+        return fail(UsageError, tr("%1 is not a unit of %2; did you mean %3?")
+                                    .arg(text, result.category().name(), quotedList(result.suggestions())));
     case QueryResult::MixedCompound:
         // TRANSLATORS: in a sum of amounts such as "3 ft 2 kg": %1 is the unit that does not fit, %2 the
         // category of the first, %3 the first unit's name.
@@ -181,23 +194,46 @@ void noteOtherReadings(const Query &query, const QueryResult &result)
     }
 }
 
-// An answer that is zero within the rounding of its steps prints as 0
-// (491.67 °R in °C): below a few units in the last place of the largest
-// amount on the way, the one on the reference scale and the target's offset,
-// both in the target's unit.
-Value withoutRoundingNoise(const Value &result, const Value &source)
+// Tells on standard error how the names with a reading rule were read, and
+// how to write the other units they may mean.
+void noteReadingRules(const QueryResult &result)
 {
-    const Unit from = source.unit();
-    const Unit to = result.unit();
-    const double onScale = std::max(std::abs(from.toDefault(source.number())), std::abs(from.toDefault(0.0)));
-    const double offset = to.fromDefault(0.0);
-    double largest = 0;
-    for (const double amount : {offset, to.fromDefault(onScale) - offset}) {
-        if (std::isfinite(amount))
-            largest = std::max(largest, std::abs(amount));
+    for (const QueryNote &reading : result.notes()) {
+        const QString unit = reading.unit().description();
+        QStringList others;
+        for (qsizetype i = 0; i < reading.alternatives().size(); ++i) {
+            if (const QString name = reading.alternativeNames().at(i); !name.isEmpty()) {
+                // TRANSLATORS: %1 is a unit's name to write, %2 the unit it names.
+                others.append(tr("\"%1\" for %2").arg(name, reading.alternatives().at(i).description()));
+            }
+        }
+        if (others.isEmpty()) {
+            // TRANSLATORS: %1 is a unit's name as the user wrote it, %2 the unit it was read as.
+            note(tr("\"%1\" is read as %2").arg(reading.name(), unit));
+        } else {
+            // TRANSLATORS: %1 is a unit's name as the user wrote it, %2 the unit it was read as, %3 a list
+            // of names to write for other units, such as: "imp qt" for quarts (imperial).
+            note(tr("\"%1\" is read as %2; write %3").arg(reading.name(), unit, listOf(others)));
+        }
     }
-    const double lastPlace = std::nextafter(largest, std::numeric_limits<double>::infinity()) - largest;
-    return std::abs(result.number()) < 4 * lastPlace ? Value(0.0, to) : result;
+}
+
+// The notes for scripts: the name, the unit read, and the others with the names to write for them.
+QJsonArray notesJson(const QList<QueryNote> &notes)
+{
+    QJsonArray array;
+    for (const QueryNote &reading : notes) {
+        QJsonArray others;
+        for (qsizetype i = 0; i < reading.alternatives().size(); ++i) {
+            QJsonObject other = unitJson(reading.alternatives().at(i));
+            other.insert(QStringLiteral("write"), reading.alternativeNames().at(i));
+            others.append(other);
+        }
+        array.append(QJsonObject{{QStringLiteral("name"), reading.name()},
+                                 {QStringLiteral("unit"), unitJson(reading.unit())},
+                                 {QStringLiteral("alternatives"), others}});
+    }
+    return array;
 }
 
 // Rates are published on working days: a week without one means the cache is stale.
@@ -218,32 +254,105 @@ void noteRatesDate(const QDate &ratesDate)
     }
 }
 
-} // namespace
-
-int convertCommand(const Options &options)
+int reportUsageError(const PreferredValue &preferred, const UnitCategory &category)
 {
-    const Query query;
-    const QueryResult result = query.read(options.positional.join(QLatin1Char(' ')));
-    if (!result.isValid())
-        return reportQueryError(result);
-    if (result.isExpression())
-        return convertExpressions(result, options);
-    if (result.isAmbiguous())
-        noteOtherReadings(query, result);
+    const QString usage = preferred.usage();
+    QString message = preferred.error() == PreferredValue::UnknownUsage
+        ? tr("unknown usage: %1").arg(usage)
+        // TRANSLATORS: %1 is a usage such as "person-height", %2 a category such as "Mass".
+        : tr("%1 is not a usage of %2").arg(usage, category.name());
+    const QStringList usages = PreferredValue::usages(category.id());
+    if (!usages.isEmpty()) {
+        // TRANSLATORS: %1 is a category, %2 a list of usages such as "default, person".
+        message += QLatin1String("; ") + tr("the usages of %1 are %2").arg(category.name(), listOf(usages));
+    }
+    return fail(UsageError, message);
+}
 
+// The decimals of the last part: whole unless --precision says otherwise.
+int mixedDecimals(const Options &options)
+{
+    return std::max(options.precision, 0);
+}
+
+QJsonObject mixedJson(const MixedValue &mixed, const Options &options)
+{
+    QJsonArray parts;
+    for (const Value &part : mixed.parts())
+        parts.append(valueJson(part, options));
+    return {{QStringLiteral("parts"), parts},
+            {QStringLiteral("text"), options.symbol ? mixed.toSymbolString() : mixed.toString()}};
+}
+
+// What the JSON of every conversion holds: the category, the amount and its
+// parts as read, and the other readings of its unit.
+QJsonObject conversionJson(const QueryResult &result)
+{
     const Unit unit = result.unit();
+    QJsonObject from = unitJson(unit);
+    from.insert(QStringLiteral("number"), result.value().number());
+    QJsonObject json{{QStringLiteral("category"), categoryJson(result.category())},
+                     {QStringLiteral("from"), from},
+                     {QStringLiteral("ambiguous"), result.isAmbiguous()}};
+    if (result.parts().size() > 1) {
+        QJsonArray parts;
+        for (const Value &part : result.parts()) {
+            QJsonObject partJson = unitJson(part.unit());
+            partJson.insert(QStringLiteral("number"), part.number());
+            parts.append(partJson);
+        }
+        json.insert(QStringLiteral("parts"), parts);
+    }
+    if (result.isAmbiguous()) {
+        QJsonArray others;
+        for (const Unit &reading : result.readings()) {
+            if (reading == unit)
+                continue;
+            QJsonObject readingJson = unitJson(reading);
+            readingJson.insert(QStringLiteral("category"), categoryJson(reading.category()));
+            others.append(readingJson);
+        }
+        json.insert(QStringLiteral("otherReadings"), others);
+    }
+    if (!result.notes().isEmpty())
+        json.insert(QStringLiteral("notes"), notesJson(result.notes()));
+    return json;
+}
+
+// An amount split into parts of several units, one result.
+int printMixed(const QueryResult &result, const MixedValue &mixed, const Options &options, const QString &usage)
+{
+    if (!mixed.isValid())
+        return fail(NoResult, tr("no result for %1 %2 in %3")
+                                  .arg(amountText(result.value().number()), result.unitName(), result.targetName()));
+    if (options.json) {
+        QJsonObject json = conversionJson(result);
+        json.insert(QStringLiteral("results"), QJsonArray{mixedJson(mixed, options)});
+        if (!usage.isEmpty())
+            json.insert(QStringLiteral("usage"), usage);
+        printJson(json);
+        return Done;
+    }
+    out() << (options.symbol ? mixed.toSymbolString() : mixed.toString()) << '\n';
+    out().flush();
+    return Done;
+}
+
+// The amount in each of the units, one result each.
+int printConversions(const QueryResult &result, const QList<Unit> &targets, const Options &options,
+                     const QString &usage)
+{
     const UnitCategory category = result.category();
-    const QList<Unit> targets = result.targets();
     if (targets.isEmpty())
-        return fail(NoResult, tr("%1 has no default unit; name a target unit").arg(category.name()));
+        return fail(NoResult, tr("%1 has no default unit; name a target unit").arg(category.name()),
+                    {QStringLiteral("NoDefaultUnit"), {}, -1, {}});
 
     const Value value = result.value();
     QList<Value> results;
     for (const Unit &target : targets) {
-        Value converted = value.convertTo(target);
+        Value converted = result.convertedTo(target);
         if (!converted.isValid())
             continue;
-        converted = withoutRoundingNoise(converted, value);
         if (options.precision >= 0)
             converted.round(unsigned(options.precision));
         results.append(converted);
@@ -251,8 +360,8 @@ int convertCommand(const Options &options)
 
     const bool currency = category.hasOnlineConversionTable();
     if (results.isEmpty()) {
-        if (currency && !hasFactor(unit))
-            return reportMissingRate(unit);
+        if (currency && !hasFactor(result.unit()))
+            return reportMissingRate(result.unit());
         if (currency && targets.size() == 1)
             return reportMissingRate(targets.first());
         return fail(NoResult, tr("no result for %1 %2 in %3")
@@ -262,35 +371,13 @@ int convertCommand(const Options &options)
 
     const QDate ratesDate = currency ? Currency::conversionTableDate() : QDate();
     if (options.json) {
-        QJsonObject from = unitJson(unit);
-        from.insert(QStringLiteral("number"), value.number());
+        QJsonObject json = conversionJson(result);
         QJsonArray resultsJson;
         for (const Value &converted : std::as_const(results))
             resultsJson.append(valueJson(converted, options));
-        QJsonObject json{{QStringLiteral("category"), categoryJson(category)},
-                         {QStringLiteral("from"), from},
-                         {QStringLiteral("ambiguous"), result.isAmbiguous()},
-                         {QStringLiteral("results"), resultsJson}};
-        if (result.parts().size() > 1) {
-            QJsonArray parts;
-            for (const Value &part : result.parts()) {
-                QJsonObject partJson = unitJson(part.unit());
-                partJson.insert(QStringLiteral("number"), part.number());
-                parts.append(partJson);
-            }
-            json.insert(QStringLiteral("parts"), parts);
-        }
-        if (result.isAmbiguous()) {
-            QJsonArray others;
-            for (const Unit &reading : result.readings()) {
-                if (reading == unit)
-                    continue;
-                QJsonObject readingJson = unitJson(reading);
-                readingJson.insert(QStringLiteral("category"), categoryJson(reading.category()));
-                others.append(readingJson);
-            }
-            json.insert(QStringLiteral("otherReadings"), others);
-        }
+        json.insert(QStringLiteral("results"), resultsJson);
+        if (!usage.isEmpty())
+            json.insert(QStringLiteral("usage"), usage);
         if (currency)
             json.insert(QStringLiteral("ratesDate"),
                         ratesDate.isValid() ? QJsonValue(ratesDate.toString(Qt::ISODate)) : QJsonValue());
@@ -302,6 +389,39 @@ int convertCommand(const Options &options)
     out().flush();
     noteRatesDate(ratesDate);
     return Done;
+}
+
+} // namespace
+
+int convertCommand(const Options &options)
+{
+    const Query query;
+    const QueryResult result = query.read(options.positional.join(QLatin1Char(' ')));
+    if (!result.isValid())
+        return reportQueryError(result);
+    if (result.isExpression())
+        return convertExpressions(result, options);
+    if (options.usage && result.targetKind() != QueryResult::NoTarget)
+        return fail(UsageError, tr("--for chooses the unit by its use; give no TARGET with it"));
+    if (result.isAmbiguous())
+        noteOtherReadings(query, result);
+    noteReadingRules(result);
+
+    if (result.targetKind() == QueryResult::MixedUnitsTarget)
+        return printMixed(result, MixedValue(result.value(), result.targets(), mixedDecimals(options)), options, {});
+    if (result.targetKind() != QueryResult::NoTarget)
+        return printConversions(result, result.targets(), options, {});
+
+    // Without a target: the unit of the user's country for the amount's
+    // size, or the default unit where CLDR has none.
+    const PreferredValue preferred(result.value(), options.usage.value_or(QString()), QLocale());
+    if (!preferred.isValid())
+        return reportUsageError(preferred, result.category());
+    if (!preferred.isPreferred())
+        return printConversions(result, result.targets(), options, {});
+    if (preferred.isMixed())
+        return printMixed(result, preferred.split(mixedDecimals(options)), options, preferred.usage());
+    return printConversions(result, preferred.units(), options, preferred.usage());
 }
 
 } // namespace Command

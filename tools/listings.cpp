@@ -89,7 +89,7 @@ int unitsCommand(const Options &options)
     QList<QStringList> rows{{tr("ID"), tr("SYMBOL"), tr("NAME"), tr("ROLE"), tr("LOOKUP NAMES")}};
     for (const Unit &unit : units) {
         rows.append({QString::number(unit.id()), unit.symbol(), unit.description(), roleOf(category, unit),
-                     names.value(unit.id()).join(QLatin1String(", "))});
+                     listOf(names.value(unit.id()))});
     }
     printTable(rows, {true, false, false, false, false});
     return Done;

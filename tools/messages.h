@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace Command
 {
@@ -12,5 +13,7 @@ extern const char CommandDomain[];
 
 QString tr(const char *text);
 QString trn(const char *singular, const char *plural, unsigned long count);
+// The names joined as the user's language lists them.
+QString listOf(const QStringList &names);
 
 } // namespace Command

@@ -64,8 +64,34 @@ Output &out()
     return output;
 }
 
-int fail(int status, const QString &message)
+namespace
 {
+bool jsonErrors = false;
+
+// The name of an error that the query reader did not name: by the status.
+QString errorName(int status, const ErrorDetails &details)
+{
+    if (!details.name.isEmpty())
+        return details.name;
+    return status == UsageError ? QStringLiteral("UsageError") : QStringLiteral("NoResult");
+}
+} // namespace
+
+void setJsonErrors(bool json)
+{
+    jsonErrors = json;
+}
+
+int fail(int status, const QString &message, const ErrorDetails &details)
+{
+    if (jsonErrors && status != Done) {
+        printJson(QJsonObject{{QStringLiteral("error"), errorName(status, details)},
+                              {QStringLiteral("message"), message},
+                              {QStringLiteral("status"), status},
+                              {QStringLiteral("unmatched"), details.position < 0 ? QJsonValue() : QJsonValue(details.unmatched)},
+                              {QStringLiteral("position"), details.position < 0 ? QJsonValue() : QJsonValue(qint64(details.position))},
+                              {QStringLiteral("suggestions"), QJsonArray::fromStringList(details.suggestions)}});
+    }
     out().flush();
     // One write, so that the line does not mix with other output.
     Output(stderr) << QStringLiteral("tesmara: ") + message + QLatin1Char('\n');

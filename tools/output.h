@@ -49,8 +49,20 @@ private:
 };
 
 Output &out();
+
+// What a script needs of an error besides its message: its name (the query
+// reader's, such as "UnknownUnit", or the command's), the text that was not
+// read and where it begins in the query, and the names it may have meant.
+struct ErrorDetails {
+    QString name;
+    QString unmatched;
+    qsizetype position = -1;
+    QStringList suggestions;
+};
+// With --json, every error also goes to standard output as a JSON object.
+void setJsonErrors(bool json);
 // The message on standard error, after what standard output holds; returns the status.
-int fail(int status, const QString &message);
+int fail(int status, const QString &message, const ErrorDetails &details = {});
 // A remark beside the answer, which stays alone on standard output.
 void note(const QString &message);
 void printJson(const QJsonValue &json);

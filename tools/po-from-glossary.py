@@ -27,7 +27,9 @@ The glossary is JSON:
 A unit's "symbol" may be left out: the template's symbol is kept. A
 category's "%1 %2" may be left out: "%1 %2" is kept. The lookup names are the
 translated "names" followed by the template's English names, duplicates
-dropped, so English input keeps working. "messages" translates any message of
+dropped, so English input keeps working; an English name that the language
+gives another unit of the same category is dropped too, so that the language's
+own name finds its unit ("gr", the grain's symbol, is the gram in Spanish). "messages" translates any message of
 the template not tied to a unit or category (a list for plural messages).
 Every message left without a translation is listed and the status is 1.
 """
@@ -83,7 +85,40 @@ def references(lines):
     return refs
 
 
-def unit_translation(glossary, refs, context, msgid, nplurals):
+def categories_of_units(entries):
+    """The category of each unit: the one in whose part of the template most
+    of its messages stand (a message may be shared by units of two)."""
+    votes, category = {}, None
+    for lines in entries:
+        for ref in references(lines):
+            kind, _, key = ref.partition(":")
+            if kind == "category":
+                category = key
+            elif kind == "unit" and category is not None:
+                counts = votes.setdefault(key, {})
+                counts[category] = counts.get(category, 0) + 1
+    return {unit: max(counts, key=counts.get) for unit, counts in votes.items()}
+
+
+# Currencies share generic names on purpose (franc, koruna, lira).
+CURRENCY_CATEGORY = "8"
+
+
+def names_taken(glossary, categories):
+    """For each unit, the names that the language gives the other units of its
+    category, currencies aside."""
+    own = {}
+    for key, unit in glossary.get("units", {}).items():
+        if categories.get(key) == CURRENCY_CATEGORY:
+            continue
+        for name in unit.get("names", []):
+            own.setdefault((categories.get(key), name), set()).add(key)
+    return {key: {name for (category, name), units in own.items()
+                  if category == categories.get(key) and key not in units}
+            for key in glossary.get("units", {})}
+
+
+def unit_translation(glossary, refs, context, msgid, nplurals, taken):
     """The translation of a unit's message, from the first unit that has it."""
     for ref in refs:
         kind, _, key = ref.partition(":")
@@ -97,8 +132,9 @@ def unit_translation(glossary, refs, context, msgid, nplurals):
                 return unit["description"]
         elif context.endswith("unit synonyms for matching user input"):
             if "names" in unit:
+                english = [name for name in msgid.split(";") if name not in taken.get(key, set())]
                 names = []
-                for name in unit["names"] + msgid.split(";"):
+                for name in unit["names"] + english:
                     if name and name not in names:
                         names.append(name)
                 return ";".join(names)
@@ -126,7 +162,7 @@ def category_translation(glossary, refs, msgid):
     return None
 
 
-def translate(glossary, lines, nplurals):
+def translate(glossary, lines, nplurals, taken):
     context = field(lines, "msgctxt")
     msgid = field(lines, "msgid")
     refs = references(lines)
@@ -135,7 +171,7 @@ def translate(glossary, lines, nplurals):
     if key in messages:
         return messages[key]
     if context is not None and any(ref.startswith("unit:") for ref in refs):
-        return unit_translation(glossary, refs, context, msgid, nplurals)
+        return unit_translation(glossary, refs, context, msgid, nplurals, taken)
     return category_translation(glossary, refs, msgid)
 
 
@@ -180,6 +216,7 @@ def main(glossary_path, template_path, output_path):
     with open(template_path, encoding="utf-8") as file:
         entries = parse_entries(file.read())
     nplurals = int(re.search(r"nplurals=(\d+)", glossary["plural_forms"]).group(1))
+    taken = names_taken(glossary, categories_of_units(entries))
     template_name = template_path.rsplit("/", 1)[-1]
     output = [header(glossary, template_name, project_of(entries))]
     missing = []
@@ -187,7 +224,7 @@ def main(glossary_path, template_path, output_path):
         if field(lines, "msgid") == "":
             continue
         kept = message_lines(lines)
-        translation = translate(glossary, lines, nplurals)
+        translation = translate(glossary, lines, nplurals, taken)
         plural = field(lines, "msgid_plural") is not None
         if translation is None or translation == "" or translation == []:
             missing.append((field(lines, "msgctxt"), field(lines, "msgid"), references(lines)))

@@ -97,6 +97,8 @@ int cannotUpdate(const Options &options, const UnitCategory &currency, UpdateJob
         json.insert(QStringLiteral("error"), QLatin1String(QMetaEnum::fromType<UpdateJob::Error>().valueToKey(error)));
         json.insert(QStringLiteral("reason"), reason);
         printJson(json);
+        // That object is the error's, with the table's state beside it.
+        setJsonErrors(false);
     }
     return fail(NoResult, tr("cannot update the exchange rates: %1").arg(reason));
 }

@@ -3,6 +3,7 @@
 // context is the one the builders pass to the translation layer.
 #include "catalogue/catalogue_p.h"
 #include "currency/currencytable_p.h"
+#include "preferences/mixedpattern_p.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -295,6 +296,9 @@ Template collectTemplate(QList<const CategoryTable *> tables)
     }
     if (!currencyDone)
         collectCurrency(pot);
+    // The patterns that join the parts of an amount in several units.
+    pot.add(text(MixedNamesContext), text(MixedPatternText), "mixed", MixedPatternNote);
+    pot.add(text(MixedSymbolsContext), text(MixedPatternText), "mixed", MixedPatternNote);
     return pot;
 }
 

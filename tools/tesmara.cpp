@@ -2,8 +2,11 @@
 // from the command line, through the library's public interface only.
 #include "arguments.h"
 #include "commands.h"
+#include "localedir.h"
 #include "messages.h"
 #include "output.h"
+
+#include <tesmara/version.h>
 
 #include <QCoreApplication>
 
@@ -67,13 +70,14 @@ int main(int argc, char **argv)
     // under which the cache of exchange rates lives and which must not depend
     // on what the binary is called.
     std::setlocale(LC_ALL, "");
-    bindtextdomain(CommandDomain, TESMARA_COMMAND_LOCALEDIR);
+    bindtextdomain(CommandDomain, localeDirectory().constData());
     bind_textdomain_codeset(CommandDomain, "UTF-8");
     QCoreApplication::setApplicationName(QStringLiteral("tesmara"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(TESMARA_VERSION));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TESMARA_VERSION_STRING));
     previousMessageHandler = qInstallMessageHandler(leaveOutLibraryMessages);
 
     Options options;
+    setJsonErrors(asksForJson(commandArguments(argc, argv)));
     if (const int status = parseArguments(commandArguments(argc, argv), options))
         return status;
     if (options.help) {
@@ -98,6 +102,8 @@ int main(int argc, char **argv)
         return fail(UsageError, tr("--max-age goes with --update-rates"));
     if (!convert && (options.symbol || options.precision >= 0))
         return fail(UsageError, tr("--symbol and --precision go with conversions"));
+    if (!convert && options.usage)
+        return fail(UsageError, tr("--for goes with conversions"));
 
     if (options.updateRates) {
         const QCoreApplication app(argc, argv);

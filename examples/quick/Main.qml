@@ -1,6 +1,7 @@
 // The converter's window: a category, an amount with its unit, the target
-// unit and the result line, which follows every keystroke; below, the date of
-// the exchange rates and their update.
+// unit and the result line, which follows every keystroke; under it the amount
+// in the units that people of the locale's country use for it; below, the
+// date of the exchange rates and their update.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -20,9 +21,16 @@ ApplicationWindow {
         languageRevision
         return Converter.convert(amountField.text, fromBox.currentValue, toBox.currentValue)
     }
+    // The amount as people here read it (feet and inches for a height in the
+    // US), shown under the result where CLDR has a preference for it.
+    readonly property var preferred: {
+        languageRevision
+        return Converter.preferred(amountField.text, fromBox.currentValue)
+    }
+    readonly property string preferredText: preferred.valid && preferred.preferred ? preferred.text : ""
 
     width: 460
-    height: 280
+    height: 310
     visible: true
     title: qsTr("Tesmara converter")
 
@@ -113,6 +121,14 @@ ApplicationWindow {
             font.pixelSize: 26
             elide: Text.ElideRight
             text: window.result.valid ? window.result.text : amountField.text.trim() === "" ? "" : "–"
+        }
+
+        Label {
+            Layout.fillWidth: true
+            elide: Text.ElideRight
+            color: palette.placeholderText
+            visible: window.preferredText !== "" && window.preferredText !== window.resultText
+            text: qsTr("Here: %1").arg(window.preferredText)
         }
 
         Item { Layout.fillHeight: true }

@@ -19,7 +19,7 @@
 namespace
 {
 
-// Grabs the window after its first frame, prints the result line and quits
+// Grabs the window after its first frame, prints the result lines and quits
 // with status 0 when both worked.
 void takeScreenshot(QQuickWindow *window, const QString &file)
 {
@@ -29,6 +29,7 @@ void takeScreenshot(QQuickWindow *window, const QString &file)
         QTimer::singleShot(0, window, [window, file] {
             const QString result = window->property("resultText").toString();
             std::printf("result: %s\n", qPrintable(result));
+            std::printf("preferred: %s\n", qPrintable(window->property("preferredText").toString()));
             const bool saved = window->grabWindow().save(file, "PNG");
             std::printf(saved ? "screenshot: %s\n" : "cannot write %s\n", qPrintable(file));
             std::fflush(stdout);

@@ -42,11 +42,20 @@ class UnitExpression;
  * rates at each call, once for a whole array, and always the rates of one
  * table, never a mix of a table and the next.
  *
+ * A unit converted to itself gives every number unchanged. Between units
+ * that convert by their factors, the steps never overflow on the way: where
+ * the multiplication onto the reference scale would leave the range of
+ * doubles, the numbers are scaled before it, so that 1e300 parsecs give
+ * 3.26156e300 light years; and a finite amount whose answer lies beyond the
+ * range of doubles gives NaN, as UnitCategory::convert() gives an invalid
+ * Value for it. Formulas keep their arithmetic, whose infinities are limits,
+ * such as 0 W in decibels.
+ *
  * A pair that cannot convert (a null unit, or units that are not of one
- * category) gives a null conversion, which converts every number to 0.0, as
- * the number of the null Value that UnitCategory::convert() gives for such a
- * pair. A conversion can be used from any number of threads at once; copies
- * share one set of data.
+ * category) gives a null conversion, which converts every number to NaN, so
+ * that a column converted by a wrong pair cannot pass for results.
+ * A conversion can be used from any number of threads at once; copies share
+ * one set of data.
  */
 class TESMARA_EXPORT Conversion
 {
@@ -91,8 +100,9 @@ public:
     Unit targetUnit() const;
 
     /**
-     * The amount @p value of the source unit in the target unit; 0.0 for a
-     * null conversion. NaN and the infinities convert arithmetically.
+     * The amount @p value of the source unit in the target unit; NaN for a
+     * null conversion, and for a finite amount whose answer by factors lies
+     * beyond the range of doubles. NaN and the infinities convert arithmetically.
      */
     double convert(double value) const;
     /**

@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 namespace Tesmara
 {
@@ -47,12 +48,18 @@ public:
     QList<UnitCategory> categories() const;
     /** The first category whose name is exactly @p name; a null category if none. */
     UnitCategory category(const QString &name) const;
+    /** As category(const QString &), for a name in a view, without a copy. */
+    UnitCategory category(QStringView name) const;
     /** The category with that id; a null category if none. */
     UnitCategory category(CategoryId id) const;
     /** The first category that has a unit named @p unitName; a null category if none. */
     UnitCategory categoryForUnit(const QString &unitName) const;
+    /** As categoryForUnit(const QString &), for a name in a view, without a copy. */
+    UnitCategory categoryForUnit(QStringView unitName) const;
     /** The first valid unit named @p name, in ascending category id; a null unit if none. */
     Unit unit(const QString &name) const;
+    /** As unit(const QString &), for a name in a view, without a copy. */
+    Unit unit(QStringView name) const;
     /** The unit with that id; a null unit if none. */
     Unit unit(UnitId id) const;
     /**
@@ -62,6 +69,8 @@ public:
      * newtons of force for "N". Empty when no unit has the name.
      */
     QList<Unit> unitsForName(const QString &name) const;
+    /** As unitsForName(const QString &), for a name in a view, without a copy. */
+    QList<Unit> unitsForName(QStringView name) const;
 
     /** Converts to the unit of that name in the value's own category; null on failure. */
     Value convert(const Value &value, const QString &toUnit) const;

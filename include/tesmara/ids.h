@@ -88,6 +88,11 @@ enum UnitId : int {
     LightYear = 2026,
     Parsec = 2027,
     AstronomicalUnit = 2028,
+    Furlong = 2031,
+    Chain = 2032,
+    Fathom = 2033,
+    TypographicPoint = 2034,
+    Pica = 2035,
 
     // AreaCategory
     SquareYottameter = 1000,
@@ -115,6 +120,7 @@ enum UnitId : int {
     SquareFoot = 1022,
     SquareInch = 1023,
     SquareMile = 1024,
+    SquareYard = 1025,
 
     // VolumeCategory
     CubicYottameter = 3000,
@@ -175,6 +181,10 @@ enum UnitId : int {
     QuartImperial = 3055,
     TablespoonUS = 3056,
     TeaspoonUS = 3057,
+    CubicYard = 3058,
+    AcreFoot = 3059,
+    CupImperial = 3060,
+    FluidOunceImperial = 3061,
 
     // TemperatureCategory
     Kelvin = 6000,
@@ -196,6 +206,9 @@ enum UnitId : int {
     Mach = 9006,
     SpeedOfLight = 9007,
     OnTheBeaufortScale = 9008,
+    KilometerPerSecond = 9009,
+    MinutePerKilometer = 9010,
+    MinutePerMile = 9011,
 
     // MassCategory
     Yottagram = 4000,
@@ -363,6 +376,9 @@ enum UnitId : int {
     LeapYear = 11026,
     Year = 11027,
     Fortnight = 11028,
+    Month = 11029,
+    Decade = 11030,
+    Century = 11031,
 
     // FuelEfficiencyCategory
     LitersPer100Kilometers = 12000,
@@ -423,6 +439,7 @@ enum UnitId : int {
     Gradian = 16002,
     ArcMinute = 16003,
     ArcSecond = 16004,
+    Turn = 16005,
 
     // FrequencyCategory
     Yottahertz = 17000,

@@ -9,6 +9,7 @@
 #include <tesmara/value.h>
 
 #include <QExplicitlySharedDataPointer>
+#include <QMetaType>
 #include <QList>
 #include <QLocale>
 #include <QString>
@@ -16,8 +17,60 @@
 
 namespace Tesmara
 {
+class QueryNotePrivate;
 class QueryPrivate;
 class QueryResultPrivate;
+
+/**
+ * @brief A remark on how the reader read a name of a query: a name that means
+ * different units in different countries ("pint", "ton", "hp"), or that the
+ * catalogue reads by a convention a user may not expect ("year" is 365 days,
+ * "calorie" the kilocalorie, "point" a thousandth of an inch).
+ *
+ * The note says which unit the name was read as, and which other units it may
+ * mean, each with a name that reads as that unit alone. Interfaces word their
+ * own, translated, remark from these; toString() gives one in English for
+ * logs. A default-constructed note is empty. Copies share one set of data.
+ */
+class TESMARA_EXPORT QueryNote
+{
+public:
+    /** An empty note: no name and null units. */
+    QueryNote();
+    /** Shares the data of @p other. */
+    QueryNote(const QueryNote &other);
+    /** Takes the data of @p other, which is left empty. */
+    QueryNote(QueryNote &&other) noexcept;
+    /** Releases this handle's reference on the data. */
+    ~QueryNote();
+    /** Shares the data of @p other from now on. */
+    QueryNote &operator=(const QueryNote &other);
+    /** Swaps the data of the two notes. */
+    QueryNote &operator=(QueryNote &&other) noexcept;
+    /** Swaps the data of the two notes. */
+    void swap(QueryNote &other) noexcept;
+
+    /** The name as written in the query, such as "pints". */
+    QString name() const;
+    /** The unit that the name was read as. */
+    Unit unit() const;
+    /** The other units that the name may mean, such as the imperial pint for the US one. */
+    QList<Unit> alternatives() const;
+    /**
+     * For each of alternatives(), in the same order, a name that the query
+     * reads as that unit alone, such as "pint (imperial)"; empty where it has none.
+     */
+    QStringList alternativeNames() const;
+    /**
+     * The note in English, such as: "pints" is read as pint (U.S. liquid);
+     * write "pint (imperial)" for pint (imperial).
+     */
+    QString toString() const;
+
+private:
+    friend class QueryNotePrivate;
+    QExplicitlySharedDataPointer<QueryNotePrivate> d;
+};
 
 /**
  * @brief What Query::read() made of a text: the amount, its unit and the
@@ -35,25 +88,34 @@ class QueryResultPrivate;
  */
 class TESMARA_EXPORT QueryResult
 {
+    Q_GADGET
+
 public:
     /** Why a query could not be read. */
     enum Error {
         NoError, ///< The query was read.
         EmptyQuery, ///< The text holds nothing but white space.
-        NoAmount, ///< Where an amount belongs stands no number (unmatchedText() holds it), such as "five km".
-        NoUnit, ///< An amount or a separator is followed by no unit, such as "5" or "5 km in".
-        UnknownUnit, ///< No unit has the name unmatchedText(); suggestions() offers close names.
-        IncompatibleUnits, ///< The target unmatchedText() is not a unit of the amount's category.
+        NoAmount, ///< Where an amount belongs stands no number (unmatchedText() holds it), or a time before a unit not of time, such as "five km" or "1:30 km".
+        NoUnit, ///< An amount or a separator is followed by no unit, such as "5" or "5 km to".
+        UnknownUnit, ///< No unit has the name unmatchedText(), such as "5 zorkmid"; suggestions() offers close names.
+        IncompatibleUnits, ///< The target unmatchedText() is not a unit of the amount's category, such as "5 km in kg".
         MixedCompound, ///< A compound amount such as "3 ft 2 kg" adds units of different categories.
         UnitsNotAdditive, ///< A compound amount adds units on scales that do not add up, such as "5 °C 3 K".
         BelowAbsoluteZero ///< A temperature below absolute zero, such as "-300 °C".
     };
+    Q_ENUM(Error)
 
     /** What the query converts to. */
     enum TargetKind {
         NoTarget, ///< No target was named: the category's default unit.
         UnitTarget, ///< One unit was named: target().
-        CommonUnitsTarget ///< The target "all": every common unit of the category.
+        CommonUnitsTarget, ///< The target "all": every common unit of the category.
+        /**
+         * Several units of the category, for an amount split into parts
+         * (see MixedValue): "ft+in", "ft;in", "feet and inches", "h+min+s",
+         * "°+′+″"; targets() lists them as written.
+         */
+        MixedUnitsTarget
     };
 
     /** The result of an empty query. */
@@ -77,7 +139,7 @@ public:
     Error error() const;
     /**
      * The error in one English sentence for logs and developers, such as
-     * "unknown unit: furlong"; empty when the query was read. Interfaces
+     * "unknown unit: zorkmid"; empty when the query was read. Interfaces
      * write their own, translated, text from error(), unmatchedText() and
      * suggestions().
      */
@@ -89,6 +151,12 @@ public:
      * lacks its unit. Empty when the query was read.
      */
     QString unmatchedText() const;
+    /**
+     * Where the reading stopped: the position in the query's text (in UTF-16
+     * code units) at which unmatchedText() begins, or for an error without
+     * one (EmptyQuery) 0; -1 when the query was read.
+     */
+    qsizetype unmatchedPosition() const;
     /**
      * For an unknown unit, up to three names of units that the query may have
      * meant, the closest first: those within two edits of the name, letter
@@ -142,18 +210,43 @@ public:
 
     /** What the query converts to; NoTarget when the query was not read. */
     TargetKind targetKind() const;
-    /** The target unit for UnitTarget; a null unit otherwise. */
+    /** The target unit for UnitTarget; a null unit otherwise (for MixedUnitsTarget, see targets()). */
     Unit target() const;
     /** The target's name as written, such as "mi" or "all"; empty without a target. */
     QString targetName() const;
     /**
      * The units that the amount converts to: the target, every common unit of
-     * the category for "all", or the category's default unit when no target
-     * was named (none when the category has no default unit). Empty when the
-     * query was not read.
+     * the category for "all", the units of a mixed target in the order
+     * written, or the category's default unit when no target was named (none
+     * when the category has no default unit). Empty when the query was not
+     * read.
      */
     QList<Unit> targets() const;
 
+    /**
+     * The remarks on how names of the amount and the target were read, in the
+     * order written: the names that mean different units in different
+     * countries, read by the measurement system of the reader's locale (see
+     * Query), and those that the catalogue reads by a convention. Empty when
+     * the query was not read.
+     */
+    QList<QueryNote> notes() const;
+    /**
+     * The amount converted to @p target, as convert() gives it: the answer
+     * that every client shows. A null value when the query was not read.
+     */
+    Value convertedTo(const Unit &target) const;
+    /**
+     * @p value converted to @p target as Value::convertTo() converts it,
+     * except that an answer that is zero within the rounding of the
+     * conversion's steps is 0: 491.67 °R in °C gives 0 °C, not 5.68434e-14.
+     * An answer is rounding when it lies below four units in the last place
+     * of the largest amount on the way, in the target's unit: the amount on
+     * the reference scale and the target's offset from it. A unit converted
+     * to itself keeps its number. The command and the QML module show
+     * answers by this rule.
+     */
+    static Value convert(const Value &value, const Unit &target);
     /**
      * True when the query was read as unit expressions: where the names of
      * the amount's unit or of the target are no catalogued units of one
@@ -190,7 +283,11 @@ private:
  * read() takes one text: an amount with its unit, with or without a space
  * ("5 km", "5km", "-40°C", "1.5e3 m", ".5 l"), and an optional target after
  * "in", "to", "as", "=" or nothing ("5 km mi"). The target may be "all", for
- * every common unit of the category. Names of several words need no quotes
+ * every common unit of the category, or several units of one category to
+ * split the amount into ("1.8 m ft+in", "1.8 m in feet and inches", "ft;in",
+ * "h+min+s", "st+lb", "°+′+″"): a unit of another category among them is
+ * refused as IncompatibleUnits, one whose scale does not add up as
+ * UnitsNotAdditive, each naming it in unmatchedText(). Names of several words need no quotes
  * ("1 nautical mile in km"). A compound amount adds parts of one category
  * ("3 ft 2 in", "5 lb 3 oz", "1 h 30 min", and 3'2" for feet and inches). A
  * currency's code or sign may also stand before the amount ("€100",
@@ -223,15 +320,33 @@ private:
  * says that it was ambiguous. A reading that puts a temperature below
  * absolute zero is taken only when no other remains.
  *
+ * Some names mean different units in different countries: pint, quart,
+ * gallon, ton, hp and horsepower. The reader reads them by the measurement
+ * system of its locale: in one of the US (en_US), as the US units, the short
+ * ton and the mechanical horsepower; in one of the UK (en_GB), as the
+ * imperial units, the long ton and the mechanical horsepower; elsewhere as
+ * Converter::unit() reads them (the metric ton and horsepower). All such
+ * names of one query are read in one system, so "2 quarts in pints" is 4 in
+ * every locale: in a metric locale, the system in which Converter::unit()
+ * reads the first of them. Each such name, and each that the catalogue reads
+ * by a convention ("year" is 365 days, "calorie" the kilocalorie, "point" a
+ * thousandth of an inch), gives the result a note (QueryResult::notes()).
+ * Converter::unit() and UnitCategory::unit() keep their readings.
+ *
  * The names of units are those of the language that was current when the
- * registry was built; the names in formatted amounts (step 4) those of the
- * language current when the reader first needed them. A reader is cheap to
- * copy and may be used from any thread.
+ * registry was built, and those of the language of the reader's locale
+ * (QLocale::uiLanguages()) with English beside them: a reader for es_ES
+ * reads "5 kilómetros in millas" in any process. The names in formatted
+ * amounts (step 4) are those of the language current when the reader first
+ * needed them. A reader is cheap to copy and may be used from any thread.
  */
 class TESMARA_EXPORT Query
 {
 public:
-    /** A reader of amounts in the C form and in the form of @p locale. */
+    /**
+     * A reader of amounts in the C form and in the form of @p locale, and of
+     * the names that differ between countries by its measurement system.
+     */
     explicit Query(const QLocale &locale = QLocale());
     /** Shares the settings of @p other. */
     Query(const Query &other);
@@ -246,26 +361,30 @@ public:
     /** Swaps the settings of the two readers. */
     void swap(Query &other) noexcept;
 
-    /** The locale whose form of numbers is read after the C form. */
+    /** The locale whose form of numbers is read after the C form, and whose measurement system reads names. */
     QLocale locale() const;
 
     /** Reads one query; see the class description. */
     QueryResult read(const QString &text) const;
 
     /**
-     * For search boxes: the lookup names of units that begin with @p prefix,
-     * without regard to letter case and after compatibility folding, at most
-     * @p limit of them. The names of common and default units come first,
-     * then the others, each group in ascending category id and then by name;
-     * a name that several units share is listed once. An empty prefix lists
-     * every name; a limit of 0 or less gives an empty list.
+     * For search boxes: the units whose lookup names begin with @p prefix,
+     * without regard to letter case and after compatibility folding, each
+     * once by the name that matched (one that begins as written before one
+     * that does aside from letter case, then the shortest), at most @p limit
+     * of them. Common and default units come first, then the others, each
+     * group in ascending category id and then by name; a name that several
+     * units share is listed once. An empty prefix lists every unit; a limit
+     * of 0 or less gives an empty list.
      */
     QStringList completions(const QString &prefix, qsizetype limit = 10) const;
 
     /**
      * The category named by @p text: its id ("3"), its name as listed
-     * (translated, such as "Temperatur" in German) or its untranslated name
-     * ("Temperature"), the names also without regard to letter case. A null
+     * (translated, such as "Temperatur" in German), its name in the
+     * language of the reader's locale, its untranslated name
+     * ("Temperature"), or its name in any shipped language ("Longitud",
+     * "длина"), the names also without regard to letter case. A null
      * category when none has that name or id.
      */
     UnitCategory category(const QString &text) const;
@@ -275,3 +394,7 @@ private:
 };
 
 } // namespace Tesmara
+
+Q_DECLARE_SHARED(Tesmara::QueryNote)
+Q_DECLARE_SHARED(Tesmara::QueryResult)
+Q_DECLARE_SHARED(Tesmara::Query)

@@ -10,6 +10,7 @@
 
 QT_BEGIN_NAMESPACE
 class QDebug;
+class QLocale;
 QT_END_NAMESPACE
 
 namespace Tesmara
@@ -59,10 +60,17 @@ public:
     CategoryId categoryId() const;
     /** The category that holds the unit; a null category for a null unit. */
     UnitCategory category() const;
-    /** The translated name for lists, such as "kilometers"; null for a null unit. */
+    /**
+     * The translated name for lists, such as "kilometers", in the process's
+     * language at the time of the call; null for a null unit.
+     */
     QString description() const;
-    /** The translated symbol, such as "km"; null for a null unit. */
+    /** The name for lists in the languages of @p locale (see toString()); null for a null unit. */
+    QString description(const QLocale &locale) const;
+    /** The translated symbol, such as "km", in the process's language at the time of the call; null for a null unit. */
     QString symbol() const;
+    /** The symbol in the languages of @p locale, such as "PS" for German; null for a null unit. */
+    QString symbol(const QLocale &locale) const;
     /**
      * The symbol as the catalogue writes it, before translation: the same in
      * every language, such as "hp" where German writes "PS". For a unit that
@@ -76,16 +84,38 @@ public:
     double fromDefault(double value) const;
 
     /**
-     * Formats an amount with the unit's name, for example "2 kilometers".
+     * Formats an amount with the unit's name, for example "2 kilometers", in
+     * the process's language (as gettext resolves it at the time of the call)
+     * with the digits and signs of the default QLocale.
+     *
      * A whole amount within 32 bits and a precision of 0 or less uses the
      * singular or plural form and ignores the field width, format and fill
-     * character; any other amount uses the real form. Null for a null unit.
+     * character. Any other amount is printed with the field width, format,
+     * precision and fill character, and takes the singular or plural form of
+     * the number printed when that is a whole number within 32 bits (0.9999999
+     * printed as "1" is "1 mile"), the real form otherwise.
+     *
+     * A precision above 1074 (the most decimals a double's exact value has)
+     * is taken as 1074, and a field width beyond 65536 either way as 65536, so
+     * that no call can ask Qt's formatter for more than it takes. Null for a
+     * null unit.
      */
     QString toString(double value, int fieldWidth = 0, char format = 'g', int precision = -1,
-                     const QChar &fillChar = QLatin1Char(' ')) const;
+                     QChar fillChar = QLatin1Char(' ')) const;
+    /**
+     * The same in the languages of @p locale: those of its uiLanguages() in
+     * their order (de-CH, then de), then English, with the locale's digits,
+     * decimal point and signs. The process's language and default locale
+     * play no part, so any thread may format in any language at once.
+     */
+    QString toString(const QLocale &locale, double value, int fieldWidth = 0, char format = 'g',
+                     int precision = -1, QChar fillChar = QLatin1Char(' ')) const;
     /** Formats an amount with the unit's symbol, for example "2 km"; null for a null unit. */
     QString toSymbolString(double value, int fieldWidth = 0, char format = 'g', int precision = -1,
-                           const QChar &fillChar = QLatin1Char(' ')) const;
+                           QChar fillChar = QLatin1Char(' ')) const;
+    /** The same in the languages and with the digits of @p locale (see toString()). */
+    QString toSymbolString(const QLocale &locale, double value, int fieldWidth = 0, char format = 'g',
+                           int precision = -1, QChar fillChar = QLatin1Char(' ')) const;
 
 private:
     friend class UnitPrivate;

@@ -9,11 +9,13 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <chrono>
 
 QT_BEGIN_NAMESPACE
 class QDebug;
+class QLocale;
 QT_END_NAMESPACE
 
 namespace Tesmara
@@ -56,10 +58,14 @@ public:
     bool isNull() const;
     /** The category's id; InvalidCategory for a null category. */
     CategoryId id() const;
-    /** The translated name, such as "Length"; null for a null category. */
+    /** The translated name, such as "Length", in the process's language at the time of the call; null for a null category. */
     QString name() const;
-    /** The translated description; null for a null category. */
+    /** The name in the languages of @p locale (see Unit::toString()); null for a null category. */
+    QString name(const QLocale &locale) const;
+    /** The translated description, in the process's language at the time of the call; null for a null category. */
     QString description() const;
+    /** The description in the languages of @p locale; null for a null category. */
+    QString description(const QLocale &locale) const;
     /**
      * The name as the catalogue writes it, before translation: the same in
      * every language, such as "Length". For a category that was not built
@@ -81,15 +87,26 @@ public:
      */
     QStringList allUnits() const;
     /**
+     * The same names in the languages of @p locale (see Unit::toString()):
+     * those a registry built in that language finds the catalogue's units by
+     * (the currencies' names stay those of the registry's language); empty
+     * for a null category. Lookups by name still take the registry's names.
+     */
+    QStringList allUnits(const QLocale &locale) const;
+    /**
      * True when a unit of this category has exactly this name (case-sensitive);
      * false for a null category.
      */
     bool hasUnit(const QString &name) const;
+    /** As hasUnit(const QString &), for a name in a view, without a copy. */
+    bool hasUnit(QStringView name) const;
     /**
      * The unit with exactly this name (case-sensitive); a null unit if there
      * is none or the category is null.
      */
     Unit unit(const QString &name) const;
+    /** As unit(const QString &), for a name in a view, without a copy. */
+    Unit unit(QStringView name) const;
     /** The unit with this id; a null unit if there is none or the category is null. */
     Unit unit(UnitId id) const;
     /**
@@ -102,6 +119,10 @@ public:
      * Converts a value to a unit of this category. Gives a null Value when this
      * category or the target is null, when the value or its unit is null or
      * invalid, or when either unit is not one of this category's units.
+     * A unit converted to itself keeps the number as it is. Between units
+     * that convert by their factors, no step overflows on the way (see
+     * Conversion), and a finite amount whose answer lies beyond the range of
+     * doubles gives an invalid value, NaN in the target unit.
      */
     Value convert(const Value &value, const Unit &toUnit) const;
     /**
@@ -136,6 +157,13 @@ private:
 
     QExplicitlySharedDataPointer<UnitCategoryPrivate> d;
 };
+
+/**
+ * @relates UnitCategory
+ * A hash of the category's id, so that equal categories hash alike; all null
+ * categories hash alike.
+ */
+TESMARA_EXPORT size_t qHash(const UnitCategory &category, size_t seed = 0) noexcept;
 
 #ifndef QT_NO_DEBUG_STREAM
 /** @relates UnitCategory Writes the category's id and name, such as Tesmara::UnitCategory(0, "Length"). */

@@ -12,6 +12,7 @@
 
 QT_BEGIN_NAMESPACE
 class QDebug;
+class QLocale;
 QT_END_NAMESPACE
 
 namespace Tesmara
@@ -67,10 +68,16 @@ public:
 
     /** The amount with the unit's name (see Unit::toString); null for an invalid value. */
     QString toString(int fieldWidth = 0, char format = 'g', int precision = -1,
-                     const QChar &fillChar = QLatin1Char(' ')) const;
+                     QChar fillChar = QLatin1Char(' ')) const;
+    /** The same in the languages and with the digits of @p locale (see Unit::toString). */
+    QString toString(const QLocale &locale, int fieldWidth = 0, char format = 'g', int precision = -1,
+                     QChar fillChar = QLatin1Char(' ')) const;
     /** The amount with the unit's symbol (see Unit::toSymbolString); null for an invalid value. */
     QString toSymbolString(int fieldWidth = 0, char format = 'g', int precision = -1,
-                           const QChar &fillChar = QLatin1Char(' ')) const;
+                           QChar fillChar = QLatin1Char(' ')) const;
+    /** The same in the languages and with the digits of @p locale (see Unit::toString). */
+    QString toSymbolString(const QLocale &locale, int fieldWidth = 0, char format = 'g', int precision = -1,
+                           QChar fillChar = QLatin1Char(' ')) const;
 
     /**
      * Rounds the number half up to @p decimals decimals (negative amounts
@@ -90,6 +97,13 @@ private:
     friend class ValuePrivate;
     QSharedDataPointer<ValuePrivate> d;
 };
+
+/**
+ * @relates Value
+ * A hash of the number and the unit, so that equal values hash alike (0.0 as
+ * -0.0); all null values hash alike.
+ */
+TESMARA_EXPORT size_t qHash(const Value &value, size_t seed = 0) noexcept;
 
 #ifndef QT_NO_DEBUG_STREAM
 /**

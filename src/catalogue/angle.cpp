@@ -26,6 +26,7 @@ const UnitRow angleRows[] = {
     {Gradian,   "grad", 0.9,                   Role::Plain,   "gradian",    "gradians",    "grad;gradian;gradians;grade;gon"},
     {ArcMinute, "'",    0.016666666666666666,  Role::Common,  "arc minute", "arc minutes", "minute of arc;MOA;arcminute;minute;'"},
     {ArcSecond, "\"",   0.0002777777777777778, Role::Common,  "arc second", "arc seconds", "second of arc;arcsecond;second;\""},
+    {Turn,      "tr",   360.0,                 Role::Plain,   "turn",       "turns",       "turn;turns;revolution;revolutions;rev;tr"},
 };
 // clang-format on
 

@@ -18,9 +18,10 @@ const UnitRow areaRows[] = {
     {SquareGigameter,  "Gm²",  1e+18,           Role::Plain,   "square gigameter",  "square gigameters",  "square gigameter;square gigameters;Gm²;Gm/-2;Gm^2;Gm2"},
     {SquareMegameter,  "Mm²",  1000000000000.0, Role::Plain,   "square megameter",  "square megameters",  "square megameter;square megameters;Mm²;Mm/-2;Mm^2;Mm2"},
     {SquareKilometer,  "km²",  1000000.0,       Role::Common,  "square kilometer",  "square kilometers",  "square kilometer;square kilometers;sq km;km²;km/-2;km^2;km2"},
-    // There is no hectare unit: the square hectometer answers to its names.
+    // There are no hectare and are units: the square hectometer and decameter
+    // answer to their names.
     {SquareHectometer, "hm²",  10000.0,         Role::Common,  "square hectometer", "square hectometers", "square hectometer;square hectometers;hm²;hm/-2;hm^2;hm2;hectare;hectares"},
-    {SquareDecameter,  "dam²", 100.0,           Role::Plain,   "square decameter",  "square decameters",  "square decameter;square decameters;dam²;dam/-2;dam^2;dam2"},
+    {SquareDecameter,  "dam²", 100.0,           Role::Plain,   "square decameter",  "square decameters",  "square decameter;square decameters;dam²;dam/-2;dam^2;dam2;are;ares"},
     {SquareMeter,      "m²",   1.0,             Role::Default, "square meter",      "square meters",      "square meter;square meters;sq m;m²;m/-2;m^2;m2"},
     {SquareDecimeter,  "dm²",  0.01,            Role::Plain,   "square decimeter",  "square decimeters",  "square decimeter;square decimeters;dm²;dm/-2;dm^2;dm2"},
     {SquareCentimeter, "cm²",  0.0001,          Role::Plain,   "square centimeter", "square centimeters", "square centimeter;square centimeters;sq cm;cm²;cm/-2;cm^2;cm2"},
@@ -38,6 +39,7 @@ const UnitRow areaRows[] = {
     // "square inch" is listed twice; the name map keeps it once.
     {SquareInch,       "in²",  0.00064516,      Role::Plain,   "square inch",       "square inches",      "square inch;square inches;in²;square inch;square in;sq inches;sq inch;sq in;inch²"},
     {SquareMile,       "mi²",  2589988.110336,  Role::Common,  "square mile",       "square miles",       "square mile;square miles;mi²;square mi;sq miles;sq mile;sq mi;mile²"},
+    {SquareYard,       "yd²",  0.83612736,      Role::Plain,   "square yard",       "square yards",       "square yard;square yards;yd²;square yd;sq yards;sq yard;sq yd;yard²"},
 };
 
 const AlternativeNames areaAlternativeNames[] = {
@@ -65,6 +67,7 @@ const AlternativeNames areaAlternativeNames[] = {
     {SquareFoot,       "ft2;ft^2"},
     {SquareInch,       "in2;in^2"},
     {SquareMile,       "mi2;mi^2"},
+    {SquareYard,       "yd2;yd^2"},
 };
 // clang-format on
 

@@ -2,7 +2,7 @@
 // rows, translated and with their formats, handed to the category builder.
 #include "catalogue_p.h"
 
-#include "../core/localizedstring_p.h"
+#include "../text/localizedstring_p.h"
 #include "../core/unitcategory_p.h"
 
 #include <QVarLengthArray>
@@ -70,9 +70,9 @@ static UnitSource sourceOf(const CategoryTable &table, const UnitRow &row)
             row.factor,
             row.role,
             row.make,
-            translatedText(table.symbolContext, row.symbol),
-            translatedText(DescriptionContext, row.description),
-            {translatedText(SynonymsContext, row.synonyms), alternatives ? alternatives : ""},
+            translatedPiece(table.symbolContext, row.symbol),
+            translatedPiece(DescriptionContext, row.description),
+            {translatedPiece(SynonymsContext, row.synonyms), alternatives ? alternatives : ""},
             alternatives ? 2 : 1,
             formats.real,
             formats.integer};
@@ -84,6 +84,8 @@ UnitCategory buildCategory(const CategoryTable &table)
     const QString description =
         table.nameContext ? translated(table.nameContext, table.description) : translated(table.description);
     auto *category = new UnitCategoryPrivate(table.id, name, description);
+    category->nameSource = {table.nameContext, table.name};
+    category->descriptionSource = {table.nameContext, table.description};
 
     QVarLengthArray<UnitSource, 64> units;
     units.reserve(qsizetype(table.rowCount));

@@ -38,7 +38,7 @@ const UnitRow electricalCurrentRows[] = {
 
 const CategoryTable electricalCurrentTable = {
     ElectricalCurrentCategory,
-    "ElectricalCurrent", "ElectricalCurrent", nullptr,
+    "Electrical Current", "Electrical Current", nullptr,
     "electrical current unit symbol",
     "%1 value, %2 unit symbol (electrical current", // sic, without the closing parenthesis
     electricalCurrentRows, std::size(electricalCurrentRows),

@@ -10,17 +10,17 @@ namespace
 {
 
 // A wavelength in nanometers standing for the energy of one photon, in joules.
-// K is the product of the Planck constant and the speed of light as the
-// catalogue has always used it, not the product of today's SI values.
+// K is h·c in joule nanometers from the exact SI values (h = 6.62607015e-34 J·s,
+// c = 299792458 m/s), so that one division is the only rounding after it.
 class PhotoUnitPrivate final : public FormulaUnitPrivate<PhotoUnitPrivate>
 {
 public:
     using FormulaUnitPrivate::FormulaUnitPrivate;
-    double toDefault(double value) const override { return K / (value * 1e-9); }
-    double fromDefault(double value) const override { return (K / value) / 1e-9; }
+    double toDefault(double value) const override { return K / value; }
+    double fromDefault(double value) const override { return K / value; }
 
 private:
-    static constexpr double K = 1.9864455003959036e-25;
+    static constexpr double K = 1.9864458571489287e-16;
 };
 
 // clang-format off

@@ -1,55 +1,21 @@
 // Fuel efficiency: consumption per distance and its reciprocals, distance per volume.
 #include "catalogue_p.h"
-#include "../core/unit_p.h"
+#include "reciprocalunit_p.h"
 
 #include <iterator>
-#include <utility>
 
 namespace Tesmara
 {
 namespace
 {
 
-// A reciprocal unit (distance per volume) times the same amount in liters per
-// 100 km is always its factor, so one division serves both directions.
-class FuelUnitPrivate final : public FormulaUnitPrivate<FuelUnitPrivate>
-{
-public:
-    FuelUnitPrivate(Parts &&parts, bool reciprocal)
-        : FormulaUnitPrivate(std::move(parts))
-        , reciprocal(reciprocal)
-    {
-    }
-
-    double toDefault(double value) const override
-    {
-        return reciprocal ? multiplier() / value : value * multiplier();
-    }
-    double fromDefault(double value) const override
-    {
-        return reciprocal ? multiplier() / value : value / multiplier();
-    }
-
-    const bool reciprocal;
-};
-
-UnitPrivate *makeFuel(UnitBlock &block, UnitPrivate::Parts &&parts)
-{
-    return new (block) FuelUnitPrivate(std::move(parts), false);
-}
-
-UnitPrivate *makeReciprocalFuel(UnitBlock &block, UnitPrivate::Parts &&parts)
-{
-    return new (block) FuelUnitPrivate(std::move(parts), true);
-}
-
 // clang-format off
 const UnitRow fuelEfficiencyRows[] = {
     // The reciprocal units' factor is the number of liters per 100 km that equals one of them.
-    {LitersPer100Kilometers, "l/100 km",       1.0,                Role::Default, "liters per 100 kilometers", "liters per 100 kilometers", "liters per 100 kilometers;liters per 100 kilometers;l/100 km;L/100 km",               makeFuel},
-    {MilePerUSGallon,        "mpg",            235.21458333333334, Role::Common,  "mile per US gallon",        "miles per US gallon",       "mile per US gallon;miles per US gallon;mpg",                                          makeReciprocalFuel},
-    {MilePerImperialGallon,  "mpg (imperial)", 282.48093633182214, Role::Common,  "mile per imperial gallon",  "miles per imperial gallon", "mile per imperial gallon;miles per imperial gallon;mpg (imperial);imp mpg;mpg (imp)", makeReciprocalFuel},
-    {KilometerPerLiter,      "kmpl",           100.0,              Role::Common,  "kilometer per liter",       "kilometers per liter",      "kilometer per liter;kilometers per liter;kmpl;km/l",                                  makeReciprocalFuel},
+    {LitersPer100Kilometers, "l/100 km",       1.0,                Role::Default, "liters per 100 kilometers", "liters per 100 kilometers", "liters per 100 kilometers;liters per 100 kilometers;l/100 km;L/100 km",               makeProportional},
+    {MilePerUSGallon,        "mpg",            235.21458333333334, Role::Common,  "mile per US gallon",        "miles per US gallon",       "mile per US gallon;miles per US gallon;mpg",                                          makeReciprocal},
+    {MilePerImperialGallon,  "mpg (imperial)", 282.48093633182214, Role::Common,  "mile per imperial gallon",  "miles per imperial gallon", "mile per imperial gallon;miles per imperial gallon;mpg (imperial);imp mpg;mpg (imp)", makeReciprocal},
+    {KilometerPerLiter,      "kmpl",           100.0,              Role::Common,  "kilometer per liter",       "kilometers per liter",      "kilometer per liter;kilometers per liter;kmpl;km/l",                                  makeReciprocal},
 };
 
 const AlternativeNames fuelEfficiencyAlternativeNames[] = {

@@ -45,6 +45,15 @@ const UnitRow lengthRows[] = {
     // 648000/π astronomical units.
     {Parsec,             "pc",   3.085677581491367e+16, Role::Plain,   "parsec",                "parsecs",                "parsec;parsecs;pc"},
     {AstronomicalUnit,   "au",   149597870700.0,        Role::Plain,   "astronomical unit",     "astronomical units",     "astronomical unit;astronomical units;au"},
+    // The furlong, the chain and the fathom: 220 yards, 22 yards, 2 yards.
+    {Furlong,            "fur",  201.168,               Role::Plain,   "furlong",               "furlongs",               "furlong;furlongs;fur"},
+    // "ch" is not among the chain's names: French gives it to the horsepower.
+    {Chain,              "ch",   20.1168,               Role::Plain,   "chain",                 "chains",                 "chain;chains"},
+    {Fathom,             "ftm",  1.8288,                Role::Plain,   "fathom",                "fathoms",                "fathom;fathoms;ftm"},
+    // The point of desktop publishing, 1/72 inch, and the pica of 12 points, as
+    // the doubles nearest them. "pt" is the pint's, "pc" the parsec's.
+    {TypographicPoint,   "DTP pt", 0.00035277777777777776, Role::Plain, "typographic point",   "typographic points",     "typographic point;typographic points;PostScript point;PostScript points;DTP point;DTP points;DTP pt"},
+    {Pica,               "pica", 0.004233333333333334,  Role::Plain,   "pica",                  "picas",                  "pica;picas"},
 };
 
 // Formats that do not follow the rule: real; integer singular, plural.

@@ -37,10 +37,11 @@ const UnitRow massRows[] = {
     {Pound,          "lb",      453.59237,          Role::Common,  "pound",      "pounds",      "pound;pounds;lb;lbs"},
     {Ounce,          "oz",      28.349523125,       Role::Common,  "ounce",      "ounces",      "ounce;ounces;oz"},
     // 480 grains of 64.79891 mg.
-    {TroyOunce,      "t oz",    31.1034768,         Role::Plain,   "troy ounce", "troy ounces", "troy ounce;troy ounces;t oz"},
-    // A mass by its weight: 1000 / 9.81 rounded, not standard gravity.
-    {NewtonMass,     "N",       101.937,            Role::Plain,   "newton",     "newtons",     "newton;newtons;N"},
-    {KilonewtonMass, "kN",      101937.0,           Role::Plain,   "kilonewton", "kilonewton",  "kilonewton;kilonewton;kN"},
+    {TroyOunce,      "t oz",    31.1034768,         Role::Plain,   "troy ounce", "troy ounces", "troy ounce;troy ounces;t oz;ozt"},
+    // A mass by its weight in standard gravity: the doubles nearest 1000 / 9.80665
+    // and 10⁶ / 9.80665 grams, which the divisions in doubles miss by one bit.
+    {NewtonMass,     "N",       101.97162129779282, Role::Plain,   "newton",     "newtons",     "newton;newtons;N"},
+    {KilonewtonMass, "kN",      101971.62129779282, Role::Plain,   "kilonewton", "kilonewton",  "kilonewton;kilonewton;kN"},
     {Stone,          "st",      6350.29318,         Role::Plain,   "stone",      "stone",       "stone;st"},
     {Grain,          "gr",      0.06479891,         Role::Plain,   "grain",      "grains",      "grain;grains;gr"},
     // 2000 and 2240 pounds.

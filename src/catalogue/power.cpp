@@ -48,14 +48,14 @@ const UnitRow powerRows[] = {
     {Zeptowatt,            "zW",    1e-21,              Role::Plain,   "zeptowatt",             "zeptowatts",             "zeptowatt;zeptowatts;zW"},
     {Yoctowatt,            "yW",    1e-24,              Role::Plain,   "yoctowatt",             "yoctowatts",             "yoctowatt;yoctowatts;yW"},
     // The metric horsepower: 75 kilogram-force meters per second.
-    {Horsepower,           "hp",    735.49875,          Role::Common,  "horsepower",            "horsepowers",            "horsepower;horsepowers;hp"},
+    {Horsepower,           "hp",    735.49875,          Role::Common,  "horsepower",            "horsepower",             "horsepower;horsepowers;hp"},
     // For decibel units the factor is the reference power in watts.
     {DecibelKilowatt,      "dBk",   1000.0,             Role::Plain,   "decibel kilowatt",      "decibel kilowatts",      "dBk;dBkW;dB(kW)",         makeUnit<DecibelUnitPrivate>},
     {DecibelWatt,          "dBW",   1.0,                Role::Plain,   "decibel watt",          "decibel watts",          "dBW;dB(W)",               makeUnit<DecibelUnitPrivate>},
     {DecibelMilliwatt,     "dBm",   0.001,              Role::Common,  "decibel milliwatt",     "decibel milliwatts",     "dBm;dBmW;dB(mW)",         makeUnit<DecibelUnitPrivate>},
     {DecibelMicrowatt,     "dBµW",  1e-06,              Role::Plain,   "decibel microwatt",     "decibel microwatts",     "dBuW;dBµW;dB(uW);dB(µW)", makeUnit<DecibelUnitPrivate>},
     // 550 foot-pounds-force per second.
-    {MechanicalHorsepower, "hp(I)", 745.6998715822702,  Role::Plain,   "mechanical horsepower", "mechanical horsepowers", "mechanical horsepower;mechanical horsepowers;hp(I);bhp"},
+    {MechanicalHorsepower, "hp(I)", 745.6998715822702,  Role::Plain,   "mechanical horsepower", "mechanical horsepower",  "mechanical horsepower;mechanical horsepowers;hp(I);bhp"},
     // The BTU of the energy table (1055.05585262 J) per hour.
     {BtuPerHour,           "BTU/h", 1055.05585262 / 3600, Role::Plain,   "BTU per hour",          "BTUs per hour",          "BTU per hour;BTUs per hour;BTU/h;Btu/h;BTU/hr;BTUH"},
 };

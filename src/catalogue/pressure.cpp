@@ -41,14 +41,13 @@ const UnitRow pressureRows[] = {
     // The pound-force (0.45359237 kg × 9.80665 m/s²) on a square inch.
     {PoundForcePerSquareInch, "psi",  6894.757293168362,  Role::Common,  "pound-force per square inch", "pound-force per square inch", "pound-force per square inch;pound-force per square inches;psi"},
     // The conventional inch and millimeter of mercury.
-    {InchesOfMercury,         "inHg", 3386.389,           Role::Common,  "inches of mercury",           "inches of mercury",           "inch of mercury;inches of mercury;inHg;in\""},
+    {InchesOfMercury,         "inHg", 3386.388640341,     Role::Common,  "inches of mercury",           "inches of mercury",           "inch of mercury;inches of mercury;inHg;in\""},
     {MillimetersOfMercury,    "mmHg", 133.322387415,      Role::Plain,   "millimeters of mercury",      "millimeters of mercury",      "millimeter of mercury;millimeters of mercury;mmHg"},
 };
 
 // Formats that do not follow the rule: real; integer singular, plural.
 const FormatException pressureFormats[] = {
     {Torr,                    "%1 torr",                          "%1 torr",                        "%1 torr"},
-    {PoundForcePerSquareInch, "%1 pound-force per square inches", "%1 pound-force per square inch", "%1 pound-force per square inch"},
 };
 
 const AlternativeNames pressureAlternativeNames[] = {

@@ -1,6 +1,7 @@
-// Speed, including Mach and the Beaufort wind scale.
+// Speed, including Mach, the Beaufort wind scale and the paces of runners.
 #include "catalogue_p.h"
 #include "../core/unit_p.h"
+#include "reciprocalunit_p.h"
 
 #include <cmath>
 #include <iterator>
@@ -32,6 +33,10 @@ const UnitRow speedRows[] = {
     {SpeedOfLight,       "c",    299792458.0,     Role::Plain,   "speed of light",        "speed of light",      "speed of light;c"},
     // The symbol "bft" is not among the names.
     {OnTheBeaufortScale, "bft",  1.0,             Role::Plain,   "on the Beaufort scale", "Beaufort",            "Beaufort;Bft", makeUnit<BeaufortUnitPrivate>},
+    {KilometerPerSecond, "km/s", 1000.0,          Role::Plain,   "kilometer per second",  "kilometers per second", "kilometer per second;kilometers per second;km/s"},
+    // Paces, time per distance: the factor is the speed in m/s of a pace of one.
+    {MinutePerKilometer, "min/km", 1000.0 / 60.0,  Role::Plain,   "minute per kilometer",  "minutes per kilometer", "minute per kilometer;minutes per kilometer;min/km", makeReciprocal},
+    {MinutePerMile,      "min/mi", 26.8224,        Role::Plain,   "minute per mile",       "minutes per mile",      "minute per mile;minutes per mile;min/mi",           makeReciprocal},
 };
 
 // Formats that do not follow the rule: real; integer singular, plural.
@@ -45,6 +50,8 @@ const AlternativeNames speedAlternativeNames[] = {
     {MilePerHour,      "mi/h"},
     {Knot,             "kn"},
     {Mach,             "Mach"},
+    {KilometerPerSecond, "km/sec"},
+    {MinutePerMile,    "min/mile"},
 };
 // clang-format on
 

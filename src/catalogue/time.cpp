@@ -38,13 +38,13 @@ const UnitRow timeRows[] = {
     {Week,        "w",         604800.0,           Role::Common,  "week",        "weeks",        "week;weeks"},
     {JulianYear,  "a",         31557600.0,         Role::Plain,   "Julian year", "Julian years", "Julian year;Julian years;a"},
     {LeapYear,    "lpy",       31622400.0,         Role::Plain,   "leap year",   "leap years",   "leap year;leap years"},
-    {Year,        "y",         31536000.0,         Role::Common,  "year",        "year",         "year;years;y"},
+    {Year,        "y",         31536000.0,         Role::Common,  "year",        "years",        "year;years;y"},
     {Fortnight,   "fortnight", 1209600.0,          Role::Plain,   "fortnight",   "fortnights",   "fortnight;fortnights"},
-};
-
-// Formats that do not follow the rule: real; integer singular, plural.
-const FormatException timeFormats[] = {
-    {Year, "%1 year", "%1 year", "%1 years"},
+    // The mean months, decades and centuries of the Gregorian calendar, whose
+    // year is 365.2425 days.
+    {Month,       "mo",        2629746.0,          Role::Plain,   "month",       "months",       "month;months;mo"},
+    {Decade,      "dec",       315569520.0,        Role::Plain,   "decade",      "decades",      "decade;decades"},
+    {Century,     "c.",        3155695200.0,       Role::Plain,   "century",     "centuries",    "century;centuries"},
 };
 
 const AlternativeNames timeAlternativeNames[] = {
@@ -64,7 +64,7 @@ const CategoryTable timeTable = {
     "time unit symbol",
     "%1 value, %2 unit symbol (time)",
     timeRows, std::size(timeRows),
-    timeFormats, std::size(timeFormats),
+    nullptr, 0,
     timeAlternativeNames, std::size(timeAlternativeNames),
 };
 

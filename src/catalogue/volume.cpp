@@ -68,12 +68,18 @@ const UnitRow volumeRows[] = {
     {PintImperial,    "pt",      0.00056826125,      Role::Common,  "pint (imperial)",      "pints (imperial)",      "pint (imperial);pints (imperial);pt;pint;pints;p"},
     {PintUSLiquid,    "US pt",   0.000473176473,     Role::Plain,   "pint (U.S. liquid)",   "pints (U.S. liquid)",   "pint (U.S. liquid);pints (U.S. liquid);US pt;US pint;US pints;US p"},
     // 42 US gallons.
-    {OilBarrel,       "bbl",     0.158987294928,     Role::Plain,   "oil barrel",           "oil barrels",           "oil barrels;oil barrel;bbl"},
+    {OilBarrel,       "bbl",     0.158987294928,     Role::Plain,   "oil barrel",           "oil barrels",           "oil barrels;oil barrel;bbl;barrel;barrels"},
     {QuartUSLiquid,   "qt",      0.000946352946,     Role::Plain,   "quart (U.S. liquid)",  "quarts (U.S. liquid)",  "quart (U.S. liquid);quarts (U.S. liquid);qt;quart;quarts;US qt;US quart;US quarts"},
     {QuartImperial,   "imp qt",  0.0011365225,       Role::Plain,   "quart (imperial)",     "quarts (imperial)",     "quart (imperial);quarts (imperial);imp qt;imp quart;imp quarts;imperial quart;imperial quarts"},
     // 1/256 and 1/768 of the US gallon.
     {TablespoonUS,    "US tbsp", 1.478676478125e-05, Role::Plain,   "tablespoon (U.S.)",    "tablespoons (U.S.)",    "tablespoon (U.S.);tablespoons (U.S.);US tbsp;US tablespoon;US tablespoons"},
     {TeaspoonUS,      "US tsp",  4.92892159375e-06,  Role::Plain,   "teaspoon (U.S.)",      "teaspoons (U.S.)",      "teaspoon (U.S.);teaspoons (U.S.);US tsp;US teaspoon;US teaspoons"},
+    {CubicYard,       "yd³",     0.764554857984,     Role::Plain,   "cubic yard",           "cubic yards",           "cubic yard;cubic yards;yd³;cubic yd;cu yard;cu yd;cu yards;yard³"},
+    // 43560 cubic feet.
+    {AcreFoot,        "ac·ft",   1233.48183754752,   Role::Plain,   "acre-foot",            "acre-feet",             "acre-foot;acre-feet;acre foot;acre feet;ac·ft;ac-ft"},
+    // 1/16 and 1/160 of the imperial gallon.
+    {CupImperial,     "imp cup", 0.000284130625,     Role::Plain,   "cup (imperial)",       "cups (imperial)",       "cup (imperial);cups (imperial);imp cup;imperial cup;imperial cups"},
+    {FluidOunceImperial, "imp fl oz", 2.84130625e-05, Role::Plain,  "fluid ounce (imperial)", "fluid ounces (imperial)", "fluid ounce (imperial);fluid ounces (imperial);imp fl oz;imperial fluid ounce;imperial fluid ounces"},
 };
 
 // Formats that do not follow the rule: real; integer singular, plural.
@@ -128,7 +134,9 @@ const AlternativeNames volumeAlternativeNames[] = {
     {CubicFoot,       "ft3;ft^3"},
     {CubicInch,       "in3;in^3"},
     {CubicMile,       "mi3;mi^3"},
-    {FluidOunce,      "floz"},
+    {CubicYard,       "yd3;yd^3"},
+    {FluidOunce,      "floz;US fl oz;US fluid ounce;US fluid ounces"},
+    {Cup,             "US cup;US cups"},
     {GallonUSLiquid,  "US gallon;US gallons;US gal"},
 };
 // clang-format on

@@ -1,5 +1,5 @@
 #include "categorybuilder_p.h"
-#include "localizedstring_p.h"
+#include "../text/localizedstring_p.h"
 #include "unitcategory_p.h"
 
 namespace Tesmara
@@ -38,6 +38,8 @@ UnitCategory buildCategory(UnitCategoryPrivate *category, const char *symbolForm
                            qsizetype count)
 {
     const UnitCategory handle = UnitCategoryPrivate::handle(category);
+    // The builder translated the texts in the process's language just now.
+    category->textLanguages = &TextLocale().languages();
     const LocalizedString symbolFormat =
         LocalizedString::fromContext(TranslationDomain, QByteArray(symbolFormatContext), symbolFormatText());
 
@@ -69,7 +71,10 @@ UnitCategory buildCategory(UnitCategoryPrivate *category, const char *symbolForm
         const UnitFactory make = source.make ? source.make : makeUnit<UnitPrivate>;
         UnitPrivate::Texts texts = packer.pack(source.symbol, source.description, source.names, source.nameTextCount);
         const Unit unit = UnitPrivate::handle(make(block, {category->id, source.id, source.factor, std::move(texts),
-                                                           symbolFormat, source.realFormat, source.integerFormat}));
+                                                           symbolFormat, source.realFormat, source.integerFormat,
+                                                           source.symbol.source, source.description.source,
+                                                           source.names[0].source}));
+        UnitPrivate::get(unit)->textLanguages = category->textLanguages;
         registerUnit(category, source.role, unit);
     }
     return handle;

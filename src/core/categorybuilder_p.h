@@ -56,6 +56,15 @@ struct UnitSource {
     UnitFormat::Recipe integerFormat;
 };
 
+// A text of a row translated into the process's language now, with its
+// source, so that the unit can give it in other languages too.
+inline UnitTextPacker::Piece translatedPiece(const char *context, const char *text)
+{
+    UnitTextPacker::Piece piece(translatedText(context, text));
+    piece.source = {context, text};
+    return piece;
+}
+
 // Makes the count units in the order given and registers them in category by
 // their roles; their symbols are formatted by "%1 %2" under symbolFormatContext.
 // Returns the handle that owns category.

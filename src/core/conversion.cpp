@@ -1,12 +1,14 @@
 #include "conversion_p.h"
 
 #include "factorarrays_p.h"
+#include "factorconversion_p.h"
 #include "unit_p.h"
 #include "unitcategory_p.h"
 
 #include <QDebug>
 
 #include <algorithm>
+#include <limits>
 #include <tuple>
 
 namespace Tesmara
@@ -22,7 +24,9 @@ ConversionPrivate::ConversionPrivate(const Unit &from, const Unit &to, const Uni
     , m_fromByFactor(m_fromData->convertsByFactor())
     , m_toByFactor(m_toData->convertsByFactor())
 {
-    if (!m_fromByFactor || !m_toByFactor) {
+    if (m_fromData == m_toData) {
+        m_kind = Kind::Identity;
+    } else if (!m_fromByFactor || !m_toByFactor) {
         m_kind = Kind::Formulas;
         // A unit with formulas keeps its factor for them; the other one's never changes.
         m_fromFactor = m_fromData->multiplier();
@@ -53,11 +57,13 @@ ConversionPrivate::ConversionPrivate(const Side &from, const Side &to)
 double ConversionPrivate::convert(double value) const
 {
     switch (m_kind) {
+    case Kind::Identity:
+        return value;
     case Kind::Factors:
-        return value * m_fromFactor / m_toFactor;
+        return convertByFactors(value, m_fromFactor, m_toFactor);
     case Kind::Rates: {
         const auto [fromFactor, toFactor] = m_categoryData->factorsOf(*m_fromData, *m_toData);
-        return value * fromFactor / toFactor;
+        return convertByFactors(value, fromFactor, toFactor);
     }
     case Kind::Formulas:
         break;
@@ -70,6 +76,10 @@ double ConversionPrivate::convert(double value) const
 void ConversionPrivate::convert(const double *values, double *results, std::size_t count) const
 {
     switch (m_kind) {
+    case Kind::Identity:
+        if (results != values)
+            std::copy_n(values, count, results);
+        return;
     case Kind::Factors:
         multiplyThenDivide(values, results, count, m_fromFactor, m_toFactor);
         return;
@@ -148,7 +158,7 @@ Unit Conversion::targetUnit() const
 
 double Conversion::convert(double value) const
 {
-    return d ? d->convert(value) : 0.0;
+    return d ? d->convert(value) : std::numeric_limits<double>::quiet_NaN();
 }
 
 void Conversion::convert(const double *values, double *results, qsizetype count) const
@@ -158,7 +168,7 @@ void Conversion::convert(const double *values, double *results, qsizetype count)
     if (d)
         d->convert(values, results, std::size_t(count));
     else
-        std::fill_n(results, count, 0.0);
+        std::fill_n(results, count, std::numeric_limits<double>::quiet_NaN());
 }
 
 void Conversion::convert(double *values, qsizetype count) const

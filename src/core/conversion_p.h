@@ -37,6 +37,7 @@ public:
 
 private:
     enum class Kind {
+        Identity, // a unit to itself: the number as it is
         Factors, // both units convert by a factor that never changes
         Rates, // both units convert by an exchange rate, read at each call
         Formulas, // one unit at least has formulas

@@ -1,7 +1,7 @@
 #include "converter_p.h"
 #include "unit_p.h"
 #include "unitcategory_p.h"
-#include "localizedstring_p.h"
+#include "../text/localizedstring_p.h"
 #include "logging_p.h"
 #include "value_p.h"
 
@@ -29,7 +29,6 @@ static void markHeldByRegistry(const QMap<CategoryId, UnitCategory> &categories,
 // The map orders the categories by id, whatever the order they are built in.
 ConverterPrivate::ConverterPrivate()
 {
-    const TranslationBatch translations;
     // The list goes at the end of the loop, while its handles still count:
     // gone after the marking below, they would keep their categories for ever.
     for (const UnitCategory &category : builtInCategories()) {
@@ -182,6 +181,11 @@ QList<UnitCategory> Converter::categories() const
 
 UnitCategory Converter::category(const QString &name) const
 {
+    return category(QStringView(name));
+}
+
+UnitCategory Converter::category(QStringView name) const
+{
     if (d) {
         for (const UnitCategory &category : d->categories) {
             if (category.name() == name)
@@ -198,6 +202,11 @@ UnitCategory Converter::category(CategoryId id) const
 
 UnitCategory Converter::categoryForUnit(const QString &unitName) const
 {
+    return categoryForUnit(QStringView(unitName));
+}
+
+UnitCategory Converter::categoryForUnit(QStringView unitName) const
+{
     if (!d)
         return UnitCategory();
     const NameEntry *entry = d->byName(unitName);
@@ -205,6 +214,11 @@ UnitCategory Converter::categoryForUnit(const QString &unitName) const
 }
 
 Unit Converter::unit(const QString &name) const
+{
+    return unit(QStringView(name));
+}
+
+Unit Converter::unit(QStringView name) const
 {
     return UnitPrivate::handle(d ? d->unit(name) : nullptr);
 }
@@ -215,6 +229,11 @@ Unit Converter::unit(UnitId id) const
 }
 
 QList<Unit> Converter::unitsForName(const QString &name) const
+{
+    return unitsForName(QStringView(name));
+}
+
+QList<Unit> Converter::unitsForName(QStringView name) const
 {
     QList<Unit> units;
     // The index tells at once whether any category knows the name.

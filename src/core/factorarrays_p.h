@@ -1,7 +1,8 @@
 // The array loops of units that convert by their factors alone: each element
 // multiplied by one factor and divided by another, in that order, as the
-// conversion of a single number does. results is values itself or an array
-// that does not overlap it.
+// conversion of a single number does (convertByFactors(), with its answers
+// beyond the range of doubles). results is values itself or an array that
+// does not overlap it.
 #pragma once
 
 #include <cstddef>

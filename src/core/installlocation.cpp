@@ -6,6 +6,12 @@
 // catalogues sit elsewhere. The prefix compiled in is the last resort, and the
 // only way where the binary's location cannot be found.
 //
+// The shared library knows its build tree only as the way from its own
+// folder to the tree's root, which holds a file that marks it, so that no
+// path of the build tree is compiled into the library that is installed. The
+// internal library, which the tests and tools link wherever they lie in the
+// tree, has the root's path compiled in (TESMARA_BUILD_DIR).
+//
 // Paths are joined as they are, "..", symbolic links and all: the system
 // resolves each ".." after the link before it, so "lib/../share" of a library
 // loaded as /lib/<arch>/libtesmara6.so.6, where /lib links to usr/lib, is
@@ -60,6 +66,7 @@ const QByteArray &ownFolder()
     return folder;
 }
 
+#ifdef TESMARA_BUILD_DIR
 // The path with every symbolic link and ".." resolved; empty when it does not exist.
 QByteArray resolved(const QByteArray &path)
 {
@@ -71,17 +78,26 @@ bool isWithin(const QByteArray &path, const QByteArray &folder)
 {
     return !folder.isEmpty() && (path + '/').startsWith(folder + '/');
 }
+#endif
 
-bool inBuildTree(const QByteArray &folder)
+// The root of the build tree that holds the binary's folder; empty outside one.
+QByteArray buildTreeOf(const QByteArray &folder)
 {
+#ifdef TESMARA_BUILD_DIR
     // Both paths usually come from CMake as they are; resolving them only
     // matters when a link leads into the build tree.
-    return isWithin(folder, TESMARA_BUILD_DIR) || isWithin(resolved(folder), resolved(TESMARA_BUILD_DIR));
+    if (isWithin(folder, TESMARA_BUILD_DIR) || isWithin(resolved(folder), resolved(TESMARA_BUILD_DIR)))
+        return TESMARA_BUILD_DIR;
+    return QByteArray();
+#else
+    const QByteArray root = folder + '/' + TESMARA_BUILD_DIR_FROM_LIBDIR;
+    return ::access((root + '/' + TESMARA_BUILD_TREE_MARK).constData(), F_OK) == 0 ? root : QByteArray();
+#endif
 }
 
 // The first of: the path below the library's folder when it exists, the build
 // tree's path for a binary in the build tree, the compiled-in one.
-QByteArray locate(const char *belowLibraryFolder, const char *inTheBuildTree, const char *compiledIn)
+QByteArray locate(const char *belowLibraryFolder, const char *belowBuildTree, const char *compiledIn)
 {
     const QByteArray &folder = ownFolder();
     if (folder.isEmpty())
@@ -89,20 +105,21 @@ QByteArray locate(const char *belowLibraryFolder, const char *inTheBuildTree, co
     const QByteArray installed = folder + '/' + belowLibraryFolder;
     if (::access(installed.constData(), F_OK) == 0)
         return installed;
-    return inBuildTree(folder) ? inTheBuildTree : compiledIn;
+    const QByteArray buildTree = buildTreeOf(folder);
+    return buildTree.isEmpty() ? QByteArray(compiledIn) : buildTree + '/' + belowBuildTree;
 }
 
 } // namespace
 
 QByteArray translationDirectory()
 {
-    return locate(TESMARA_LOCALEDIR_FROM_LIBDIR, TESMARA_BUILD_LOCALEDIR, TESMARA_LOCALEDIR);
+    return locate(TESMARA_LOCALEDIR_FROM_LIBDIR, TESMARA_BUILD_TREE_LOCALEDIR, TESMARA_LOCALEDIR);
 }
 
 QString networkModulePath()
 {
     return QFile::decodeName(
-        locate(TESMARA_NETWORK_MODULE_FROM_LIBDIR, TESMARA_BUILD_NETWORK_MODULE, TESMARA_NETWORK_MODULE));
+        locate(TESMARA_NETWORK_MODULE_FROM_LIBDIR, TESMARA_BUILD_TREE_NETWORK_MODULE, TESMARA_NETWORK_MODULE));
 }
 
 } // namespace Tesmara

@@ -4,8 +4,12 @@
 
 #include "untranslatedtexts_p.h"
 
+#include "../text/languages_p.h"
+#include "../text/numbertext_p.h"
+
 #include <QDebug>
 #include <QHashFunctions>
+#include <QLocale>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -51,6 +55,10 @@ UnitPrivate::UnitPrivate(Parts &&parts)
     , symbolFormat(std::move(parts.symbolFormat))
     , realFormat(parts.realFormat)
     , integerFormat(parts.integerFormat)
+    , symbolSource(parts.symbolSource)
+    , descriptionSource(parts.descriptionSource)
+    , namesSource(parts.texts.translatedLength >= 0 ? parts.namesSource : TextSource())
+    , translatedLength(parts.texts.translatedLength)
 {
 }
 
@@ -229,14 +237,42 @@ UnitCategory Unit::category() const
     return UnitCategoryPrivate::handle(d ? d->category : nullptr);
 }
 
+QString textIn(const TextLocale &where, const TextSource &source, const QString &built, const Languages *builtIn)
+{
+    if (!source.text)
+        return built;
+    const Languages &languages = where.languages();
+    return &languages == builtIn ? built : translated(where, source.context, source.text);
+}
+
+QString UnitPrivate::descriptionIn(const TextLocale &where) const
+{
+    return textIn(where, descriptionSource, description, textLanguages);
+}
+
+QString UnitPrivate::symbolIn(const TextLocale &where) const
+{
+    return textIn(where, symbolSource, symbol, textLanguages);
+}
+
 QString Unit::description() const
 {
-    return d ? d->description : QString();
+    return d ? d->descriptionIn(TextLocale()) : QString();
+}
+
+QString Unit::description(const QLocale &locale) const
+{
+    return d ? d->descriptionIn(TextLocale(locale)) : QString();
 }
 
 QString Unit::symbol() const
 {
-    return d ? d->symbol : QString();
+    return d ? d->symbolIn(TextLocale()) : QString();
+}
+
+QString Unit::symbol(const QLocale &locale) const
+{
+    return d ? d->symbolIn(TextLocale(locale)) : QString();
 }
 
 QString Unit::untranslatedSymbol() const
@@ -266,26 +302,67 @@ static bool isWholeInt32(double value)
         && value == double(int(value));
 }
 
-QString Unit::toString(double value, int fieldWidth, char format, int precision, const QChar &fillChar) const
+// The plural form follows the number as it is printed: 0.9999999 printed as
+// "1" is "1 mile", 2.0000001 printed as "2" is "2 miles" in the form for 2.
+// A whole amount with the default precision takes the integer format as it
+// always did; any other takes it when its text shows a whole number.
+QString UnitPrivate::format(const TextLocale &where, double value, int fieldWidth, char format, int precision,
+                            QChar fillChar) const
 {
-    if (!d)
-        return QString();
     using Argument = LocalizedString::Argument;
     if (precision <= 0 && isWholeInt32(value))
-        return d->integerFormat.toString({Argument::whole(int(value), 0, 10, QLatin1Char(' '))});
-    return d->realFormat.toString({Argument::real(value, fieldWidth, format, precision, fillChar)});
+        return integerFormat.message().toString(where, {Argument::whole(int(value), 0, 10, QLatin1Char(' '))});
+    const Argument amount = Argument::real(value, fieldWidth, format, precision, fillChar);
+    char shortText[48];
+    const int kept = clampedPrecision(precision);
+    qsizetype size = shortNumberText(value, format, kept, shortText);
+    QByteArray longText;
+    const char *text = shortText;
+    if (size < 0) {
+        longText = QString::number(value, format, kept).toLatin1();
+        text = longText.constData();
+        size = longText.size();
+    }
+    long long whole = 0;
+    if (printsWhole(text, size, &whole))
+        return integerFormat.message().toString(where, {amount}, whole);
+    return realFormat.message().toString(where, {amount});
 }
 
-QString Unit::toSymbolString(double value, int fieldWidth, char format, int precision, const QChar &fillChar) const
+QString UnitPrivate::formatWithSymbol(const TextLocale &where, double value, int fieldWidth, char format,
+                                      int precision, QChar fillChar) const
 {
-    if (!d)
-        return QString();
     using Argument = LocalizedString::Argument;
-    // The symbol without a count on the texts it shares with the category's
-    // other units: the unit outlives the call.
-    const QString symbol = QString::fromRawData(d->symbol.constData(), d->symbol.size());
-    return d->symbolFormat.toString({Argument::real(value, fieldWidth, format, precision, fillChar),
-                                     Argument::string(symbol, 0, QLatin1Char(' '))});
+    // The symbol kept is passed without a count on the texts it shares with
+    // the category's other units, which every thread would write: the unit
+    // outlives the call.
+    const bool kept = !symbolSource.text || &where.languages() == textLanguages;
+    const QString text = kept ? QString::fromRawData(symbol.constData(), symbol.size())
+                              : translated(where, symbolSource.context, symbolSource.text);
+    return symbolFormat.toString(
+        where, {Argument::real(value, fieldWidth, format, precision, fillChar), Argument::string(text, 0, QLatin1Char(' '))});
+}
+
+QString Unit::toString(double value, int fieldWidth, char format, int precision, QChar fillChar) const
+{
+    return d ? d->format(TextLocale(), value, fieldWidth, format, precision, fillChar) : QString();
+}
+
+QString Unit::toString(const QLocale &locale, double value, int fieldWidth, char format, int precision,
+                       QChar fillChar) const
+{
+    return d ? d->format(TextLocale(locale), value, fieldWidth, format, precision, fillChar) : QString();
+}
+
+QString Unit::toSymbolString(double value, int fieldWidth, char format, int precision, QChar fillChar) const
+{
+    return d ? d->formatWithSymbol(TextLocale(), value, fieldWidth, format, precision, fillChar) : QString();
+}
+
+QString Unit::toSymbolString(const QLocale &locale, double value, int fieldWidth, char format, int precision,
+                             QChar fillChar) const
+{
+    return d ? d->formatWithSymbol(TextLocale(locale), value, fieldWidth, format, precision, fillChar) : QString();
 }
 
 size_t qHash(const Unit &unit, size_t seed) noexcept

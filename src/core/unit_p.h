@@ -5,7 +5,7 @@
 #include <tesmara/unit.h>
 
 #include "elementwise_p.h"
-#include "localizedstring_p.h"
+#include "../text/localizedstring_p.h"
 #include "unitblock_p.h"
 
 #include <QSharedData>
@@ -18,7 +18,21 @@
 
 namespace Tesmara
 {
+class Languages;
 class UnitCategoryPrivate;
+
+// A catalogue text before translation, with its message context: UTF-8 that
+// lives as long as the library. A null text: the text is the same in every
+// language.
+struct TextSource {
+    const char *context = nullptr;
+    const char *text = nullptr;
+};
+
+// The text in the languages of `where`: the one kept (`built`, in the
+// languages `builtIn`) when they are those or the source is null, else the
+// source translated now.
+QString textIn(const TextLocale &where, const TextSource &source, const QString &built, const Languages *builtIn);
 
 // A unit's real or integer format. The catalogue's builders give only the
 // texts it is made of, which live as long as the library, and the message is
@@ -77,6 +91,9 @@ public:
         QString symbol;
         QString description;
         QString synonyms;
+        // The length of the synonyms' first piece when it was translated
+        // from a source (the rest is the same in every language); -1 if not.
+        qsizetype translatedLength = -1;
     };
     // Everything a builder of the catalogue makes a unit of.
     struct Parts {
@@ -87,6 +104,9 @@ public:
         LocalizedString symbolFormat;
         UnitFormat::Recipe realFormat;
         UnitFormat::Recipe integerFormat;
+        TextSource symbolSource;
+        TextSource descriptionSource;
+        TextSource namesSource;
     };
 
     UnitPrivate(CategoryId categoryId, UnitId id, double multiplier, const QString &symbol,
@@ -124,8 +144,19 @@ public:
     // out), as views on the synonyms.
     template<typename F>
     void forEachName(F f) const;
+    // The same with the names in the languages of `where`.
+    template<typename F>
+    void forEachNameIn(const TextLocale &where, F f) const;
     // The first ';' from p on, or end.
     static const QChar *nextSeparator(const QChar *p, const QChar *end);
+
+    // The unit's texts and an amount with them, in the languages of `where`.
+    QString descriptionIn(const TextLocale &where) const;
+    QString symbolIn(const TextLocale &where) const;
+    QString format(const TextLocale &where, double value, int fieldWidth, char format, int precision,
+                   QChar fillChar) const;
+    QString formatWithSymbol(const TextLocale &where, double value, int fieldWidth, char format, int precision,
+                             QChar fillChar) const;
 
     const CategoryId categoryId;
     const UnitId id;
@@ -152,6 +183,14 @@ public:
     const LocalizedString symbolFormat;
     const UnitFormat realFormat;
     const UnitFormat integerFormat;
+    const TextSource symbolSource;
+    const TextSource descriptionSource;
+    // The source of the synonyms' first piece, of translatedLength code units.
+    const TextSource namesSource;
+    const qsizetype translatedLength = -1;
+    // The languages symbol and description were translated into when the
+    // unit was made from its sources.
+    const Languages *textLanguages = nullptr;
     // Not owning: the registry keeps every category for the life of the process.
     UnitCategoryPrivate *category = nullptr;
 };
@@ -177,18 +216,38 @@ public:
     }
 };
 
+// Calls f with each name of a text of names separated by ';'.
 template<typename F>
-void UnitPrivate::forEachName(F f) const
+void forEachNameOf(QStringView names, F f)
 {
-    const QChar *p = synonyms.constData();
-    const QChar *const end = p + synonyms.size();
+    const QChar *p = names.data();
+    const QChar *const end = p + names.size();
     while (p < end) {
         const QChar *name = p;
-        p = nextSeparator(p, end);
+        p = UnitPrivate::nextSeparator(p, end);
         if (p > name)
             f(QStringView(name, p - name));
         ++p;
     }
+}
+
+template<typename F>
+void UnitPrivate::forEachName(F f) const
+{
+    forEachNameOf(synonyms, f);
+}
+
+template<typename F>
+void UnitPrivate::forEachNameIn(const TextLocale &where, F f) const
+{
+    if (!namesSource.text || &where.languages() == textLanguages) {
+        forEachName(f);
+        return;
+    }
+    const QString translated = Tesmara::translated(where, namesSource.context, namesSource.text);
+    forEachNameOf(translated, f);
+    if (translatedLength < synonyms.size())
+        forEachNameOf(QStringView(synonyms).mid(translatedLength + 1), f);
 }
 
 } // namespace Tesmara

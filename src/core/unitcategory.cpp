@@ -1,4 +1,5 @@
 #include "unitcategory_p.h"
+#include "factorconversion_p.h"
 #include "logging_p.h"
 #include "unit_p.h"
 #include "value_p.h"
@@ -9,6 +10,7 @@
 #include <tesmara/value.h>
 
 #include <QDebug>
+#include <QLocale>
 
 namespace Tesmara
 {
@@ -23,14 +25,22 @@ UnitCategoryPrivate::UnitCategoryPrivate(CategoryId id, const QString &name, con
 UnitCategoryPrivate::~UnitCategoryPrivate() = default;
 
 // value.unit().toDefault(value.number()), then toUnit.fromDefault(), read
-// straight from the data rather than through copied handles.
+// straight from the data rather than through copied handles; for two units
+// that convert by factor alone, the same steps kept clear of overflow. The
+// formulas keep their arithmetic, whose infinities are limits (0 W in dB).
 double UnitCategoryPrivate::convertedNumber(const Value &value, const Unit &toUnit)
 {
     const ValuePrivate *source = ValuePrivate::get(value);
     const UnitPrivate *from = source ? UnitPrivate::get(source->unit) : nullptr;
     const UnitPrivate *to = UnitPrivate::get(toUnit);
-    const double onScale = from ? from->toDefault(source->number) : 0.0;
-    return to ? to->fromDefault(onScale) : 0.0;
+    if (!from || !to)
+        return to ? to->fromDefault(0.0) : 0.0;
+    const double number = source->number;
+    if (from == to)
+        return number;
+    if (from->convertsByFactor() && to->convertsByFactor())
+        return convertByFactors(number, from->multiplier(), to->multiplier());
+    return to->fromDefault(from->toDefault(number));
 }
 
 Value UnitCategoryPrivate::convert(const Value &value, const Unit &toUnit)
@@ -199,6 +209,12 @@ bool UnitCategory::operator==(const UnitCategory &other) const
     return d->id == other.d->id;
 }
 
+size_t qHash(const UnitCategory &category, size_t seed) noexcept
+{
+    const UnitCategoryPrivate *data = UnitCategoryPrivate::get(category);
+    return data ? qHashMulti(seed, int(data->id)) : seed;
+}
+
 bool UnitCategory::operator!=(const UnitCategory &other) const
 {
     return !(*this == other);
@@ -216,12 +232,22 @@ CategoryId UnitCategory::id() const
 
 QString UnitCategory::name() const
 {
-    return d ? d->name : QString();
+    return d ? textIn(TextLocale(), d->nameSource, d->name, d->textLanguages) : QString();
+}
+
+QString UnitCategory::name(const QLocale &locale) const
+{
+    return d ? textIn(TextLocale(locale), d->nameSource, d->name, d->textLanguages) : QString();
 }
 
 QString UnitCategory::description() const
 {
-    return d ? d->description : QString();
+    return d ? textIn(TextLocale(), d->descriptionSource, d->description, d->textLanguages) : QString();
+}
+
+QString UnitCategory::description(const QLocale &locale) const
+{
+    return d ? textIn(TextLocale(locale), d->descriptionSource, d->description, d->textLanguages) : QString();
 }
 
 QString UnitCategory::untranslatedName() const
@@ -249,12 +275,37 @@ QStringList UnitCategory::allUnits() const
     return d ? d->unitsByName.keys() : QStringList();
 }
 
+QStringList UnitCategory::allUnits(const QLocale &locale) const
+{
+    if (!d)
+        return QStringList();
+    const TextLocale where(locale);
+    if (&where.languages() == d->textLanguages)
+        return d->unitsByName.keys();
+    QStringList names;
+    for (const Unit &unit : std::as_const(d->units))
+        UnitPrivate::get(unit)->forEachNameIn(where, [&names](QStringView name) { names.append(name.toString()); });
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
 bool UnitCategory::hasUnit(const QString &name) const
+{
+    return hasUnit(QStringView(name));
+}
+
+bool UnitCategory::hasUnit(QStringView name) const
 {
     return d && d->unitsByName.contains(name);
 }
 
 Unit UnitCategory::unit(const QString &name) const
+{
+    return unit(QStringView(name));
+}
+
+Unit UnitCategory::unit(QStringView name) const
 {
     return d ? d->unitsByName.value(name) : Unit();
 }

@@ -390,6 +390,12 @@ public:
     bool heldByRegistry = false;
     const QString name;
     const QString description;
+    // What name and description were translated from (null: the same in
+    // every language), and the languages they and the units' texts were
+    // translated into when the category was built.
+    TextSource nameSource;
+    TextSource descriptionSource;
+    const Languages *textLanguages = nullptr;
     Unit defaultUnit;
     UnitIndex<QString> unitsByName;
     UnitIndex<UnitId> unitsById;

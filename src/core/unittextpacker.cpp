@@ -83,14 +83,18 @@ UnitPrivate::Texts UnitTextPacker::pack(const Piece &symbol, const Piece &descri
     const qsizetype descriptionSize = m_free - descriptionText;
     *m_free++ = QChar(u'\0');
     const QChar *const synonymsText = m_free;
+    qsizetype translatedLength = -1;
     for (qsizetype i = 0; i < count; ++i) {
         if (i > 0)
             *m_free++ = QChar(u';');
         put(synonyms[i]);
+        if (i == 0 && synonyms[i].source.text)
+            translatedLength = m_free - synonymsText;
     }
     const qsizetype synonymsLength = m_free - synonymsText;
     *m_free++ = QChar(u'\0');
-    return {view(begin, symbolSize), view(descriptionText, descriptionSize), view(synonymsText, synonymsLength)};
+    return {view(begin, symbolSize), view(descriptionText, descriptionSize), view(synonymsText, synonymsLength),
+            translatedLength};
 }
 
 std::size_t UnitTextPacker::nameCount(const Piece &synonyms)

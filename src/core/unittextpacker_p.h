@@ -41,6 +41,9 @@ public:
         const char *utf8 = nullptr;
         const QChar *utf16 = nullptr;
         qsizetype size = 0;
+        // For a translated text, the source it was translated from, which
+        // lives as long as the library: the unit's text in other languages.
+        TextSource source;
     };
 
     // Room for texts of about this many code units (room() of each unit).

@@ -88,6 +88,13 @@ bool Value::operator==(const Value &other) const
     return d->number == other.d->number && d->unit == other.d->unit;
 }
 
+size_t qHash(const Value &value, size_t seed) noexcept
+{
+    const ValuePrivate *data = ValuePrivate::get(value);
+    // Qt's hash of a double takes -0.0 as 0.0, the number it equals.
+    return data ? qHashMulti(seed, data->number, data->unit) : seed;
+}
+
 bool Value::operator!=(const Value &other) const
 {
     return !(*this == other);
@@ -113,18 +120,33 @@ Unit Value::unit() const
     return d ? d->unit : Unit();
 }
 
-QString Value::toString(int fieldWidth, char format, int precision, const QChar &fillChar) const
+QString Value::toString(int fieldWidth, char format, int precision, QChar fillChar) const
 {
     if (!isValid())
         return QString();
     return d->unit.toString(d->number, fieldWidth, format, precision, fillChar);
 }
 
-QString Value::toSymbolString(int fieldWidth, char format, int precision, const QChar &fillChar) const
+QString Value::toString(const QLocale &locale, int fieldWidth, char format, int precision, QChar fillChar) const
+{
+    if (!isValid())
+        return QString();
+    return d->unit.toString(locale, d->number, fieldWidth, format, precision, fillChar);
+}
+
+QString Value::toSymbolString(int fieldWidth, char format, int precision, QChar fillChar) const
 {
     if (!isValid())
         return QString();
     return d->unit.toSymbolString(d->number, fieldWidth, format, precision, fillChar);
+}
+
+QString Value::toSymbolString(const QLocale &locale, int fieldWidth, char format, int precision,
+                              QChar fillChar) const
+{
+    if (!isValid())
+        return QString();
+    return d->unit.toSymbolString(locale, d->number, fieldWidth, format, precision, fillChar);
 }
 
 // Adds half a unit of the last kept decimal, scales, and cuts with floor, so

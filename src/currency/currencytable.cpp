@@ -3,7 +3,7 @@
 #include "currencycategory_p.h"
 #include "currencytable_p.h"
 
-#include "../core/localizedstring_p.h"
+#include "../text/localizedstring_p.h"
 
 #include <QStringList>
 #include <QVarLengthArray>
@@ -22,22 +22,22 @@ const CurrencyTable &currencyTable()
     static const CurrencyRow rows[] = {
     // Id Code   Factor        Role           Name                    Synonym text                                   Territory               Sign     Irregular synonym context
     {Eur, "EUR", 1.0,            Role::Default, "Euro",                 "euro;euros",                                  QLocale::AnyTerritory,  "€",     nullptr},
-    {Ats, "ATS", 0.0726728,      Role::Plain,   "Austrian Schilling",   "schilling;schillings",                        QLocale::Austria,       nullptr, nullptr},
-    {Bef, "BEF", 0.0247894,      Role::Plain,   "Belgian Franc",        "franc;francs",                                QLocale::Belgium,       nullptr, nullptr},
-    {Nlg, "NLG", 0.45378,        Role::Plain,   "Netherlands Guilder",  "guilder;guilders",                            QLocale::Netherlands,   nullptr, nullptr},
-    {Fim, "FIM", 0.168188,       Role::Plain,   "Finnish Markka",       "markka;markkas;markkaa",                      QLocale::Finland,       nullptr, nullptr},
-    {Frf, "FRF", 0.152449,       Role::Plain,   "French Franc",         "franc;francs",                                QLocale::France,        nullptr, nullptr},
-    {Dem, "DEM", 0.511292,       Role::Plain,   "German Mark",          "mark;marks",                                  QLocale::Germany,       nullptr, nullptr},
-    {Iep, "IEP", 1.26974,        Role::Plain,   "Irish Pound",          "Irish pound;Irish pounds",                    QLocale::Ireland,       nullptr, nullptr},
-    {Itl, "ITL", 0.000516457,    Role::Plain,   "Italian Lira",         "lira;liras",                                  QLocale::Italy,         nullptr, nullptr},
-    {Luf, "LUF", 0.0247894,      Role::Plain,   "Luxembourgish Franc",  "franc;francs",                                QLocale::Luxembourg,    nullptr, nullptr},
-    {Pte, "PTE", 0.00498798,     Role::Plain,   "Portuguese Escudo",    "escudo;escudos",                              QLocale::Portugal,      nullptr, nullptr},
-    {Esp, "ESP", 0.00601012,     Role::Plain,   "Spanish Peseta",       "peseta;pesetas",                              QLocale::Spain,         nullptr, nullptr},
-    {Grd, "GRD", 0.0029347,      Role::Plain,   "Greek Drachma",        "drachma;drachmas",                            QLocale::Greece,        nullptr, nullptr},
-    {Sit, "SIT", 0.00417293,     Role::Plain,   "Slovenian Tolar",      "tolar;tolars;tolarjev",                       QLocale::Slovenia,      nullptr, nullptr},
-    {Cyp, "CYP", 1.7086,         Role::Plain,   "Cypriot Pound",        "Cypriot pound;Cypriot pounds",                QLocale::Cyprus,        nullptr, nullptr},
-    {Mtl, "MTL", 2.32937,        Role::Plain,   "Maltese Lira",         "Maltese lira",                                QLocale::Malta,         nullptr, nullptr},
-    {Skk, "SKK", 0.0331939,      Role::Plain,   "Slovak Koruna",        "koruna;korunas;koruny;korun",                 QLocale::Slovakia,      nullptr, nullptr},
+    {Ats, "ATS", 0.07267283416785972, Role::Plain,   "Austrian Schilling",   "schilling;schillings",                        QLocale::Austria,       nullptr, nullptr}, // the double nearest 1 / 13.7603, which 1.0 / 13.7603 misses by one bit
+    {Bef, "BEF", 1.0 / 40.3399,  Role::Plain,   "Belgian Franc",        "franc;francs",                                QLocale::Belgium,       nullptr, nullptr},
+    {Nlg, "NLG", 1.0 / 2.20371,  Role::Plain,   "Netherlands Guilder",  "guilder;guilders",                            QLocale::Netherlands,   nullptr, nullptr},
+    {Fim, "FIM", 1.0 / 5.94573,  Role::Plain,   "Finnish Markka",       "markka;markkas;markkaa",                      QLocale::Finland,       nullptr, nullptr},
+    {Frf, "FRF", 1.0 / 6.55957,  Role::Plain,   "French Franc",         "franc;francs",                                QLocale::France,        nullptr, nullptr},
+    {Dem, "DEM", 1.0 / 1.95583,  Role::Plain,   "German Mark",          "mark;marks",                                  QLocale::Germany,       nullptr, nullptr},
+    {Iep, "IEP", 1.0 / 0.787564, Role::Plain,   "Irish Pound",          "Irish pound;Irish pounds",                    QLocale::Ireland,       nullptr, nullptr},
+    {Itl, "ITL", 1.0 / 1936.27,  Role::Plain,   "Italian Lira",         "lira;liras",                                  QLocale::Italy,         nullptr, nullptr},
+    {Luf, "LUF", 1.0 / 40.3399,  Role::Plain,   "Luxembourgish Franc",  "franc;francs",                                QLocale::Luxembourg,    nullptr, nullptr},
+    {Pte, "PTE", 1.0 / 200.482,  Role::Plain,   "Portuguese Escudo",    "escudo;escudos",                              QLocale::Portugal,      nullptr, nullptr},
+    {Esp, "ESP", 0.0060101210438378225, Role::Plain,   "Spanish Peseta",       "peseta;pesetas",                              QLocale::Spain,         nullptr, nullptr}, // the double nearest 1 / 166.386, which 1.0 / 166.386 misses by one bit
+    {Grd, "GRD", 1.0 / 340.750,  Role::Plain,   "Greek Drachma",        "drachma;drachmas",                            QLocale::Greece,        nullptr, nullptr},
+    {Sit, "SIT", 1.0 / 239.640,  Role::Plain,   "Slovenian Tolar",      "tolar;tolars;tolarjev",                       QLocale::Slovenia,      nullptr, nullptr},
+    {Cyp, "CYP", 1.7086014413761759, Role::Plain,   "Cypriot Pound",        "Cypriot pound;Cypriot pounds",                QLocale::Cyprus,        nullptr, nullptr}, // the double nearest 1 / 0.585274, which 1.0 / 0.585274 misses by one bit
+    {Mtl, "MTL", 1.0 / 0.429300, Role::Plain,   "Maltese Lira",         "Maltese lira",                                QLocale::Malta,         nullptr, nullptr},
+    {Skk, "SKK", 1.0 / 30.1260,  Role::Plain,   "Slovak Koruna",        "koruna;korunas;koruny;korun",                 QLocale::Slovakia,      nullptr, nullptr},
     {Usd, "USD", Online,         Role::Common,  "United States Dollar", "dollar;dollars",                              QLocale::UnitedStates,  "$",     nullptr},
     {Jpy, "JPY", Online,         Role::Common,  "Japanese Yen",         "yen",                                         QLocale::Japan,         "¥",     nullptr},
     {Bgn, "BGN", Online,         Role::Plain,   "Bulgarian Lev",        "lev;leva",                                    QLocale::Bulgaria,      nullptr, nullptr},
@@ -165,7 +165,7 @@ static UnitSource sourceOf(const CurrencyRow &row, const CurrencyFormatRow &form
 {
     Q_ASSERT(formats.id == row.id);
     QVarLengthArray<char, 128> context;
-    const UnitTextPacker::Piece name = translatedText(CurrencyNameContext, row.name);
+    const UnitTextPacker::Piece name = translatedPiece(CurrencyNameContext, row.name);
     UnitSource unit{row.id,
                     row.factor,
                     row.role,
@@ -190,6 +190,8 @@ UnitCategory createCurrencyCategory()
 {
     auto *category = new CurrencyCategoryPrivate(CurrencyCategory, translated(CurrencyNameText),
                                                  translated(CurrencyDescriptionText));
+    category->nameSource = {nullptr, CurrencyNameText};
+    category->descriptionSource = {nullptr, CurrencyDescriptionText};
     const CurrencyTable &table = currencyTable();
     QVarLengthArray<QString, 64> territories(qsizetype(table.rowCount));
     QVarLengthArray<UnitSource, 64> units;

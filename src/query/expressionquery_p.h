@@ -1,5 +1,6 @@
 // The reading of a query whose units are expressions ("1 N*m in J"), which
-// the reader tries where no reading by catalogued names fits.
+// the reader tries where the catalogued names do not fit: an unknown unit, or
+// units of two categories.
 #pragma once
 
 #include <tesmara/query.h>

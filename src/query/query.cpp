@@ -1,11 +1,17 @@
 #include <tesmara/query.h>
 
+#include "mixedtarget_p.h"
 #include "queryreader_p.h"
 #include "unitnames_p.h"
+
+#include "../text/languages_p.h"
+#include "../text/localizedstring_p.h"
 
 #include <tesmara/converter.h>
 
 #include <QSharedData>
+
+#include <optional>
 
 namespace Tesmara
 {
@@ -48,6 +54,8 @@ QLocale Query::locale() const
 
 QueryResult Query::read(const QString &text) const
 {
+    if (std::optional<QueryResult> mixed = readWithMixedTarget(text, locale()))
+        return *mixed;
     return readQuery(text, locale());
 }
 
@@ -64,15 +72,27 @@ UnitCategory Query::category(const QString &text) const
     const int id = name.toInt(&isNumber);
     if (isNumber)
         return converter.category(CategoryId(id));
+    // The names of the reader's language and English first, then those of
+    // every shipped language, each exactly and then in any letter case.
+    QList<QLocale> languages{locale()};
+    for (const QString &language : Languages::shipped(TranslationDomain))
+        languages.append(QLocale(language));
     const QList<UnitCategory> categories = converter.categories();
-    for (const UnitCategory &category : categories) {
-        if (category.name() == name || category.untranslatedName() == name)
-            return category;
-    }
     const QString caseless = caselessFolded(name);
-    for (const UnitCategory &category : categories) {
-        if (caselessFolded(category.name()) == caseless || caselessFolded(category.untranslatedName()) == caseless)
-            return category;
+    const auto matches = [&](const UnitCategory &category, const QLocale &language, bool anyCase) {
+        for (const QString &candidate : {category.name(), category.name(language), category.untranslatedName()}) {
+            if (anyCase ? caselessFolded(candidate) == caseless : candidate == name)
+                return true;
+        }
+        return false;
+    };
+    for (const QLocale &language : std::as_const(languages)) {
+        for (const bool anyCase : {false, true}) {
+            for (const UnitCategory &category : categories) {
+                if (matches(category, language, anyCase))
+                    return category;
+            }
+        }
     }
     return UnitCategory();
 }

@@ -1,8 +1,10 @@
 #include "queryreader_p.h"
 
 #include "expressionquery_p.h"
+#include "localenames_p.h"
 #include "queryresult_p.h"
 #include "querytokens_p.h"
+#include "readingrules_p.h"
 #include "unitnames_p.h"
 
 #include <tesmara/converter.h>
@@ -23,9 +25,10 @@ namespace
 
 // No name of the catalogue has as many words; longer spans are not tried.
 constexpr qsizetype MaxNameTokens = 12;
-// Bounds on the work for one query, which typed queries stay far below.
-constexpr qsizetype MaxParts = 16;
+// A bound on the work for one query, which typed queries stay far below.
 constexpr int MaxReadings = 4096;
+// The amount of a part that has none ("km to mi", "a mile in km"): 1.
+constexpr qsizetype NoAmountToken = -1;
 // As the documentation of QueryResult::suggestions() promises.
 constexpr qsizetype MaxSuggestions = 3;
 
@@ -38,7 +41,7 @@ struct Span {
 // One way of grouping the tokens of a query.
 struct Reading {
     struct Part {
-        qsizetype amount; // the amount's token
+        qsizetype amount; // the amount's token, or NoAmountToken
         Span name;
     };
     QVarLengthArray<Part, 4> parts;
@@ -53,6 +56,8 @@ struct Name {
     QString text;
     Span span;
     NameReading reading;
+    // For a name read by the measurement system or a convention.
+    const ReadingRule *rule = nullptr;
 };
 
 // Why a reading does not fit, and how well it explains the query, for
@@ -60,6 +65,8 @@ struct Name {
 struct Failure {
     QueryResult::Error error = QueryResult::EmptyQuery;
     QString unmatched;
+    // Where the unmatched text begins in the query.
+    qsizetype position = 0;
     // The amount read, for the errors found after reading it.
     Value value;
     QString unitName;
@@ -183,7 +190,10 @@ class Reader
 {
 public:
     Reader(const QString &text, const QLocale &locale)
-        : m_tokens(text, locale)
+        : m_text(text)
+        , m_tokens(text, locale)
+        , m_locale(locale)
+        , m_localeNames(LocaleNames::of(locale))
     {
     }
     QueryResult read();
@@ -197,10 +207,12 @@ private:
     bool isNameSpan(Span span) const;
 
     // The search for a reading that fits: true when it may stop.
-    bool searchFrom(qsizetype amount, Reading &reading);
+    bool searchPart(qsizetype amount, qsizetype nameBegin, Reading &reading);
     bool searchTargets(qsizetype at, Reading &reading);
     bool searchTarget(Span target, Reading &reading);
     bool searchNameFirst();
+    bool searchWithoutAmount();
+    qsizetype afterArticle() const;
     bool offer(const Reading &reading);
 
     // A reading with its amounts and its names (the parts', then the
@@ -217,6 +229,8 @@ private:
 
         bool hasTarget() const { return reading.targetKind == QueryResult::UnitTarget; }
         std::optional<Categories> allowedBesides(qsizetype skip) const;
+        // allowedBesides() of every name, in one pass over the names each way.
+        QList<std::optional<Categories>> allowedBesidesEach() const;
         Unit unitOf(qsizetype index, CategoryId category) const;
         Value firstValueIn(CategoryId category) const;
     };
@@ -224,20 +238,29 @@ private:
     // The data of a result for a reading that fits, or that fits but names an
     // impossible amount; nullptr, with the failure, for one that does not fit.
     QueryResultPrivate *evaluate(const Reading &reading, Failure *failure);
-    static bool fail(Failure *failure, QueryResult::Error error, const QString &unmatched, Span where,
-                               int unknownNames);
+    bool fail(Failure *failure, QueryResult::Error error, const QString &unmatched, Span where,
+              int unknownNames) const;
+    // Where the token begins in the query; the end of the query for none.
+    qsizetype positionOf(qsizetype token) const;
     bool prepare(Candidate &candidate, Failure *failure);
-    static bool shareCategories(const Candidate &candidate, Categories *shared, Failure *failure);
+    void applyReadingRules(Candidate &candidate) const;
+    bool shareCategories(const Candidate &candidate, Categories *shared, Failure *failure) const;
     Categories possibleCategories(const Candidate &candidate, const Categories &shared,
                                   QueryResultPrivate *refusal) const;
     static CategoryId chooseCategory(const Candidate &candidate, const Categories &possible, bool *open);
     QueryResultPrivate *resultIn(const Candidate &candidate, CategoryId category, bool open) const;
     Failure failureAsWritten();
+    std::optional<Failure> failureWithoutAmount();
+    QStringList otherCategoryNames(const Failure &failure);
     Failure failureOfTail(Reading &reading, qsizetype tail);
     static QueryResult resultOf(const Failure &failure);
 
+    const QString m_text;
     QueryTokens m_tokens;
+    const QLocale m_locale;
     const Converter m_converter;
+    // The names of the locale's language, where the registry has others.
+    const LocaleNames *const m_localeNames;
     Pass m_pass = ExactNames;
     QHash<QString, NameReading> m_names[2];
     int m_readingsLeft = MaxReadings;
@@ -252,8 +275,13 @@ NameReading Reader::readName(const QString &name)
     if (it != known.cend())
         return *it;
     NameReading reading{exactReadings(m_converter, name), false};
-    if (reading.units.isEmpty() && m_pass == ForgivingNames)
+    if (reading.units.isEmpty() && m_localeNames)
+        reading.units = m_localeNames->exactReadings(name);
+    if (reading.units.isEmpty() && m_pass == ForgivingNames) {
         reading = UnitNames::instance().forgivingReadings(name);
+        if (reading.units.isEmpty() && m_localeNames)
+            reading = {m_localeNames->caselessReadings(name), true};
+    }
     known.insert(name, reading);
     return reading;
 }
@@ -266,10 +294,14 @@ bool Reader::isKnown(Span span)
     return !primeReadings.isEmpty() || !readName(name).units.isEmpty();
 }
 
-// Names begin with a word and hold no "=".
+// Names begin with a word, or with digits glued to one ("1日の摂取目安量"),
+// and hold no "=".
 bool Reader::isNameSpan(Span span) const
 {
-    if (span.size() <= 0 || span.size() > MaxNameTokens || m_tokens.isAmount(span.begin))
+    if (span.size() <= 0 || span.size() > MaxNameTokens)
+        return false;
+    if (m_tokens.isAmount(span.begin)
+        && (span.size() == 1 || m_tokens.isAmount(span.begin + 1) || !m_tokens.at(span.begin + 1).glued))
         return false;
     for (qsizetype i = span.begin; i < span.end; ++i) {
         if (m_tokens.text(i) == u"=")
@@ -288,9 +320,9 @@ QueryResult Reader::read()
         m_readingsLeft = MaxReadings;
         Reading reading;
         if (m_tokens.isAmount(0))
-            searchFrom(0, reading);
-        else
-            searchNameFirst();
+            searchPart(0, 1, reading);
+        else if (!searchNameFirst())
+            searchWithoutAmount();
         if (m_found)
             return QueryResultPrivate::make(m_found.data());
     }
@@ -299,15 +331,13 @@ QueryResult Reader::read()
     return resultOf(failureAsWritten());
 }
 
-// The part's name runs from after its amount to the next amount, the target
-// or the end, the longest known name first.
-bool Reader::searchFrom(qsizetype amount, Reading &reading)
+// The part's name runs from `nameBegin`, after its amount, to the next
+// amount, the target or the end, the longest known name first.
+bool Reader::searchPart(qsizetype amount, qsizetype nameBegin, Reading &reading)
 {
-    if (reading.parts.size() == MaxParts)
-        return false;
     const qsizetype size = m_tokens.size();
-    for (qsizetype end = std::min(size, amount + 1 + MaxNameTokens); end >= amount + 2; --end) {
-        const Span name{amount + 1, end};
+    for (qsizetype end = std::min(size, nameBegin + MaxNameTokens); end >= nameBegin + 1; --end) {
+        const Span name{nameBegin, end};
         if (!isNameSpan(name) || !isKnown(name))
             continue;
         reading.parts.append({amount, name});
@@ -316,7 +346,7 @@ bool Reader::searchFrom(qsizetype amount, Reading &reading)
             reading.targetKind = QueryResult::NoTarget;
             stop = offer(reading);
         } else if (m_tokens.isAmount(end)) {
-            stop = searchFrom(end, reading);
+            stop = searchPart(end, end + 1, reading);
         } else {
             stop = searchTargets(end, reading);
         }
@@ -368,6 +398,31 @@ bool Reader::searchNameFirst()
     return !m_tokens.isAmount(amount + 1) && searchTargets(amount + 1, reading);
 }
 
+// "a" or "an" before a name without an amount: the token after it; else 0.
+qsizetype Reader::afterArticle() const
+{
+    if (m_tokens.size() < 2 || m_tokens.isAmount(0))
+        return 0;
+    const QStringView word = m_tokens.text(0);
+    const bool article = word.compare(QLatin1String("a"), Qt::CaseInsensitive) == 0
+        || word.compare(QLatin1String("an"), Qt::CaseInsensitive) == 0;
+    return article ? 1 : 0;
+}
+
+// A unit without an amount, which is one of it: "km to mi", "a mile in km";
+// the article is a unit's name only where nothing else fits ("a in d").
+bool Reader::searchWithoutAmount()
+{
+    for (const qsizetype begin : {afterArticle(), qsizetype(0)}) {
+        Reading reading;
+        if (searchPart(NoAmountToken, begin, reading) || m_found)
+            return true;
+        if (begin == 0)
+            break;
+    }
+    return false;
+}
+
 bool Reader::offer(const Reading &reading)
 {
     if (--m_readingsLeft < 0)
@@ -385,12 +440,18 @@ bool Reader::offer(const Reading &reading)
     return false;
 }
 
+qsizetype Reader::positionOf(qsizetype token) const
+{
+    return token >= 0 && token < m_tokens.size() ? m_tokens.position(token) : m_text.size();
+}
+
 // Records a failure; false, for the callers' returns.
 bool Reader::fail(Failure *failure, QueryResult::Error error, const QString &unmatched, Span where,
-                            int unknownNames)
+                  int unknownNames) const
 {
     failure->error = error;
     failure->unmatched = unmatched;
+    failure->position = positionOf(where.begin);
     failure->unknownNames = unknownNames;
     failure->firstUnknown = where.begin;
     failure->unknownTokens = where.size();
@@ -411,6 +472,27 @@ std::optional<Categories> Reader::Candidate::allowedBesides(qsizetype skip) cons
     return allowed;
 }
 
+QList<std::optional<Categories>> Reader::Candidate::allowedBesidesEach() const
+{
+    const auto combined = [](const std::optional<Categories> &a, const std::optional<Categories> &b) {
+        return a && b ? std::optional<Categories>(intersection(*a, *b)) : a ? a : b;
+    };
+    const auto own = [this](qsizetype i) {
+        return names[i].reading.units.isEmpty() ? std::nullopt
+                                                : std::optional<Categories>(categoriesOf(names[i].reading.units));
+    };
+    // before[i]: what the names before i allow; after: those after it.
+    QList<std::optional<Categories>> before(names.size());
+    for (qsizetype i = 1; i < names.size(); ++i)
+        before[i] = combined(before[i - 1], own(i - 1));
+    std::optional<Categories> after;
+    for (qsizetype i = names.size() - 1; i >= 0; --i) {
+        before[i] = combined(before[i], after);
+        after = combined(after, own(i));
+    }
+    return before;
+}
+
 Unit Reader::Candidate::unitOf(qsizetype index, CategoryId category) const
 {
     return unitsIn(names[index].reading.units, category).value(0);
@@ -428,10 +510,13 @@ bool Reader::prepare(Candidate &candidate, Failure *failure)
 {
     const Reading &reading = candidate.reading;
     for (const Reading::Part &part : reading.parts) {
-        double amount = 0;
-        if (!m_tokens.amount(part.amount, &amount))
+        double amount = 1;
+        if (part.amount != NoAmountToken && !m_tokens.amount(part.amount, &amount))
             return fail(failure, QueryResult::NoAmount, m_tokens.text(part.amount).toString(),
                         {part.amount, part.amount + 1}, 1);
+        // The sign of a compound is the whole amount's: "-1 h 30 min" is -90 min.
+        if (!candidate.amounts.isEmpty() && std::signbit(candidate.amounts[0]) && !m_tokens.isSigned(part.amount))
+            amount = -amount;
         candidate.amounts.append(amount);
     }
 
@@ -444,6 +529,16 @@ bool Reader::prepare(Candidate &candidate, Failure *failure)
     if (candidate.partCount > 1) {
         for (Name &name : names)
             addPrimeReadings(name.text, name.reading.units);
+    }
+    // An amount written as a time ("1:30 h") is of hours and minutes, or
+    // minutes and seconds, and of nothing else.
+    for (qsizetype i = 0; i < candidate.partCount; ++i) {
+        const qsizetype amount = reading.parts[i].amount;
+        if (amount == NoAmountToken || !isClockAmount(m_tokens.text(amount)))
+            continue;
+        names[i].reading.units = unitsIn(names[i].reading.units, TimeCategory);
+        if (names[i].reading.units.isEmpty())
+            return fail(failure, QueryResult::NoAmount, m_tokens.text(amount).toString(), {amount, amount + 1}, 1);
     }
     if (candidate.hasTarget()) {
         const QString text = m_tokens.joined(reading.target.begin, reading.target.end);
@@ -458,9 +553,10 @@ bool Reader::prepare(Candidate &candidate, Failure *failure)
 
     // A name found without regard to case stands for one unit, or for none.
     QVarLengthArray<QList<Unit>, 5> kept;
+    const QList<std::optional<Categories>> allowedBesides = candidate.allowedBesidesEach();
     for (qsizetype i = 0; i < names.size(); ++i) {
         kept.append(names[i].reading.units);
-        const std::optional<Categories> allowed = candidate.allowedBesides(i);
+        const std::optional<Categories> &allowed = allowedBesides[i];
         if (names[i].reading.needsOneUnit && allowed)
             kept.back().removeIf([&allowed](const Unit &unit) { return !allowed->contains(unit.categoryId()); });
     }
@@ -471,8 +567,10 @@ bool Reader::prepare(Candidate &candidate, Failure *failure)
 
     const auto unknown = std::find_if(names.cbegin(), names.cend(),
                                       [](const Name &name) { return name.reading.units.isEmpty(); });
-    if (unknown == names.cend())
+    if (unknown == names.cend()) {
+        applyReadingRules(candidate);
         return true;
+    }
     int count = 0;
     qsizetype tokens = 0;
     for (const Name &name : std::as_const(names)) {
@@ -486,9 +584,40 @@ bool Reader::prepare(Candidate &candidate, Failure *failure)
     return false;
 }
 
+// The names that mean different units in different countries are read in one
+// measurement system (see MeasurementSystem).
+void Reader::applyReadingRules(Candidate &candidate) const
+{
+    MeasurementSystem system(m_locale);
+    for (Name &name : candidate.names) {
+        name.rule = readingRule(name.text);
+        if (name.rule)
+            system.see(*name.rule, unitsIn(name.reading.units, name.rule->category).value(0));
+    }
+    for (Name &name : candidate.names) {
+        if (!name.rule)
+            continue;
+        const CategoryId category = name.rule->category;
+        const Unit read = unitsIn(name.reading.units, category).value(0);
+        if (!read.isValid()) {
+            name.rule = nullptr;
+            continue;
+        }
+        const Unit chosen = m_converter.category(category).unit(system.unitFor(*name.rule, read));
+        QList<Unit> &units = name.reading.units;
+        const auto at = std::find_if(units.begin(), units.end(), [category](const Unit &unit) {
+            return unit.categoryId() == category;
+        });
+        *at = chosen;
+        units.erase(std::remove_if(at + 1, units.end(), [category](const Unit &unit) {
+            return unit.categoryId() == category;
+        }), units.end());
+    }
+}
+
 // The categories that hold every part and the target; false, with the
 // failure, when there are none.
-bool Reader::shareCategories(const Candidate &candidate, Categories *shared, Failure *failure)
+bool Reader::shareCategories(const Candidate &candidate, Categories *shared, Failure *failure) const
 {
     const auto mismatch = [&](QueryResult::Error error, const Name &name) {
         failure->value = candidate.firstValueIn(shared->value(0));
@@ -513,11 +642,12 @@ bool Reader::shareCategories(const Candidate &candidate, Categories *shared, Fai
 Categories Reader::possibleCategories(const Candidate &candidate, const Categories &shared,
                                       QueryResultPrivate *refusal) const
 {
-    const auto refuse = [&](QueryResult::Error error, const QString &text, CategoryId category) {
+    const auto refuse = [&](QueryResult::Error error, const QString &text, qsizetype position, CategoryId category) {
         if (refusal->error != QueryResult::NoError)
             return;
         refusal->error = error;
         refusal->unmatchedText = text;
+        refusal->position = position;
         refusal->value = candidate.firstValueIn(category);
         refusal->unitName = candidate.names[0].text;
     };
@@ -535,12 +665,14 @@ Categories Reader::possibleCategories(const Candidate &candidate, const Categori
             scale = std::max({scale, std::abs(candidate.amounts[i]), std::abs(part), std::abs(unit.toDefault(0.0))});
         }
         if (notAdditive) {
-            refuse(QueryResult::UnitsNotAdditive, notAdditive->text, category);
+            refuse(QueryResult::UnitsNotAdditive, notAdditive->text, positionOf(notAdditive->span.begin), category);
         } else if (category == TemperatureCategory && belowZero(onScale, std::max(scale, std::abs(onScale)))) {
             const Reading &reading = candidate.reading;
-            const qsizetype begin = reading.nameFirst ? 0 : reading.parts[0].amount;
+            const Reading::Part &first = reading.parts[0];
+            const qsizetype begin = reading.nameFirst ? 0 : first.amount == NoAmountToken ? first.name.begin : first.amount;
             refuse(QueryResult::BelowAbsoluteZero,
-                   m_tokens.joined(begin, candidate.names[candidate.partCount - 1].span.end), category);
+                   m_tokens.joined(begin, candidate.names[candidate.partCount - 1].span.end), positionOf(begin),
+                   category);
         } else {
             possible.append(category);
         }
@@ -594,6 +726,16 @@ QueryResultPrivate *Reader::resultIn(const Candidate &candidate, CategoryId cate
         data->targetName = m_tokens.joined(reading.target.begin, reading.target.end);
     if (candidate.hasTarget())
         data->target = candidate.unitOf(candidate.names.size() - 1, category);
+    for (qsizetype i = 0; i < candidate.names.size(); ++i) {
+        const Name &name = candidate.names[i];
+        const Unit unit = candidate.unitOf(i, category);
+        // A name written twice ("1 qt in qt") is noted once.
+        const bool noted = std::any_of(data->notes.cbegin(), data->notes.cend(), [&](const QueryNote &note) {
+            return note.name() == name.text && note.unit() == unit;
+        });
+        if (name.rule && name.rule->category == category && !noted)
+            data->notes.append(readingNote(m_converter, name.text, *name.rule, unit));
+    }
     return data;
 }
 
@@ -626,11 +768,10 @@ Failure Reader::failureAsWritten()
             ++amount;
         const Span name{0, amount};
         Failure noAmount;
-        noAmount.error = QueryResult::NoAmount;
-        noAmount.unmatched = m_tokens.text(0).toString();
+        fail(&noAmount, QueryResult::NoAmount, m_tokens.text(0).toString(), {0, 1}, 1);
         if (amount == size || !isNameSpan(name)
             || unitsIn(readName(m_tokens.joined(0, amount)).units, CurrencyCategory).isEmpty())
-            return noAmount;
+            return failureWithoutAmount().value_or(noAmount);
         reading.nameFirst = true;
         reading.parts.append({amount, name});
         return failureOfTail(reading, amount + 1);
@@ -641,13 +782,12 @@ Failure Reader::failureAsWritten()
         return m_tokens.isAmount(i) && (!m_tokens.at(i).glued || m_tokens.isAmount(i - 1));
     };
     qsizetype amount = 0;
-    for (qsizetype next = 1; next < size && reading.parts.size() + 1 < MaxParts; ++next) {
+    for (qsizetype next = 1; next < size; ++next) {
         if (!startsPart(next))
             continue;
         if (next == amount + 1) {
             Failure noUnit;
-            noUnit.error = QueryResult::NoUnit;
-            noUnit.unmatched = m_tokens.text(amount).toString();
+            fail(&noUnit, QueryResult::NoUnit, m_tokens.text(amount).toString(), {amount, next}, 0);
             return noUnit;
         }
         reading.parts.append({amount, {amount + 1, next}});
@@ -655,6 +795,44 @@ Failure Reader::failureAsWritten()
     }
     reading.parts.append({amount, {amount + 1, amount + 1}});
     return failureOfTail(reading, amount + 1);
+}
+
+// For a target of another category: the names that read the amount's unit in
+// the target's category, or the target in the amount's, letter case aside
+// ("5 mb in kB": "MB" and "Mb").
+QStringList Reader::otherCategoryNames(const Failure &failure)
+{
+    const Categories target = categoriesOf(readName(failure.unmatched).units);
+    QStringList names = UnitNames::instance().namesIn(failure.unitName, QList<CategoryId>(target.cbegin(), target.cend()));
+    for (const QString &name : UnitNames::instance().namesIn(failure.unmatched, {failure.value.unit().categoryId()})) {
+        if (!names.contains(name))
+            names.append(name);
+    }
+    return names.mid(0, MaxSuggestions);
+}
+
+// A query of words alone that is not read: what the name it begins with or its
+// target lacks ("km to furlong"); nothing where the first words are no name.
+std::optional<Failure> Reader::failureWithoutAmount()
+{
+    for (qsizetype i = 0; i < m_tokens.size(); ++i) {
+        // An amount after the name ("km 5") is misplaced rather than missing.
+        if (m_tokens.isAmount(i))
+            return std::nullopt;
+    }
+    const qsizetype begin = afterArticle();
+    const qsizetype longest = std::min(m_tokens.size(), begin + MaxNameTokens);
+    qsizetype known = begin + 1;
+    while (known <= longest && !isKnown({begin, known}))
+        ++known;
+    if (known > longest)
+        return std::nullopt;
+    Reading reading;
+    reading.parts.append({NoAmountToken, {begin, known}});
+    Failure failure = failureOfTail(reading, begin);
+    if (failure.error == QueryResult::NoUnit || failure.error == QueryResult::NoAmount)
+        return std::nullopt;
+    return failure;
 }
 
 // The last part's name and the target, as the words from `tail` on may hold
@@ -666,8 +844,7 @@ Failure Reader::failureOfTail(Reading &reading, qsizetype tail)
     Reading::Part &last = reading.parts.back();
     if (tail == size && !reading.nameFirst) {
         Failure noUnit;
-        noUnit.error = QueryResult::NoUnit;
-        noUnit.unmatched = m_tokens.text(last.amount).toString();
+        fail(&noUnit, QueryResult::NoUnit, m_tokens.text(last.amount).toString(), {last.amount, tail}, 0);
         return noUnit;
     }
 
@@ -690,6 +867,8 @@ Failure Reader::failureOfTail(Reading &reading, qsizetype tail)
         if (failure.error == QueryResult::UnknownUnit)
             failure.suggestions =
                 UnitNames::instance().suggestions(failure.unmatched, failure.preferred, MaxSuggestions);
+        if (failure.error == QueryResult::IncompatibleUnits)
+            failure.suggestions = otherCategoryNames(failure);
         if (!found || failure.explainsBetterThan(best))
             best = failure;
         found = true;
@@ -699,8 +878,7 @@ Failure Reader::failureOfTail(Reading &reading, qsizetype tail)
     const auto considerEndingSeparator = [&](Span name) {
         if (consider(name, {})) {
             best = Failure();
-            best.error = QueryResult::NoUnit;
-            best.unmatched = m_tokens.text(size - 1).toString();
+            fail(&best, QueryResult::NoUnit, m_tokens.text(size - 1).toString(), {size - 1, size}, 0);
             found = true;
         }
     };
@@ -730,8 +908,7 @@ Failure Reader::failureOfTail(Reading &reading, qsizetype tail)
             consider({tail, end}, {end, size});
     }
     if (!found) {
-        best.error = QueryResult::UnknownUnit;
-        best.unmatched = m_tokens.joined(tail, lastEnd);
+        fail(&best, QueryResult::UnknownUnit, m_tokens.joined(tail, lastEnd), {tail, lastEnd}, 1);
         best.suggestions = UnitNames::instance().suggestions(best.unmatched, {}, MaxSuggestions);
     }
     return best;
@@ -742,6 +919,7 @@ QueryResult Reader::resultOf(const Failure &failure)
     auto *data = new QueryResultPrivate;
     data->error = failure.error;
     data->unmatchedText = failure.unmatched;
+    data->position = failure.position;
     data->value = failure.value;
     data->unitName = failure.unitName;
     data->suggestions = failure.suggestions;
@@ -753,9 +931,9 @@ QueryResult Reader::resultOf(const Failure &failure)
 QueryResult readQuery(const QString &text, const QLocale &locale)
 {
     const QueryResult result = Reader(text, locale).read();
-    if (result.isValid())
+    // Where the catalogued names do not fit, the units may be expressions.
+    if (result.error() != QueryResult::UnknownUnit && result.error() != QueryResult::IncompatibleUnits)
         return result;
-    // Where no reading by catalogued names fits, the units may be expressions.
     QueryResultPrivate *expression = readExpressionQuery(text, locale);
     return expression ? QueryResultPrivate::make(expression) : result;
 }

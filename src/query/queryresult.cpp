@@ -1,5 +1,7 @@
 #include "queryresult_p.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace Tesmara
@@ -49,6 +51,9 @@ QString QueryResult::errorString() const
             return QStringLiteral("unknown unit: %1 (did you mean %2?)").arg(text, suggestions().join(QLatin1String(", ")));
         return QStringLiteral("unknown unit: %1").arg(text);
     case IncompatibleUnits:
+        if (!suggestions().isEmpty())
+            return QStringLiteral("%1 is not a unit of %2 (did you mean %3?)")
+                .arg(text, d->value.unit().category().untranslatedName(), suggestions().join(QLatin1String(", ")));
         return QStringLiteral("%1 is not a unit of %2").arg(text, d->value.unit().category().untranslatedName());
     case MixedCompound:
         return QStringLiteral("%1 is not a unit of %2 and cannot be added to %3")
@@ -64,6 +69,13 @@ QString QueryResult::errorString() const
 QString QueryResult::unmatchedText() const
 {
     return d ? d->unmatchedText : QString();
+}
+
+qsizetype QueryResult::unmatchedPosition() const
+{
+    if (!d)
+        return 0;
+    return d->error == NoError ? -1 : d->position;
 }
 
 QStringList QueryResult::suggestions() const
@@ -128,6 +140,11 @@ QString QueryResult::targetName() const
     return isValid() ? d->targetName : QString();
 }
 
+QList<QueryNote> QueryResult::notes() const
+{
+    return isValid() ? d->notes : QList<QueryNote>();
+}
+
 QList<Unit> QueryResult::targets() const
 {
     if (!isValid())
@@ -139,11 +156,35 @@ QList<Unit> QueryResult::targets() const
         return {d->target};
     case CommonUnitsTarget:
         return category().mostCommonUnits();
+    case MixedUnitsTarget:
+        return d->mixedUnits;
     case NoTarget:
         break;
     }
     const Unit defaultUnit = category().defaultUnit();
     return defaultUnit.isValid() ? QList<Unit>{defaultUnit} : QList<Unit>();
+}
+
+Value QueryResult::convertedTo(const Unit &target) const
+{
+    return isValid() ? convert(d->value, target) : Value();
+}
+
+Value QueryResult::convert(const Value &value, const Unit &target)
+{
+    const Value result = value.convertTo(target);
+    const Unit from = value.unit();
+    if (from == target)
+        return result; // no steps, no rounding
+    const double onScale = std::max(std::abs(from.toDefault(value.number())), std::abs(from.toDefault(0.0)));
+    const double offset = target.fromDefault(0.0);
+    double largest = 0;
+    for (const double amount : {offset, target.fromDefault(onScale) - offset}) {
+        if (std::isfinite(amount))
+            largest = std::max(largest, std::abs(amount));
+    }
+    const double lastPlace = std::nextafter(largest, std::numeric_limits<double>::infinity()) - largest;
+    return std::abs(result.number()) < 4 * lastPlace ? Value(0.0, target) : result;
 }
 
 bool QueryResult::isExpression() const

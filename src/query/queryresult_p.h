@@ -20,6 +20,7 @@ public:
 
     QueryResult::Error error = QueryResult::EmptyQuery;
     QString unmatchedText;
+    qsizetype position = 0;
     QStringList suggestions;
 
     Value value;
@@ -31,6 +32,9 @@ public:
     QueryResult::TargetKind targetKind = QueryResult::NoTarget;
     Unit target;
     QString targetName;
+    QList<QueryNote> notes;
+    // The units of a MixedUnitsTarget, largest first as written.
+    QList<Unit> mixedUnits;
 
     // A query read as unit expressions.
     UnitExpression expression;

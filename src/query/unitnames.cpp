@@ -1,6 +1,6 @@
 #include "unitnames_p.h"
 
-#include "../core/localizedstring_p.h"
+#include "../text/localizedstring_p.h"
 #include "../core/unit_p.h"
 
 #include <tesmara/unitcategory.h>
@@ -186,6 +186,44 @@ static int editDistance(QStringView a, QStringView b, int limit)
     return previous[b.size()];
 }
 
+// A key that tells units apart across categories.
+static qint64 unitKey(const Unit &unit)
+{
+    return (qint64(unit.categoryId()) << 32) | quint32(unit.id());
+}
+
+// The singular or plural of the other by an "s" or "es" at the end ("ares", "are").
+static bool isOtherNumber(const QString &key, const QString &name)
+{
+    const auto plural = [](const QString &singular, const QString &other) {
+        return (other.size() == singular.size() + 1 && other.endsWith(u's'))
+            || (other.size() == singular.size() + 2 && other.endsWith(QLatin1String("es")));
+    };
+    return (plural(name, key) && key.startsWith(name)) || (plural(key, name) && name.startsWith(key));
+}
+
+// Whether the key is a whole word of the longer name ("barrel" of "oil barrel").
+static bool isWordOf(const QString &key, const QString &name)
+{
+    if (name.size() <= key.size() || key.contains(u' '))
+        return false;
+    for (const QStringView word : QStringView(name).split(u' ')) {
+        if (word == key)
+            return true;
+    }
+    return false;
+}
+
+// Typing slips keep the first letter, or swap it with the second: a name that
+// begins otherwise is another word ("pinch" is no "inch"). Short keys are not
+// judged, their slips being too few to tell.
+static bool keepsTheStart(const QString &key, const QString &name)
+{
+    if (key.size() < 4 || name.isEmpty() || name.front() == key.front())
+        return true;
+    return name.size() > 1 && name[0] == key[1] && name[1] == key[0];
+}
+
 QStringList UnitNames::suggestions(const QString &name, const QList<CategoryId> &preferred, qsizetype limit) const
 {
     const QString key = caselessFolded(name.trimmed());
@@ -200,7 +238,6 @@ QStringList UnitNames::suggestions(const QString &name, const QList<CategoryId> 
     };
     // The closest name of each unit, by unit.
     QHash<qint64, Candidate> best;
-    const auto unitKey = [](const Unit &unit) { return (qint64(unit.categoryId()) << 32) | quint32(unit.id()); };
     const auto offer = [&](qsizetype index, int distance) {
         const Entry &entry = m_entries[size_t(index)];
         const auto it = best.find(unitKey(entry.unit));
@@ -214,16 +251,22 @@ QStringList UnitNames::suggestions(const QString &name, const QList<CategoryId> 
             *it = {distance, index};
     };
     QSet<qint64> prefixUnits;
+    QSet<qint64> wordUnits;
     qsizetype shortestPrefixEntry = -1;
     for (qsizetype i = 0; i < qsizetype(m_entries.size()); ++i) {
         const Entry &entry = m_entries[size_t(i)];
         const int distance = editDistance(key, entry.caseless, maxEdits);
-        if (distance <= maxEdits)
+        if (distance <= maxEdits && keepsTheStart(key, entry.caseless))
             offer(i, distance);
         if (key.size() >= 2 && entry.caseless.startsWith(key)) {
             prefixUnits.insert(unitKey(entry.unit));
             if (shortestPrefixEntry < 0 || entry.text.size() < m_entries[size_t(shortestPrefixEntry)].text.size())
                 shortestPrefixEntry = i;
+        }
+        // After every closer name, with the unit's symbol beside it.
+        if (!entry.printed && isWordOf(key, entry.caseless)) {
+            wordUnits.insert(unitKey(entry.unit));
+            offer(i, maxEdits + 1);
         }
     }
     // A prefix that only one unit's names begin with: after every closer name.
@@ -234,18 +277,32 @@ QStringList UnitNames::suggestions(const QString &name, const QList<CategoryId> 
     const auto rank = [&](const Candidate &candidate) {
         const Entry &entry = m_entries[size_t(candidate.entry)];
         const bool isPreferred = preferred.isEmpty() || preferred.contains(entry.unit.categoryId());
-        return std::make_tuple(candidate.distance, !isPreferred, !entry.common, int(entry.unit.categoryId()),
-                               entry.text.size(), candidate.entry);
+        return std::make_tuple(candidate.distance, !isOtherNumber(key, entry.caseless), !isPreferred, !entry.common,
+                               int(entry.unit.categoryId()), entry.text.size(), candidate.entry);
     };
     std::sort(candidates.begin(), candidates.end(),
               [&](const Candidate &a, const Candidate &b) { return rank(a) < rank(b); });
     QStringList names;
-    for (const Candidate &candidate : std::as_const(candidates)) {
-        const QString &text = m_entries[size_t(candidate.entry)].text;
-        if (!names.contains(text))
+    const auto append = [&](const QString &text) {
+        if (!text.isEmpty() && !names.contains(text) && names.size() < limit)
             names.append(text);
-        if (names.size() == limit)
-            break;
+    };
+    for (const Candidate &candidate : std::as_const(candidates)) {
+        const Entry &entry = m_entries[size_t(candidate.entry)];
+        append(entry.text);
+        if (wordUnits.contains(unitKey(entry.unit)))
+            append(entry.unit.symbol());
+    }
+    return names;
+}
+
+QStringList UnitNames::namesIn(const QString &name, const QList<CategoryId> &categories) const
+{
+    QStringList names;
+    for (const qsizetype index : m_byCaseless.value(caselessFolded(name))) {
+        const Entry &entry = m_entries[size_t(index)];
+        if (!entry.printed && categories.contains(entry.unit.categoryId()) && !names.contains(entry.text))
+            names.append(entry.text);
     }
     return names;
 }
@@ -255,20 +312,26 @@ QStringList UnitNames::completions(const QString &prefix, qsizetype limit) const
     if (limit <= 0)
         return {};
     const QString key = caselessFolded(prefix);
-    // Each name once, where it ranks best: the entries come in ascending
-    // category id, so a later one only moves a name up for a common unit.
-    QHash<QString, qsizetype> found;
+    // Each unit once, by the name that begins as written before one that does
+    // so aside from letter case, then by the shortest.
+    const auto closer = [&prefix](const Entry &a, const Entry &b) {
+        const bool aAsWritten = a.text.startsWith(prefix);
+        if (aAsWritten != b.text.startsWith(prefix))
+            return aAsWritten;
+        return a.text.size() != b.text.size() ? a.text.size() < b.text.size() : a.text < b.text;
+    };
+    QHash<qint64, qsizetype> byUnit;
     for (qsizetype i = 0; i < qsizetype(m_entries.size()); ++i) {
         const Entry &entry = m_entries[size_t(i)];
         if (entry.printed || !entry.caseless.startsWith(key))
             continue;
-        const auto it = found.find(entry.text);
-        if (it == found.end())
-            found.insert(entry.text, i);
-        else if (entry.common && !m_entries[size_t(*it)].common)
+        const auto it = byUnit.find(unitKey(entry.unit));
+        if (it == byUnit.end())
+            byUnit.insert(unitKey(entry.unit), i);
+        else if (closer(entry, m_entries[size_t(*it)]))
             *it = i;
     }
-    QList<qsizetype> order = found.values();
+    QList<qsizetype> order = byUnit.values();
     std::sort(order.begin(), order.end(), [this](qsizetype a, qsizetype b) {
         const Entry &x = m_entries[size_t(a)];
         const Entry &y = m_entries[size_t(b)];
@@ -278,9 +341,13 @@ QStringList UnitNames::completions(const QString &prefix, qsizetype limit) const
             return x.unit.categoryId() < y.unit.categoryId();
         return x.caseless != y.caseless ? x.caseless < y.caseless : x.text < y.text;
     });
+    // A name that several units share is listed once, where it ranks best.
     QStringList names;
-    for (qsizetype i = 0; i < order.size() && i < limit; ++i)
-        names.append(m_entries[size_t(order[i])].text);
+    for (qsizetype i = 0; i < order.size() && names.size() < limit; ++i) {
+        const QString &text = m_entries[size_t(order[i])].text;
+        if (!names.contains(text))
+            names.append(text);
+    }
     return names;
 }
 

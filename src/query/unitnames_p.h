@@ -50,6 +50,10 @@ public:
     // those of the preferred categories before all others.
     QStringList suggestions(const QString &name, const QList<CategoryId> &preferred, qsizetype limit) const;
 
+    // The names that differ from this one in letter case alone and belong to
+    // units of the categories ("MB" for "mb" among data sizes).
+    QStringList namesIn(const QString &name, const QList<CategoryId> &categories) const;
+
     // See Query::completions().
     QStringList completions(const QString &prefix, qsizetype limit) const;
 

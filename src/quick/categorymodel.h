@@ -15,9 +15,8 @@ namespace Tesmara::Quick
  * ascending id.
  *
  * Roles: `categoryId` (int, a Tesmara::CategoryId), `name` (the translated
- * name, such as "Length") and `description`. The texts are those of the
- * language in which the process built the catalogue; when the application's
- * language changes (QEvent::LanguageChange), the model announces a change of
+ * name, such as "Length") and `description`. The texts follow the process's
+ * language when they are read; when the application's language changes (QEvent::LanguageChange), the model announces a change of
  * every row, so that views read the texts again.
  *
  * @code{.qml}

@@ -2,12 +2,15 @@
 
 #include "languagewatch_p.h"
 
+#include <tesmara/preferredvalue.h>
+#include <tesmara/query.h>
 #include <tesmara/unitcategory.h>
 
 #include <QLocale>
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace Tesmara::Quick
 {
@@ -84,7 +87,70 @@ QString written(const QVariant &variant)
     return variant.toString().trimmed();
 }
 
+// The units of a mixed target, in the category of the amount's unit.
+QList<Unit> unitsIn(const UnitCategory &category, const QVariant &targets)
+{
+    QVariantList list = targets.toList();
+    if (isString(targets)) {
+        list.clear();
+        for (const QString &name : targets.toString().split(QLatin1Char('+')))
+            list.append(name);
+    }
+    QList<Unit> units;
+    for (const QVariant &target : std::as_const(list)) {
+        const Unit unit = namesNoUnit(target) ? Unit() : targetIn(category, target);
+        if (!unit.isValid())
+            return {};
+        units.append(unit);
+    }
+    return units;
+}
+
+// Reads the amount and the units its unit may be; the result that says why
+// when either is missing.
+std::optional<ConversionResult> readAmount(const Converter &converter, const QVariant &amount, const QVariant &unit,
+                                           double &number, QList<Unit> &readings)
+{
+    number = numberOf(amount);
+    if (std::isnan(number))
+        return ConversionResult(QmlConverter::InvalidAmount, QStringLiteral("not a number: ") + written(amount));
+    readings = readingsOf(converter, unit);
+    if (readings.isEmpty())
+        return ConversionResult(QmlConverter::UnknownUnit, QStringLiteral("unknown unit: ") + written(unit));
+    return std::nullopt;
+}
+
 } // namespace
+
+ConversionResult QmlConverter::preferred(const QVariant &amount, const QVariant &unit, const QString &usage) const
+{
+    double number = 0;
+    QList<Unit> readings;
+    if (std::optional<ConversionResult> refused = readAmount(m_converter, amount, unit, number, readings))
+        return *refused;
+    const PreferredValue chosen(Value(number, readings.first()), usage);
+    if (chosen.error() == PreferredValue::InvalidValue)
+        return ConversionResult(InvalidAmount, chosen.errorString());
+    if (!chosen.isValid())
+        return ConversionResult(UnknownUsage, chosen.errorString());
+    return ConversionResult::split(chosen.isMixed() ? chosen.split() : chosen.split(-1), chosen.isPreferred());
+}
+
+ConversionResult QmlConverter::mixed(const QVariant &amount, const QVariant &unit, const QVariant &targets,
+                                     int decimals) const
+{
+    double number = 0;
+    QList<Unit> readings;
+    if (std::optional<ConversionResult> refused = readAmount(m_converter, amount, unit, number, readings))
+        return *refused;
+    for (const Unit &reading : readings) {
+        const QList<Unit> units = unitsIn(reading.category(), targets);
+        if (!units.isEmpty())
+            return ConversionResult::split(MixedValue(Value(number, reading), units, decimals));
+    }
+    return ConversionResult(IncompatibleUnits, QStringLiteral("%1 are not units of one category with %2")
+                                                   .arg(targets.toStringList().join(QLatin1Char('+')), written(unit)));
+}
 
 QmlConverter::QmlConverter(QObject *parent)
     : QObject(parent)
@@ -94,12 +160,10 @@ QmlConverter::QmlConverter(QObject *parent)
 
 ConversionResult QmlConverter::convert(const QVariant &amount, const QVariant &unit, const QVariant &target) const
 {
-    const double number = numberOf(amount);
-    if (std::isnan(number))
-        return ConversionResult(InvalidAmount, QStringLiteral("not a number: ") + written(amount));
-    const QList<Unit> readings = readingsOf(m_converter, unit);
-    if (readings.isEmpty())
-        return ConversionResult(UnknownUnit, QStringLiteral("unknown unit: ") + written(unit));
+    double number = 0;
+    QList<Unit> readings;
+    if (std::optional<ConversionResult> refused = readAmount(m_converter, amount, unit, number, readings))
+        return *refused;
     for (const Unit &reading : readings) {
         const UnitCategory category = reading.category();
         const Unit to = targetIn(category, target);
@@ -136,11 +200,23 @@ ConversionResult::ConversionResult(QmlConverter::Error error, const QString &err
 
 ConversionResult ConversionResult::converted(const Value &value, const Unit &target)
 {
-    const Value result = value.convertTo(target);
+    const Value result = QueryResult::convert(value, target);
     if (!result.isValid())
         return ConversionResult(QmlConverter::NoResult,
                                 QStringLiteral("%1 does not convert to %2").arg(value.unit().symbol(), target.symbol()));
     return ConversionResult(result);
+}
+
+ConversionResult ConversionResult::split(const MixedValue &mixed, bool preferred)
+{
+    if (!mixed.isValid())
+        return ConversionResult(QmlConverter::NoResult,
+                                QStringLiteral("%1 does not split into these units").arg(mixed.value().unit().symbol()));
+    const QList<Value> parts = mixed.parts();
+    ConversionResult result(parts.size() == 1 ? parts.front() : mixed.value().convertTo(parts.front().unit()));
+    result.m_mixed = mixed;
+    result.m_preferred = preferred;
+    return result;
 }
 
 bool ConversionResult::isValid() const
@@ -168,12 +244,18 @@ QString ConversionResult::text() const
         locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
         return locale.toString(m_number, 'g', 6) + QLatin1Char(' ') + m_expression;
     }
-    return isValid() ? m_value.toString() : QString();
+    if (!isValid())
+        return QString();
+    return m_mixed.isValid() && m_mixed.parts().size() > 1 ? m_mixed.toString() : m_value.toString();
 }
 
 QString ConversionResult::symbolText() const
 {
-    return m_expression.isEmpty() ? (isValid() ? m_value.toSymbolString() : QString()) : text();
+    if (!m_expression.isEmpty())
+        return text();
+    if (!isValid())
+        return QString();
+    return m_mixed.isValid() && m_mixed.parts().size() > 1 ? m_mixed.toSymbolString() : m_value.toSymbolString();
 }
 
 int ConversionResult::unitId() const
@@ -189,6 +271,25 @@ int ConversionResult::error() const
 QString ConversionResult::errorString() const
 {
     return m_errorString;
+}
+
+QVariantList ConversionResult::parts() const
+{
+    if (!isValid())
+        return {};
+    QVariantList list;
+    for (const Value &part : m_mixed.isValid() ? m_mixed.parts() : QList<Value>{m_value}) {
+        list.append(QVariantMap{{QStringLiteral("number"), part.number()},
+                                {QStringLiteral("text"), part.toString()},
+                                {QStringLiteral("symbolText"), part.toSymbolString()},
+                                {QStringLiteral("unitId"), int(part.unit().id())}});
+    }
+    return list;
+}
+
+bool ConversionResult::isPreferred() const
+{
+    return m_preferred;
 }
 
 Value ConversionResult::value() const

@@ -93,7 +93,7 @@ class QmlQueryResult
     Q_PROPERTY(bool valid READ isValid CONSTANT)
     /** Why the query could not be read, a Query.Error; Query.NoError when it was. */
     Q_PROPERTY(int error READ error CONSTANT)
-    /** The error in English for logs, such as "unknown unit: furlong"; empty when the query was read. */
+    /** The error in English for logs, such as "unknown unit: wibble"; empty when the query was read. */
     Q_PROPERTY(QString errorString READ errorString CONSTANT)
     /** The part of the text that the error is about, as written; empty when the query was read. */
     Q_PROPERTY(QString unmatchedText READ unmatchedText CONSTANT)

@@ -26,9 +26,9 @@ namespace Tesmara::Quick
  *
  * Roles: `unitId` (int, a Tesmara::UnitId), `symbol`, `description` (the
  * name for lists, such as "kilometers"), `categoryId`, `categoryName` and
- * `common` (bool: one of its category's most common units). The texts are
- * those of the language in which the process built the catalogue; when the
- * application's language changes (QEvent::LanguageChange), the model
+ * `common` (bool: one of its category's most common units). The texts
+ * follow the process's language when they are read; when the application's
+ * language changes (QEvent::LanguageChange), the model
  * announces a change of every row, so that views read the texts again.
  *
  * @code{.qml}

@@ -1,14 +1,16 @@
-// The names that the units of everyday use and the alternative spellings
-// brought into the catalogue, with the unit each finds: the names of the new
-// units and the alternative names given to the units that were there. Not one
-// of them found a unit in any category before (data/lookup-names-before.txt),
-// so no earlier lookup changes its answer.
+// The names brought into the catalogue in three steps, with the unit each finds:
+// the names of the new units and those given to the units that were there.
+// Not one of them found a unit in any category before its step (the lookup
+// names of the catalogue before it, in data/), so no earlier lookup changes
+// its answer.
 #pragma once
 
 #include <tesmara/ids.h>
 
 #include <QString>
 #include <QStringList>
+
+#include <cstddef>
 
 
 namespace AddedNames
@@ -21,7 +23,9 @@ struct UnitNames {
 };
 
 // clang-format off
-inline const UnitNames table[] = {
+// The units of everyday use and the alternative spellings, against
+// data/lookup-names-before.txt.
+inline const UnitNames everydayUnits[] = {
     {Yottameter,             "yottametre;yottametres"},
     {Zettameter,             "zettametre;zettametres"},
     {Exameter,               "exametre;exametres"},
@@ -185,6 +189,38 @@ inline const UnitNames table[] = {
     {Megabit,                "Mbit"},
     {Kibibit,                "Kibit"},
     {Kilobit,                "kbit;Kbit"},
+};
+
+// The units people expect and their names, against
+// data/lookup-names-before-expected-units.txt.
+inline const UnitNames expectedUnits[] = {
+    {Furlong,            "fur;furlong;furlongs"},
+    {Chain,              "chain;chains"},
+    {Fathom,             "fathom;fathoms;ftm"},
+    {TypographicPoint,   "DTP point;DTP points;DTP pt;PostScript point;PostScript points;typographic point;typographic points"},
+    {Pica,               "pica;picas"},
+    {SquareDecameter,    "are;ares"},
+    {SquareYard,         "sq yard;sq yards;sq yd;square yard;square yards;square yd;yard²;yd2;yd^2;yd²"},
+    {OilBarrel,          "barrel;barrels"},
+    {CubicYard,          "cu yard;cu yards;cu yd;cubic yard;cubic yards;cubic yd;yard³;yd3;yd^3;yd³"},
+    {AcreFoot,           "ac-ft;acre feet;acre foot;acre-feet;acre-foot;ac·ft"},
+    {CupImperial,        "cup (imperial);cups (imperial);imp cup;imperial cup;imperial cups"},
+    {FluidOunceImperial, "fluid ounce (imperial);fluid ounces (imperial);imp fl oz;imperial fluid ounce;imperial fluid ounces"},
+    {FluidOunce,         "US fl oz;US fluid ounce;US fluid ounces"},
+    {Cup,                "US cup;US cups"},
+    {KilometerPerSecond, "kilometer per second;kilometers per second;km/s;km/sec"},
+    {MinutePerKilometer, "min/km;minute per kilometer;minutes per kilometer"},
+    {MinutePerMile,      "min/mi;min/mile;minute per mile;minutes per mile"},
+    {TroyOunce,          "ozt"},
+    {Month,              "mo;month;months"},
+    {Decade,             "decade;decades"},
+    {Century,            "centuries;century"},
+    {Turn,               "rev;revolution;revolutions;tr;turn;turns"},
+};
+
+// The data rates, flows and torques and BTU per hour, against
+// data/lookup-names-before-data-rates.txt.
+inline const UnitNames dataRatesFlowsAndTorques[] = {
     {BitPerSecond,           "bit per second;bits per second;bit/s;b/s;bps"},
     {KilobitPerSecond,       "kilobit per second;kilobits per second;kbit/s;kb/s;kbps"},
     {MegabitPerSecond,       "megabit per second;megabits per second;Mbit/s;Mb/s;Mbps"},
@@ -218,7 +254,14 @@ struct Name {
     UnitId unit;
 };
 
-inline QList<Name> all()
+// One step: the names it brought, and the lookup names before it.
+struct Step {
+    const char *fixture; // in data/
+    QList<Name> names;
+};
+
+template<std::size_t N>
+QList<Name> namesOf(const UnitNames (&table)[N])
 {
     QList<Name> names;
     for (const UnitNames &entry : table) {
@@ -226,6 +269,14 @@ inline QList<Name> all()
             names.append({name, entry.unit});
     }
     return names;
+}
+
+// In their order; the last is the newest.
+inline QList<Step> steps()
+{
+    return {{"lookup-names-before.txt", namesOf(everydayUnits)},
+            {"lookup-names-before-expected-units.txt", namesOf(expectedUnits)},
+            {"lookup-names-before-data-rates.txt", namesOf(dataRatesFlowsAndTorques)}};
 }
 
 } // namespace AddedNames

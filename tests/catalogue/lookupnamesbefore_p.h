@@ -1,7 +1,7 @@
-// The names that found a unit before the alternative names and the units of
-// everyday use came in (data/lookup-names-before.txt, made by
-// data/list-lookup-names.sh): the unit each name found in each category, in
-// English ("en"), German ("de") and French ("fr").
+// The names that found a unit at an earlier state of the catalogue (the files
+// data/lookup-names-before*.txt, made by data/list-lookup-names.sh): the unit
+// each name found in each category, in English ("en"), German ("de") and
+// French ("fr").
 #pragma once
 
 #include <QFile>

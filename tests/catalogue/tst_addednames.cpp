@@ -1,6 +1,7 @@
-// The names added to the catalogue against the names it had before: each was
-// free in every category and language, now finds its unit, and is listed; and
-// every name that found a unit before still finds the same one.
+// The names added to the catalogue against the names it had before, step by
+// step: each was free in every category and language before its step, now
+// finds its unit, and is listed; and every name that found a unit before a
+// step still finds the same one.
 #include "addednames_p.h"
 #include "lookupnamesbefore_p.h"
 
@@ -21,6 +22,7 @@ private Q_SLOTS:
     void addedName_data();
     void addedName();
     void everyNewNameIsListed();
+    void earlierNamesKeepTheirUnits_data();
     void earlierNamesKeepTheirUnits();
 
 private:
@@ -29,30 +31,40 @@ private:
         QList<LookupNamesBefore::Entry> entries;
         QHash<QString, int> firstUnits;
     };
-    QList<Language> m_before;
+    // The languages before each step, in the order of the steps.
+    QList<QList<Language>> m_before;
 };
 
 void TestAddedNames::initTestCase()
 {
-    const QString path = QFINDTESTDATA("data/lookup-names-before.txt");
-    for (const QByteArray language : {"en", "de", "fr"}) {
-        const QList<LookupNamesBefore::Entry> entries = LookupNamesBefore::read(path, language);
-        QVERIFY2(!entries.isEmpty(), language);
-        m_before.append({language, entries, LookupNamesBefore::firstUnits(entries)});
+    for (const AddedNames::Step &step : AddedNames::steps()) {
+        const QString path = QFINDTESTDATA(QStringLiteral("data/") + QLatin1String(step.fixture));
+        QList<Language> languages;
+        for (const QByteArray language : {"en", "de", "fr"}) {
+            const QList<LookupNamesBefore::Entry> entries = LookupNamesBefore::read(path, language);
+            QVERIFY2(!entries.isEmpty(), step.fixture + (' ' + language));
+            languages.append({language, entries, LookupNamesBefore::firstUnits(entries)});
+        }
+        m_before.append(languages);
     }
 }
 
 void TestAddedNames::addedName_data()
 {
+    QTest::addColumn<int>("step");
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("unit");
 
-    for (const AddedNames::Name &added : AddedNames::all())
-        QTest::newRow(qPrintable(added.name)) << added.name << int(added.unit);
+    const QList<AddedNames::Step> steps = AddedNames::steps();
+    for (int step = 0; step < steps.size(); ++step) {
+        for (const AddedNames::Name &added : steps.at(step).names)
+            QTest::addRow("%d: %s", step, qPrintable(added.name)) << step << added.name << int(added.unit);
+    }
 }
 
 void TestAddedNames::addedName()
 {
+    QFETCH(int, step);
     QFETCH(QString, name);
     QFETCH(int, unit);
 
@@ -63,7 +75,7 @@ void TestAddedNames::addedName()
     // had the name for this very unit (German's "PS" for horsepower), but for
     // no other unit of its category, and the registry found this unit or
     // nothing under it.
-    for (const Language &before : std::as_const(m_before)) {
+    for (const Language &before : std::as_const(m_before.at(step))) {
         for (const LookupNamesBefore::Entry &entry : before.entries) {
             if (entry.name != name)
                 continue;
@@ -79,14 +91,16 @@ void TestAddedNames::addedName()
     QCOMPARE(converter.unitsForName(name).size(), 1);
 }
 
-// A name the catalogue answers to now and did not before is in the list.
+// A name the catalogue answers to now and did not before the newest step is
+// in that step's list.
 void TestAddedNames::everyNewNameIsListed()
 {
     QSet<QString> before;
-    for (const LookupNamesBefore::Entry &entry : m_before.first().entries)
+    for (const LookupNamesBefore::Entry &entry : m_before.last().first().entries)
         before.insert(QString::number(entry.category) + u'\t' + entry.name);
+    const QList<AddedNames::Step> steps = AddedNames::steps();
     QHash<QString, int> listed;
-    for (const AddedNames::Name &added : AddedNames::all())
+    for (const AddedNames::Name &added : steps.last().names)
         listed.insert(added.name, added.unit);
 
     for (const UnitCategory &category : Converter().categories()) {
@@ -99,10 +113,21 @@ void TestAddedNames::everyNewNameIsListed()
     }
 }
 
+void TestAddedNames::earlierNamesKeepTheirUnits_data()
+{
+    QTest::addColumn<int>("step");
+
+    const QList<AddedNames::Step> steps = AddedNames::steps();
+    for (int step = 0; step < steps.size(); ++step)
+        QTest::newRow(steps.at(step).fixture) << step;
+}
+
 void TestAddedNames::earlierNamesKeepTheirUnits()
 {
+    QFETCH(int, step);
+
     const Converter converter;
-    const Language &english = m_before.first();
+    const Language &english = m_before.at(step).first();
     for (const LookupNamesBefore::Entry &entry : english.entries) {
         const Unit found = converter.category(CategoryId(entry.category)).unit(entry.name);
         QVERIFY2(int(found.id()) == entry.unit, qPrintable(entry.name));

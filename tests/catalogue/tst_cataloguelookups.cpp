@@ -151,9 +151,9 @@ void TestCatalogueLookups::categoryNames_data()
     QTest::newRow("Area") << "Area" << int(AreaCategory) << "Area";
     QTest::newRow("Weight per Area") << "Weight per Area" << int(WeightPerAreaCategory) << "Weight per Area";
     QTest::newRow("Binary Data") << "Binary Data" << int(BinaryDataCategory) << "Binary Data Size";
-    QTest::newRow("ElectricalCurrent") << "ElectricalCurrent" << int(ElectricalCurrentCategory) << "ElectricalCurrent";
+    QTest::newRow("Electrical Current") << "Electrical Current" << int(ElectricalCurrentCategory) << "Electrical Current";
     QTest::newRow("Resistance") << "Resistance" << int(ElectricalResistanceCategory) << "Resistance";
-    QTest::newRow("Electrical Current") << "Electrical Current" << int(InvalidCategory) << QString();
+    QTest::newRow("ElectricalCurrent, the name before") << "ElectricalCurrent" << int(InvalidCategory) << QString();
     QTest::newRow("Electrical Resistance") << "Electrical Resistance" << int(InvalidCategory) << QString();
 }
 

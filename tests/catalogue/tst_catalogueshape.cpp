@@ -50,21 +50,21 @@ void TestCatalogueShape::categories_data()
     QTest::addColumn<QString>("idBlock");
     QTest::addColumn<QByteArray>("symbolFormatContext");
 
-    QTest::newRow("Length") << int(LengthCategory) << 31 << int(Meter)
+    QTest::newRow("Length") << int(LengthCategory) << 36 << int(Meter)
                             << QList<int>{Kilometer, Meter, Centimeter, Millimeter, Inch, Foot, Yard, Mile}
-                            << "2000-2030" << QByteArray("%1 value, %2 unit symbol (length");
-    QTest::newRow("Area") << int(AreaCategory) << 25 << int(SquareMeter)
+                            << "2000-2035" << QByteArray("%1 value, %2 unit symbol (length");
+    QTest::newRow("Area") << int(AreaCategory) << 26 << int(SquareMeter)
                           << QList<int>{SquareKilometer, SquareHectometer, SquareMeter, Acre, SquareFoot, SquareMile}
-                          << "1000-1024" << QByteArray("%1 value, %2 unit symbol (area)");
-    QTest::newRow("Volume") << int(VolumeCategory) << 58 << int(Kiloliter)
+                          << "1000-1025" << QByteArray("%1 value, %2 unit symbol (area)");
+    QTest::newRow("Volume") << int(VolumeCategory) << 62 << int(Kiloliter)
                             << QList<int>{CubicMeter, Kiloliter, Liter, Milliliter, FluidOunce, Cup, Teaspoon,
                                           Tablespoon, GallonUSLiquid, PintImperial}
-                            << "3000-3057" << QByteArray("%1 value, %2 unit symbol (volume)");
+                            << "3000-3061" << QByteArray("%1 value, %2 unit symbol (volume)");
     QTest::newRow("Temperature") << int(TemperatureCategory) << 8 << int(Kelvin)
                                  << QList<int>{Kelvin, DegreeCelsius, DegreeFahrenheit} << "6000-6007"
                                  << QByteArray("%1 value, %2 unit symbol (temperature)");
-    QTest::newRow("Speed") << int(SpeedCategory) << 9 << int(MeterPerSecond)
-                           << QList<int>{MeterPerSecond, KilometerPerHour, MilePerHour, Knot, Mach} << "9000-9008"
+    QTest::newRow("Speed") << int(SpeedCategory) << 12 << int(MeterPerSecond)
+                           << QList<int>{MeterPerSecond, KilometerPerHour, MilePerHour, Knot, Mach} << "9000-9011"
                            << QByteArray("%1 value, %2 unit symbol (velocity)");
     QTest::newRow("Mass") << int(MassCategory) << 32 << int(Kilogram)
                           << QList<int>{Kilogram, Gram, Milligram, Ton, Pound, Ounce} << "4000-4031"
@@ -79,8 +79,8 @@ void TestCatalogueShape::categories_data()
     QTest::newRow("Power") << int(PowerCategory) << 28 << int(Watt)
                            << QList<int>{Kilowatt, Watt, Horsepower, DecibelMilliwatt} << "10000-10027"
                            << QByteArray("%1 value, %2 unit symbol (power)");
-    QTest::newRow("Time") << int(TimeCategory) << 29 << int(Second)
-                          << QList<int>{Second, Minute, Hour, Day, Week, Year} << "11000-11028"
+    QTest::newRow("Time") << int(TimeCategory) << 32 << int(Second)
+                          << QList<int>{Second, Minute, Hour, Day, Week, Year} << "11000-11031"
                           << QByteArray("%1 value, %2 unit symbol (time)");
     QTest::newRow("Fuel Efficiency")
         << int(FuelEfficiencyCategory) << 4 << int(LitersPer100Kilometers)
@@ -96,8 +96,8 @@ void TestCatalogueShape::categories_data()
     QTest::newRow("Acceleration") << int(AccelerationCategory) << 3 << int(MeterPerSecondSquared)
                                   << QList<int>{MeterPerSecondSquared, FootPerSecondSquared} << "14000-14002"
                                   << QByteArray("%1 value, %2 unit symbol (acceleration)");
-    QTest::newRow("Angle") << int(AngleCategory) << 5 << int(Degree)
-                           << QList<int>{Degree, Radian, ArcMinute, ArcSecond} << "16000-16004"
+    QTest::newRow("Angle") << int(AngleCategory) << 6 << int(Degree)
+                           << QList<int>{Degree, Radian, ArcMinute, ArcSecond} << "16000-16005"
                            << QByteArray("%1 value, %2 unit symbol (angle)");
     QTest::newRow("Frequency") << int(FrequencyCategory) << 22 << int(Hertz)
                                << QList<int>{Gigahertz, Megahertz, Kilohertz, Hertz, RevolutionPerMinute}
@@ -198,8 +198,8 @@ void TestCatalogueShape::wholeCatalogue()
         for (const Unit &unit : category.units())
             ids.insert(unit.id());
     }
-    QCOMPARE(unitCount, 490);
-    QCOMPARE(ids.size(), 490);
+    QCOMPARE(unitCount, 507);
+    QCOMPARE(ids.size(), 507);
 }
 
 // Each entry of a table of alternative names belongs to one of the table's

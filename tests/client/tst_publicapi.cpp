@@ -5,9 +5,12 @@
 #include <tesmara/conversion.h>
 #include <tesmara/converter.h>
 #include <tesmara/currency.h>
+#include <tesmara/mixedvalue.h>
+#include <tesmara/preferredvalue.h>
 #include <tesmara/unit.h>
 #include <tesmara/unitcategory.h>
 #include <tesmara/value.h>
+#include <tesmara/version.h>
 
 #include <QDebug>
 #include <QSet>
@@ -63,6 +66,7 @@ private Q_SLOTS:
     void rounding();
     void currencyWithoutRates();
     void hashesAndSwaps();
+    void version();
     void debugOutput_data();
     void debugOutput();
 
@@ -85,6 +89,7 @@ void TestPublicApi::categories()
         QCOMPARE(categories.at(i).id(), CategoryId(i));
         QCOMPARE(converter().category(CategoryId(i)), categories.at(i));
         QCOMPARE(converter().category(categories.at(i).name()), categories.at(i));
+        QCOMPARE(converter().category(QStringView(categories.at(i).name())), categories.at(i));
         QVERIFY(!categories.at(i).description().isEmpty());
     }
     QCOMPARE(converter().category(LengthCategory).name(), QStringLiteral("Length"));
@@ -122,6 +127,15 @@ void TestPublicApi::lookups()
     QCOMPARE(unit.symbol(), symbol);
     QCOMPARE(unit.isValid(), unitId != InvalidUnit);
     QCOMPARE(converter().unit(UnitId(unitId)), unit);
+    // The same lookups through views, here of a longer text.
+    const QString text = QStringLiteral("<%1>").arg(name);
+    const QStringView view = QStringView(text).mid(1, name.size());
+    QCOMPARE(converter().unit(view), unit);
+    QCOMPARE(int(converter().categoryForUnit(view).id()), categoryId);
+    QCOMPARE(converter().unitsForName(view), converter().unitsForName(name));
+    const UnitCategory category = converter().category(CategoryId(categoryId == InvalidCategory ? 0 : categoryId));
+    QCOMPARE(category.unit(view), category.unit(name));
+    QCOMPARE(category.hasUnit(view), category.hasUnit(name));
 }
 
 void TestPublicApi::unitsForName()
@@ -298,6 +312,18 @@ void TestPublicApi::hashesAndSwaps()
     QVERIFY(set.contains(converter().unit(QStringLiteral("km"))));
     QVERIFY(!set.contains(converter().unit(QStringLiteral("kg"))));
     QVERIFY(!set.contains(Unit()));
+    const QList<UnitCategory> categories = converter().categories();
+    const QSet<UnitCategory> categorySet(categories.cbegin(), categories.cend());
+    QCOMPARE(categorySet.size(), categories.size());
+    QVERIFY(categorySet.contains(converter().category(LengthCategory)));
+    QVERIFY(!categorySet.contains(UnitCategory()));
+    const QSet<Value> values{Value(1, Kilometer), Value(1, Meter), Value(1000, Meter), Value(0.0, Meter)};
+    QCOMPARE(values.size(), 4);
+    QVERIFY(values.contains(Value(1, QStringLiteral("km"))));
+    QVERIFY(values.contains(Value(-0.0, Meter)));
+    QVERIFY(!values.contains(Value(2, Kilometer)));
+    QVERIFY(!values.contains(Value()));
+    QCOMPARE(qHash(Value(), 7), qHash(Value(), 7));
 
     Unit a = converter().unit(Kilometer);
     Unit b;
@@ -321,6 +347,16 @@ void TestPublicApi::hashesAndSwaps()
     QVERIFY(second.categories().isEmpty());
 }
 
+void TestPublicApi::version()
+{
+    static_assert(TESMARA_VERSION_CHECK(6, 1, 0) > TESMARA_VERSION_CHECK(6, 0, 9));
+    static_assert(TESMARA_VERSION_CHECK(7, 0, 0) > TESMARA_VERSION_CHECK(6, 255, 255));
+    const QStringList parts = QStringLiteral(TESMARA_VERSION_STRING).split(QLatin1Char('.'));
+    QCOMPARE(parts.size(), 3);
+    QCOMPARE(TESMARA_VERSION, TESMARA_VERSION_CHECK(parts[0].toInt(), parts[1].toInt(), parts[2].toInt()));
+    QCOMPARE(parts[0].toInt(), 6);
+}
+
 void TestPublicApi::debugOutput_data()
 {
     QTest::addColumn<QString>("text");
@@ -337,6 +373,15 @@ void TestPublicApi::debugOutput_data()
     QTest::newRow("conversion") << debugText(Conversion(converter().unit(Kilometer), converter().unit(Mile)))
                                 << "Tesmara::Conversion(\"km\", \"mi\")";
     QTest::newRow("null conversion") << debugText(Conversion()) << "Tesmara::Conversion()";
+    QTest::newRow("mixed value")
+        << debugText(MixedValue(Value(1.8, Meter), {converter().unit(Foot), converter().unit(Inch)}))
+        << "Tesmara::MixedValue(5 ft, 11 in)";
+    QTest::newRow("null mixed value") << debugText(MixedValue()) << "Tesmara::MixedValue()";
+    QTest::newRow("preferred value")
+        << debugText(PreferredValue(Value(1.8, Meter), QStringLiteral("person-height"),
+                                    QLocale(QLocale::English, QLocale::UnitedStates)))
+        << "Tesmara::PreferredValue(person-height, US, ft, in)";
+    QTest::newRow("null preferred value") << debugText(PreferredValue()) << "Tesmara::PreferredValue()";
     QTest::newRow("inside a list") << debugText(QList<Unit>{converter().unit(Meter), Unit()})
                                    << "QList(Tesmara::Unit(2010, \"m\"), Tesmara::Unit())";
 }

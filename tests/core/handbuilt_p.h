@@ -1,7 +1,7 @@
 // A small category assembled by hand, as a builder would, for the core tests.
 #pragma once
 
-#include "core/localizedstring_p.h"
+#include "text/localizedstring_p.h"
 #include "core/unit_p.h"
 #include "core/unitcategory_p.h"
 

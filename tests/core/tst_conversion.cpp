@@ -22,6 +22,7 @@
 #include <cstring>
 #include <limits>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 using namespace Tesmara;
@@ -95,6 +96,11 @@ private Q_SLOTS:
     void arraysOfEveryLength_data();
     void arraysOfEveryLength();
     void everyVectorWidthGivesTheSameBits();
+    void everyVectorWidthCountsAlike();
+    void ordinaryAmountsKeepThePlainBits();
+    void everyUnitToItselfKeepsTheNumber();
+    void noOverflowOnTheWay_data();
+    void noOverflowOnTheWay();
     void pairsThatCannotConvert_data();
     void pairsThatCannotConvert();
     void copiesShareTheUnits();
@@ -134,7 +140,7 @@ void TestConversion::everyPairGivesTheBitsOfTheValuePath()
             }
         }
     }
-    QCOMPARE(units, 542);
+    QCOMPARE(units, 559);
 }
 
 void TestConversion::arraysOfEveryLength_data()
@@ -224,6 +230,130 @@ void TestConversion::everyVectorWidthGivesTheSameBits()
     QVERIFY2(byFormula.isEmpty(), byFormula.constData());
 }
 
+// Amounts whose product with the source's factor stays a normal number
+// convert as the two plain steps do, to the bit.
+void TestConversion::ordinaryAmountsKeepThePlainBits()
+{
+    const Converter converter;
+    std::vector<double> values = {0.0, -0.0, 1.0, -1.0, 0.1, 2.5, 1234.5678, 1e-5, 1e10, 7e22, -3.3e-12};
+    for (int i = 0; i < 37; ++i)
+        values.push_back(i * 1.7 - 30);
+    for (const UnitCategory &category : converter.categories()) {
+        for (const Unit &from : category.units()) {
+            for (const Unit &to : category.units()) {
+                if (from == to)
+                    continue;
+                const Conversion conversion(from, to);
+                for (const double value : values) {
+                    const double plain = to.fromDefault(from.toDefault(value));
+                    QVERIFY2(sameBits(valuePath(from, to, value), plain) && sameBits(conversion.convert(value), plain),
+                             qPrintable(QStringLiteral("%1 %2 in %3").arg(value).arg(from.symbol(), to.symbol())));
+                }
+            }
+        }
+    }
+}
+
+void TestConversion::everyUnitToItselfKeepsTheNumber()
+{
+    const Converter converter;
+    const std::vector<double> values = amounts();
+    for (const UnitCategory &category : converter.categories()) {
+        for (const Unit &unit : category.units()) {
+            const Conversion conversion(unit, unit);
+            std::vector<double> results(values.size());
+            conversion.convert(values.data(), results.data(), qsizetype(values.size()));
+            for (std::size_t i = 0; i < values.size(); ++i) {
+                QVERIFY2(sameBits(valuePath(unit, unit, values[i]), values[i]) && sameBits(results[i], values[i]),
+                         qPrintable(QStringLiteral("%1 %2").arg(values[i]).arg(unit.symbol())));
+            }
+        }
+    }
+}
+
+void TestConversion::noOverflowOnTheWay_data()
+{
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<double>("expected");
+    const double none = qQNaN();
+    QTest::newRow("1e300 pc in ly") << 1e300 << int(Parsec) << int(LightYear) << 3.2615637771674337e300;
+    QTest::newRow("-1e300 pc in ly") << -1e300 << int(Parsec) << int(LightYear) << -3.2615637771674337e300;
+    QTest::newRow("1e308 ly in pc") << 1e308 << int(LightYear) << int(Parsec) << 3.0660139378555e307;
+    QTest::newRow("1e-300 nm in pm: the product underflows") << 1e-300 << int(NanometerLength) << int(Picometer) << 1e-297;
+    QTest::newRow("1e-310 pm in nm: a subnormal answer") << 1e-310 << int(Picometer) << int(NanometerLength) << 1e-313;
+    QTest::newRow("1e307 pc in mm: beyond the range") << 1e307 << int(Parsec) << int(Millimeter) << none;
+    QTest::newRow("1e300 km in pm: beyond the range") << 1e300 << int(Kilometer) << int(Picometer) << none;
+    QTest::newRow("1e-300 pm in km: below the range") << 1e-300 << int(Picometer) << int(Kilometer) << 0.0;
+}
+
+// The answer wherever it is a double, whatever the steps' product; NaN,
+// an invalid value, where it is none.
+void TestConversion::noOverflowOnTheWay()
+{
+    QFETCH(double, amount);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(double, expected);
+    const Converter converter;
+    const Unit source = converter.unit(UnitId(from));
+    const Unit target = converter.unit(UnitId(to));
+    const Value converted = Value(amount, source).convertTo(target);
+    const Conversion conversion(source, target);
+    // In a block of ordinary numbers, into another array and in place.
+    double array[600];
+    std::fill(std::begin(array), std::end(array), 1.0);
+    array[300] = amount;
+    double results[600];
+    conversion.convert(array, results, 600);
+    conversion.convert(array, 600);
+    for (const double result : {converted.number(), conversion.convert(amount), results[300], array[300]}) {
+        if (std::isnan(expected))
+            QVERIFY(std::isnan(result));
+        else if (std::fpclassify(expected) == FP_SUBNORMAL)
+            QVERIFY(std::abs(result - expected) < 1e-3 * expected);
+        else
+            QCOMPARE(result, expected);
+    }
+    QCOMPARE(converted.isValid(), !std::isnan(expected));
+    QCOMPARE(array[0], conversion.convert(1.0));
+    QCOMPARE(results[599], conversion.convert(1.0));
+}
+
+// The loops that count the numbers outside a range, at each vector width:
+// the same count, and the same bits for the numbers they convert.
+void TestConversion::everyVectorWidthCountsAlike()
+{
+    std::vector<double> values = amounts();
+    for (int i = 0; i < 60; ++i)
+        values.push_back(i * 0.37 - 11);
+    const auto formula = [](double x) { return x * 1000.0 / 1609.34; };
+    const auto outside = [](double x) { return int(!(std::abs(x) < 100.0)) & int(x != 0.0); };
+    using Count = std::size_t (*)(const double *, std::size_t, decltype(outside));
+    using MapCounting = std::size_t (*)(const double *, double *, std::size_t, decltype(formula), decltype(outside));
+    std::vector<std::tuple<const char *, Count, MapCounting>> loops = {
+        {"plain", countElements<decltype(outside)>, mapDisjointElementsCounting<decltype(formula), decltype(outside)>}};
+#ifdef TESMARA_HAVE_VECTOR_DISPATCH
+    if (__builtin_cpu_supports("avx2"))
+        loops.emplace_back("AVX2", countElementsAvx2<decltype(outside)>,
+                           mapDisjointElementsCountingAvx2<decltype(formula), decltype(outside)>);
+    if (__builtin_cpu_supports("avx512f"))
+        loops.emplace_back("AVX-512", countElementsAvx512<decltype(outside)>,
+                           mapDisjointElementsCountingAvx512<decltype(formula), decltype(outside)>);
+#endif
+    for (const auto &[name, count, mapCounting] : loops) {
+        for (std::size_t length = 0; length <= values.size(); ++length) {
+            const auto expected = std::size_t(std::count_if(values.begin(), values.begin() + qsizetype(length), outside));
+            std::vector<double> results(length);
+            QVERIFY2(count(values.data(), length, outside) == expected, name);
+            QVERIFY2(mapCounting(values.data(), results.data(), length, formula, outside) == expected, name);
+            for (std::size_t i = 0; i < length; ++i)
+                QVERIFY2(sameBits(results[i], formula(values[i])), name);
+        }
+    }
+}
+
 void TestConversion::pairsThatCannotConvert_data()
 {
     const Converter converter;
@@ -238,7 +368,7 @@ void TestConversion::pairsThatCannotConvert_data()
                                                                   "km");
 }
 
-// The number of the null value that UnitCategory::convert() gives: 0.0.
+// NaN, which no column of results can be taken for.
 void TestConversion::pairsThatCannotConvert()
 {
     QFETCH(Unit, from);
@@ -247,16 +377,17 @@ void TestConversion::pairsThatCannotConvert()
     const Conversion conversion(from, to);
     QVERIFY(conversion.isNull());
     QVERIFY(conversion.sourceUnit().isNull() && conversion.targetUnit().isNull());
-    QCOMPARE(conversion.convert(2.5), 0.0);
+    QVERIFY(std::isnan(conversion.convert(2.5)));
     double values[3] = {1, 2, 3};
     double results[3] = {9, 9, 9};
     conversion.convert(values, results, 0);
     conversion.convert(values, results, -1);
     QCOMPARE(results[0], 9.0);
     conversion.convert(values, results, 2);
-    QCOMPARE(std::vector<double>(results, results + 3), (std::vector<double>{0, 0, 9}));
+    QVERIFY(std::isnan(results[0]) && std::isnan(results[1]));
+    QCOMPARE(results[2], 9.0);
     conversion.convert(values, 3);
-    QCOMPARE(std::vector<double>(values, values + 3), (std::vector<double>{0, 0, 0}));
+    QVERIFY(std::all_of(values, values + 3, [](double value) { return std::isnan(value); }));
 }
 
 void TestConversion::copiesShareTheUnits()

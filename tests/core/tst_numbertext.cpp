@@ -3,7 +3,8 @@
 // mean 6, and 0 to 99): numberText() against QString::number, and an amount in
 // a message against QString::arg in the C locale and against
 // QLocale::toString in others.
-#include "core/localizedstring_p.h"
+#include "text/localizedstring_p.h"
+#include "text/numbertext_p.h"
 
 #include <QLocale>
 #include <QRandomGenerator>

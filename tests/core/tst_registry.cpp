@@ -75,7 +75,7 @@ void TestRegistry::categoryLookup_data()
     QTest::newRow("case matters") << "length" << int(InvalidCategory);
     QTest::newRow("Binary Data") << "Binary Data" << int(BinaryDataCategory);
     QTest::newRow("Currency") << "Currency" << int(CurrencyCategory);
-    QTest::newRow("unknown") << "Electrical Current" << int(InvalidCategory);
+    QTest::newRow("unknown") << "Electrical Resistance" << int(InvalidCategory);
 }
 
 void TestRegistry::categoryLookup()

@@ -53,7 +53,7 @@ UnitPrivate::Parts partsOf(UnitTextPacker &packer, int index)
 {
     const QByteArray symbol = "u" + QByteArray::number(index);
     return {LengthCategory, UnitId(Meter + index), 1.0 + index, pack(packer, symbol, "units", {symbol}),
-            LocalizedString(), {}, {}};
+            LocalizedString(), {}, {}, {}, {}, {}};
 }
 
 // A table of the catalogue's shape, for formats by the rule and by exception.

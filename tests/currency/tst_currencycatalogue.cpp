@@ -329,9 +329,9 @@ void TestCurrencyCatalogue::fixedFactorConversions_data()
     QTest::addColumn<UnitId>("to");
     QTest::addColumn<double>("expected");
 
-    QTest::newRow("1 euro in schillings") << 1.0 << Eur << Ats << 13.760306469545691;
-    QTest::newRow("1 mark in euros") << 1.0 << Dem << Eur << 0.511292;
-    QTest::newRow("100 marks in French francs") << 100.0 << Dem << Frf << 335.38560436605025;
+    QTest::newRow("1 euro in schillings") << 1.0 << Eur << Ats << 13.760299999999999;
+    QTest::newRow("1 mark in euros") << 1.0 << Dem << Eur << 0.5112918811962185;
+    QTest::newRow("100 marks in French francs") << 100.0 << Dem << Frf << 335.3854885138279;
     QTest::newRow("1 euro in kuna") << 1.0 << Eur << Hrk << 7.5345;
     QTest::newRow("1 euro in kroons") << 1.0 << Eur << Eek << 15.6466;
     QTest::newRow("1 euro in lats") << 1.0 << Eur << Lvl << 0.702804;

@@ -77,7 +77,7 @@ void TestCurrencyThreads::conversionsDuringRereads()
                 const double dollarFactor = dollar.toDefault(1);
                 if (dollarFactor != 0.8 && dollarFactor != 0.5)
                     unexpected.fetch_add(1);
-                if (category.convert(Value(2, mark), category.defaultUnit()).number() != 2 * 0.511292)
+                if (category.convert(Value(2, mark), category.defaultUnit()).number() != 2 * 0.5112918811962185)
                     unexpected.fetch_add(1);
                 conversions.fetch_add(1);
             }

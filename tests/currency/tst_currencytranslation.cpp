@@ -1,7 +1,7 @@
 // The currency texts under a translation: which contexts the names, lookup
 // texts and formats are translated with, and that the codes never are.
 #include "currencytestsupport.h"
-#include "core/localizedstring_p.h"
+#include "text/localizedstring_p.h"
 #include "core/unit_p.h"
 
 #include <QLocale>

@@ -107,7 +107,7 @@ void TestRateTable::dailyDocument_data()
     QTest::newRow("ZAR") << QStringLiteral("ZAR") << 1.0 / 20.4098;
     QTest::newRow("RUB, not listed") << QStringLiteral("RUB") << qQNaN();
     QTest::newRow("LTL, fixed") << QStringLiteral("LTL") << 1.0 / 3.45280;
-    QTest::newRow("ATS, fixed") << QStringLiteral("ATS") << 0.0726728;
+    QTest::newRow("ATS, fixed") << QStringLiteral("ATS") << 0.07267283416785972;
     QTest::newRow("HRK, fixed") << QStringLiteral("HRK") << 1.0 / 7.5345;
     QTest::newRow("EUR") << QStringLiteral("EUR") << 1.0;
 }
@@ -132,7 +132,7 @@ void TestRateTable::dollarAtOneTwentyFive_data()
 
     QTest::newRow("1 euro") << 1.0 << QStringLiteral("EUR") << QStringLiteral("USD") << 1.25;
     QTest::newRow("10 dollars") << 10.0 << QStringLiteral("USD") << QStringLiteral("EUR") << 8.0;
-    QTest::newRow("100 schillings") << 100.0 << QStringLiteral("ATS") << QStringLiteral("USD") << 9.0841;
+    QTest::newRow("100 schillings") << 100.0 << QStringLiteral("ATS") << QStringLiteral("USD") << 9.084104270982465;
 }
 
 void TestRateTable::dollarAtOneTwentyFive()
@@ -170,7 +170,7 @@ void TestRateTable::unusableRatesAreSkipped_data()
     QTest::newRow("too large for a double") << QStringLiteral("RON") << 1.0 / 4.9721;
     QTest::newRow("smallest denormal") << QStringLiteral("SEK") << 1.0 / 11.2895;
     QTest::newRow("not a number") << QStringLiteral("CHF") << 1.0 / 0.9619;
-    QTest::newRow("empty, on a fixed currency") << QStringLiteral("DEM") << 0.511292;
+    QTest::newRow("empty, on a fixed currency") << QStringLiteral("DEM") << 0.5112918811962185;
     QTest::newRow("usable rate beside them") << QStringLiteral("USD") << 0.5;
 }
 
@@ -220,7 +220,7 @@ void TestRateTable::legacyCurrencyRates_data()
 
     QTest::newRow("German mark listed") << QStringLiteral("DEM") << 0.5 << 2.0;
     QTest::newRow("kuna listed") << QStringLiteral("HRK") << 0.125 << 8.0;
-    QTest::newRow("schilling not listed") << QStringLiteral("ATS") << 0.0726728 << 1.0 / 0.0726728;
+    QTest::newRow("schilling not listed") << QStringLiteral("ATS") << 0.07267283416785972 << 13.760299999999999;
     QTest::newRow("lats listed") << QStringLiteral("LVL") << 1.0 / 0.7 << 0.7;
     QTest::newRow("kroon not listed") << QStringLiteral("EEK") << 1.0 / 15.6466 << 15.6466;
 }

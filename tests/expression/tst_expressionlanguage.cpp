@@ -4,7 +4,7 @@
 #include <tesmara/converter.h>
 #include <tesmara/unitexpression.h>
 
-#include "core/localizedstring_p.h"
+#include "text/localizedstring_p.h"
 
 #include <QTest>
 

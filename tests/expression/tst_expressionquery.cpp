@@ -74,7 +74,7 @@ void TestExpressionQuery::catalogueReadingsFirst_data()
     QTest::newRow("catalogued data rates") << "100 Mbps in MB/s" << QueryResult::NoError;
     QTest::newRow("catalogued speeds") << "5 km/h in mph" << QueryResult::NoError;
     QTest::newRow("below absolute zero") << "-300 °C in K" << QueryResult::BelowAbsoluteZero;
-    QTest::newRow("unknown unit") << "5 furlongs/s in m/s" << QueryResult::UnknownUnit;
+    QTest::newRow("unknown unit") << "5 wibbles/s in m/s" << QueryResult::UnknownUnit;
     QTest::newRow("mismatched dimensions") << "5 km in kg" << QueryResult::IncompatibleUnits;
     QTest::newRow("mismatched expressions") << "5 N*m in W" << QueryResult::IncompatibleUnits;
 }

@@ -261,7 +261,7 @@ void TestUnitExpression::factors_data()
 
     QTest::newRow("prefixed kelvin") << "kK" << Fraction(1000) << "K" << "kK" << int(TemperatureCategory) << none;
     QTest::newRow("prefixes on both sides") << "Mm/ks" << Fraction(1000) << "m/s" << "Mm/ks" << int(SpeedCategory)
-                                            << none;
+                                            << int(KilometerPerSecond);
     QTest::newRow("micro sign") << "µK·s" << Fraction(1, 1000000) << "s·K" << "µK·s" << noCategory << none;
     QTest::newRow("kiloohm times milliampere") << "kΩ·mA" << Fraction(1) << "kg·m²/(s³·A)" << "kΩ·mA"
                                                << int(VoltageCategory) << int(Volt);
@@ -375,7 +375,7 @@ void TestUnitExpression::mismatchedDimensions_data()
     QTest::newRow("angular speed and frequency") << "rad/s" << "Hz";
     QTest::newRow("data rate and size") << "Mbit/s" << "MB";
     QTest::newRow("fuel reciprocal and its quotient") << "mpg" << "mi/gal";
-    QTest::newRow("an invalid expression") << "m" << "furlongs";
+    QTest::newRow("an invalid expression") << "m" << "wibbles";
 }
 
 void TestUnitExpression::mismatchedDimensions()
@@ -404,7 +404,7 @@ void TestUnitExpression::refusals_data()
     QTest::newRow("empty parentheses") << "m/()" << UnitExpression::EmptyPart << "()" << "()";
     QTest::newRow("two units without operator") << "km h" << UnitExpression::MissingOperator << "km h" << "km h";
     QTest::newRow("unit and number") << "m 2" << UnitExpression::MissingOperator << "m 2" << "m 2";
-    QTest::newRow("unknown name") << "furlongs/s" << UnitExpression::UnknownName << "furlongs" << "furlongs";
+    QTest::newRow("unknown name") << "wibbles/s" << UnitExpression::UnknownName << "wibbles" << "wibbles";
     QTest::newRow("names run together") << "kgm" << UnitExpression::UnknownName << "kgm" << "kgm";
     QTest::newRow("unclosed parenthesis") << "(m/s" << UnitExpression::UnbalancedParentheses << "(m/s" << "(";
     QTest::newRow("unopened parenthesis") << "m/s)" << UnitExpression::UnbalancedParentheses << ")" << ")";

@@ -1,13 +1,16 @@
 // The reader of compiled catalogues on arbitrary bytes: it never reads outside
 // them (the sanitizers see to that, on a copy of exactly the input's size),
 // and every translation it finds is the one the file pairs with an original
-// equal to the key, up to the original's first NUL.
+// equal to the key, up to the original's first NUL. The same bytes read as a
+// catalogue header give a plural rule that picks a form it has, for any number.
 #include "fuzztargets.h"
 
-#include "core/messagecatalogue_p.h"
+#include "text/messagecatalogue_p.h"
+#include "text/pluralrule_p.h"
 
 #include <QtEndian>
 
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -103,6 +106,15 @@ QByteArray Fuzz::catalogue(const std::uint8_t *data, std::size_t size)
         }
         if (!paired)
             return "a translation of no original equal to " + QByteArray(key.data(), qsizetype(key.size()));
+    }
+    for (const PluralRule &rule : {reader.pluralRule(), PluralRule::fromHeader(std::string_view(bytes.get(), size))}) {
+        if (rule.formCount() < 1)
+            return "a plural rule without forms";
+        for (const unsigned long number : {0ul, 1ul, 2ul, 5ul, 11ul, 21ul, 101ul, 1000000ul, ULONG_MAX}) {
+            const int form = rule.formFor(number);
+            if (form < 0 || form >= rule.formCount())
+                return "a plural form out of the rule's range for " + QByteArray::number(qulonglong(number));
+        }
     }
     return QByteArray();
 }

@@ -12,6 +12,6 @@ TestCase {
     function test_convertsAndLists() {
         compare(Converter.convert(5, "km", "mi").text, "3.10686 Meilen")
         compare(Query.read("5 km in mi").results[0].symbolText, "3.10686 mi")
-        compare(lengths.count, 31)
+        compare(lengths.count, 36)
     }
 }

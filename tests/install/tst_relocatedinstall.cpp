@@ -1,7 +1,7 @@
 // An install made with cmake --install into one prefix and then moved to
-// another, used as clients use it: the installed command translates, and a
-// program linked to the installed library downloads the rates through the
-// installed network module. Nothing is left at the first prefix, and the
+// another, used as clients use it: the installed command translates, its own
+// messages too, and a program linked to the installed library downloads the
+// rates through the installed network module. Nothing is left at the first prefix, and the
 // build tree's files count only for binaries inside it, so only a lookup
 // relative to the library finds the files. An app imports the installed QML
 // module with the moved prefix's QML folder as its import path.
@@ -118,6 +118,13 @@ void TestRelocatedInstall::translates()
     QCOMPARE(result.err, QString());
     QCOMPARE(result.out, QStringLiteral("3.10686 Meilen\n"));
     QCOMPARE(result.status, 0);
+    // The command's own messages, from its catalogue below the moved prefix.
+    const Run failed = run(m_prefix + QStringLiteral("/" TESMARA_INSTALL_BINDIR "/tesmara"),
+                           {QStringLiteral("5"), QStringLiteral("quux"), QStringLiteral("m")},
+                           {QStringLiteral("-LC_ALL"), QStringLiteral("-LC_MESSAGES"), QStringLiteral("LANG=C.UTF-8"),
+                            QStringLiteral("LANGUAGE=de")});
+    QCOMPARE(failed.err, QStringLiteral("tesmara: unbekannte Einheit: quux\n"));
+    QCOMPARE(failed.status, 2);
 }
 
 void TestRelocatedInstall::downloads()

@@ -1,16 +1,20 @@
 // The query reader: what it reads from the forms people type, the order of its
 // name matching (and where the forgiving steps must not fire), its errors and
 // suggestions, the completions and the categories by name. Built once per
-// language (TESMARA_TEST_LANGUAGE: C, de or fr), which is active when the
+// language (TESMARA_TEST_LANGUAGE: C, de, fr or ja), which is active when the
 // registry is built and whose locale the reader reads amounts in.
 #include <tesmara/converter.h>
 #include <tesmara/query.h>
 
-#include "core/localizedstring_p.h"
+#include "text/localizedstring_p.h"
 
+#include <QFile>
+#include <QMetaEnum>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <clocale>
+#include <cmath>
 
 using namespace Tesmara;
 
@@ -25,6 +29,8 @@ QLocale languageLocale()
         return QLocale(QLocale::German, QLocale::Germany);
     if (language == "fr")
         return QLocale(QLocale::French, QLocale::France);
+    if (language == "ja")
+        return QLocale(QLocale::Japanese, QLocale::Japan);
     return QLocale::c();
 }
 
@@ -76,12 +82,28 @@ private Q_SLOTS:
     void readings_data();
     void readings();
     void exactNamesAlwaysWin();
+    void positions_data();
+    void positions();
+    void documentedErrors();
+    void measurementSystems_data();
+    void measurementSystems();
+    void conventions_data();
+    void conventions();
+    void misspellings_data();
+    void misspellings();
+    void mixedTargets_data();
+    void mixedTargets();
     void amounts_data();
     void amounts();
+    void answers_data();
+    void answers();
     void completions_data();
     void completions();
     void categories_data();
     void categories();
+    void categoryInTheReadersLanguage();
+    void namesInTheReadersLanguage_data();
+    void namesInTheReadersLanguage();
     void handles();
 };
 
@@ -93,9 +115,10 @@ void TestQuery::initTestCase()
         std::setlocale(LC_ALL, "C.UTF-8"); // glibc ignores LANGUAGE in the plain "C" locale
         qputenv("LANGUAGE", language);
     }
-    QCOMPARE(Converter().category(LengthCategory).name(),
-             language == "de" ? QStringLiteral("Länge") : language == "fr" ? QStringLiteral("Longueur")
-                                                                           : QStringLiteral("Length"));
+    const QHash<QByteArray, QString> lengths{{"de", QStringLiteral("Länge")},
+                                             {"fr", QStringLiteral("Longueur")},
+                                             {"ja", QStringLiteral("長さ")}};
+    QCOMPARE(Converter().category(LengthCategory).name(), lengths.value(language, QStringLiteral("Length")));
 }
 
 void TestQuery::read_data()
@@ -168,13 +191,12 @@ void TestQuery::read_data()
     fails("empty", "", QueryResult::EmptyQuery, "");
     fails("white space", " \t ", QueryResult::EmptyQuery, "");
     fails("a word for a number", "five km", QueryResult::NoAmount, "five");
-    fails("a unit without amount", "km", QueryResult::NoAmount, "km");
     fails("not a currency before the amount", "km 5", QueryResult::NoAmount, "km");
     fails("beyond a double", "1e400 m", QueryResult::NoAmount, "1e400");
     fails("no unit", "5", QueryResult::NoUnit, "5");
     fails("nothing after the separator", "5 km to", QueryResult::NoUnit, "to");
-    fails("unknown", "5 furlong in m", QueryResult::UnknownUnit, "furlong");
-    fails("unknown target", "5 km furlong", QueryResult::UnknownUnit, "furlong");
+    fails("unknown", "5 wibble in m", QueryResult::UnknownUnit, "wibble");
+    fails("unknown target", "5 km wibble", QueryResult::UnknownUnit, "wibble");
     fails("a name of several words", "1 nautical mil in km", QueryResult::UnknownUnit, "nautical mil",
           {"nautical mile"});
     // Letter case that leaves two units: refused, and offered.
@@ -186,6 +208,47 @@ void TestQuery::read_data()
     fails("a compound of two categories", "3 ft 2 kg", QueryResult::MixedCompound, "kg");
     fails("a compound of offset scales", "5 °C 3 K", QueryResult::UnitsNotAdditive, "°C");
     fails("below absolute zero", "-300 °C in K", QueryResult::BelowAbsoluteZero, "-300 °C");
+    fails("a name of the amount's unit in the target's category", "5 mb in kB", QueryResult::IncompatibleUnits, "kB",
+          {"MB", "Mb"});
+
+    // The forms people type: fractions, vulgar ones alone and after a whole
+    // number, times, questions, units without an amount, fullwidth forms.
+    reads("fraction", "1/2 l", 0.5, Liter);
+    reads("whole number and fraction", "1 1/2 l", 1.5, Liter);
+    reads("fraction before a target", "3/4 in in cm", 0.75, Inch, Centimeter);
+    reads("vulgar fraction", QStringLiteral("\u00bd l"), 0.5, Liter);
+    reads("vulgar fraction after a number", QStringLiteral("1\u00bd in"), 1.5, Inch);
+    reads("vulgar fraction after a space", QStringLiteral("1 \u00bd l"), 1.5, Liter);
+    reads("vulgar thirds", QStringLiteral("\u2154 h"), 2.0 / 3, Hour);
+    reads("negative vulgar fraction", QStringLiteral("-\u215b in"), -0.125, Inch);
+    reads("hours and minutes", "1:30 h in min", 1.5, Hour, Minute);
+    reads("hours, minutes and seconds", "1:30:36 h", 1.51, Hour);
+    reads("minutes and seconds", "2:30 min", 2.5, Minute);
+    reads("no amount", "km to mi", 1, Kilometer, Mile);
+    reads("an article for the amount", "a km in m", 1, Kilometer, Meter);
+    reads("a question", "how many m in a km", 1, Kilometer, Meter);
+    reads("a question with an amount", "How many m in 3 km?", 3, Kilometer, Meter);
+    reads("a question with a verb", "how many m are in a km ?", 1, Kilometer, Meter);
+    fails("a question of no unit", "how many are in a km", QueryResult::NoAmount, "how");
+    reads("fullwidth amount", QStringLiteral("\uff15\uff0e\uff15 km"), 5.5, Kilometer);
+    reads("fullwidth minus and target", QStringLiteral("\uff0d\uff15 km \uff49\uff4e m"), -5, Kilometer, Meter);
+    // The sign is the whole compound's, unless a part has its own.
+    reads("negative compound", "-1 h 30 min in min", -1.5, Hour, Minute, Plain, 2);
+    reads("negative compound of masses", "-5 lb 3 oz", -5.1875, Pound, InvalidUnit, Plain, 2);
+    reads("negative primes", "-3'2\" in cm", -38.0 / 12, Foot, Centimeter, Plain, 2);
+    reads("a part with its own sign", "-1 h +30 min", -0.5, Hour, InvalidUnit, Plain, 2);
+    reads("a long compound", QStringLiteral("1 in ").repeated(40), 40, Inch, InvalidUnit, Plain, 40);
+    fails("a fraction by zero", "1/0 l", QueryResult::NoAmount, "1/0");
+    fails("a time of a length", "1:30 km", QueryResult::NoAmount, "1:30");
+    fails("sixty minutes", "1:75 h", QueryResult::NoAmount, "1:75");
+    fails("no amount, unknown target", "km to zorkmid", QueryResult::UnknownUnit, "zorkmid");
+    fails("a question of an unknown unit", "how many zorkmids in a km", QueryResult::UnknownUnit, "zorkmids");
+    fails("a long compound ending unknown", QStringLiteral("1 in ").repeated(20) + QStringLiteral("1 zorkmid"),
+          QueryResult::UnknownUnit, "zorkmid");
+    if (language == "ja") {
+        reads("a name that begins with a digit", QStringLiteral("2 1日の摂取目安量"), 2, GuidelineDailyAmount);
+        reads("a name that begins with a fraction", QStringLiteral("2 1/1000インチ"), 2, ThousandthOfAnInch);
+    }
 
     if (language != "de") {
         fails("close names", "10 kilomter", QueryResult::UnknownUnit, "kilomter", {"kilometer", "kiloliter"});
@@ -218,7 +281,8 @@ void TestQuery::read_data()
         fails("close German names", "5 Meiln", QueryResult::UnknownUnit, "Meiln", {"Meile"});
         fails("close names, German first", "10 kilomter", QueryResult::UnknownUnit, "kilomter",
               {"Kilometer", "Kiloliter"});
-        fails("closer names before a beginning", "1 fahr", QueryResult::UnknownUnit, "fahr", {"Jahr", "Fahrenheit"});
+        // "Jahr" is one letter from it, but begins otherwise.
+        fails("no name that begins otherwise", "1 fahr", QueryResult::UnknownUnit, "fahr", {"Fahrenheit"});
     }
     if (language == "fr") {
         reads("French decimal comma", "2,5 km", 2.5, Kilometer);
@@ -318,6 +382,301 @@ void TestQuery::exactNamesAlwaysWin()
     }
 }
 
+void TestQuery::positions_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("position");
+
+    QTest::newRow("read") << "5 km" << -1;
+    QTest::newRow("empty") << "" << 0;
+    QTest::newRow("unknown unit") << "5 zorkmid in m" << 2;
+    QTest::newRow("no unit after the separator") << "5 km to" << 5;
+    QTest::newRow("no unit after the amount") << "5" << 0;
+    QTest::newRow("no amount after white space") << "  five km" << 2;
+    QTest::newRow("a part of another category") << "3 ft 2 kg" << 7;
+    QTest::newRow("below absolute zero") << "-300 °C in K" << 0;
+    // The question's words keep their places, though it is read turned round.
+    QTest::newRow("a question") << "how many zorkmids in a km" << 9;
+    QTest::newRow("the end of a long compound") << QString(QStringLiteral("1 in ").repeated(20) + QStringLiteral("1 zorkmid"))
+                                                << 102;
+}
+
+void TestQuery::positions()
+{
+    QFETCH(QString, text);
+    QFETCH(int, position);
+
+    const QueryResult result = query().read(text);
+    QCOMPARE(result.unmatchedPosition(), position);
+    if (position >= 0 && !result.unmatchedText().isEmpty())
+        QVERIFY(text.mid(position).startsWith(result.unmatchedText()));
+}
+
+// Every example that the documentation of QueryResult::Error gives after
+// "such as" gives that error.
+void TestQuery::documentedErrors()
+{
+    QFile header(QStringLiteral(TESMARA_QUERY_HEADER));
+    QVERIFY(header.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QMetaEnum errors = QMetaEnum::fromType<QueryResult::Error>();
+    const QRegularExpression line(QStringLiteral("^\\s*(\\w+),? ///< .*such as (.*)$"));
+    const QRegularExpression quoted(QStringLiteral("\"([^\"]+)\""));
+    int examples = 0;
+    for (const QString &text : QString::fromUtf8(header.readAll()).split(u'\n')) {
+        const QRegularExpressionMatch match = line.match(text);
+        bool isError = false;
+        const int error = match.hasMatch() ? errors.keyToValue(match.captured(1).toLatin1(), &isError) : -1;
+        if (!isError)
+            continue;
+        for (const QRegularExpressionMatch &example : quoted.globalMatch(match.captured(2))) {
+            const QueryResult result = query().read(example.captured(1));
+            QVERIFY2(int(result.error()) == error,
+                     qPrintable(example.captured(1) + QStringLiteral(": ") + QLatin1String(errors.valueToKey(result.error()))));
+            ++examples;
+        }
+    }
+    QVERIFY(examples > 0);
+}
+
+void TestQuery::measurementSystems_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<double>("answer"); // in the target
+    QTest::addColumn<int>("notes");
+
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    const QLocale uk(QLocale::English, QLocale::UnitedKingdom);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const QLocale c = QLocale::c();
+    const struct {
+        const char *tag;
+        QLocale locale;
+    } locales[] = {{"en_US", us}, {"en_GB", uk}, {"de_DE", german}, {"C", c}};
+    for (const auto &locale : locales) {
+        // All names of a query in one system.
+        QTest::addRow("%s: quarts in pints", locale.tag) << locale.locale << "2 quarts in pints" << -1 << 4.0 << 2;
+        QTest::addRow("%s: pints in quarts", locale.tag) << locale.locale << "2 pints in quarts" << -1 << 1.0 << 2;
+        QTest::addRow("%s: gallons in pints", locale.tag) << locale.locale << "1 gal in pt" << -1 << 8.0 << 2;
+        // Names of one system are not noted.
+        QTest::addRow("%s: imperial pint", locale.tag) << locale.locale << "1 imperial gallon in l" << int(GallonImperial)
+                                                       << 4.54609 << 0;
+        QTest::addRow("%s: PS", locale.tag) << locale.locale << "1 PS in W" << int(Horsepower) << 735.49875 << 0;
+    }
+    QTest::newRow("en_US: pint") << us << "1 pint in ml" << int(PintUSLiquid) << 473.176473 << 1;
+    QTest::newRow("en_GB: pint") << uk << "1 pint in ml" << int(PintImperial) << 568.26125 << 1;
+    QTest::newRow("de_DE: pint") << german << "1 pint in ml" << int(PintImperial) << 568.26125 << 1;
+    QTest::newRow("C: pint") << c << "1 pint in ml" << int(PintImperial) << 568.26125 << 1;
+    QTest::newRow("en_US: quart") << us << "1 qt in l" << int(QuartUSLiquid) << 0.946352946 << 1;
+    QTest::newRow("en_GB: quart") << uk << "1 qt in l" << int(QuartImperial) << 1.1365225 << 1;
+    QTest::newRow("de_DE: quart") << german << "1 qt in l" << int(QuartUSLiquid) << 0.946352946 << 1;
+    QTest::newRow("en_GB: gallon") << uk << "1 gallon in l" << int(GallonImperial) << 4.54609 << 1;
+    QTest::newRow("C: gallon") << c << "1 gallon in l" << int(GallonUSLiquid) << 3.785411784 << 1;
+    QTest::newRow("en_US: cup") << us << "1 cup in ml" << int(Cup) << 236.5882365 << 1;
+    QTest::newRow("en_GB: cup") << uk << "1 cup in ml" << int(CupImperial) << 284.130625 << 1;
+    QTest::newRow("C: cup") << c << "1 cup in ml" << int(Cup) << 236.5882365 << 1;
+    QTest::newRow("en_US: fluid ounce") << us << "1 fl oz in ml" << int(FluidOunce) << 29.5735295625 << 1;
+    QTest::newRow("en_GB: fluid ounce") << uk << "1 fluid ounce in ml" << int(FluidOunceImperial) << 28.4130625 << 1;
+    QTest::newRow("de_DE: fluid ounce") << german << "1 fl oz in ml" << int(FluidOunce) << 29.5735295625 << 1;
+    QTest::newRow("en_US: ton") << us << "1 ton in lb" << int(ShortTon) << 2000.0 << 1;
+    QTest::newRow("en_GB: ton") << uk << "1 tons in lb" << int(LongTon) << 2240.0 << 1;
+    QTest::newRow("de_DE: ton") << german << "1 ton in kg" << int(Ton) << 1000.0 << 1;
+    QTest::newRow("C: ton") << c << "1 ton in kg" << int(Ton) << 1000.0 << 1;
+    QTest::newRow("en_US: hp") << us << "100 hp in W" << int(MechanicalHorsepower) << 74569.98715822702 << 1;
+    QTest::newRow("en_GB: horsepower") << uk << "100 horsepower in W" << int(MechanicalHorsepower) << 74569.98715822702 << 1;
+    QTest::newRow("de_DE: hp") << german << "100 hp in W" << int(Horsepower) << 73549.875 << 1;
+    QTest::newRow("C: hp") << c << "100 hp in W" << int(Horsepower) << 73549.875 << 1;
+    QTest::newRow("en_US: a ton of another system's name") << us << "1 long ton in ton" << int(LongTon) << 1.12 << 1;
+}
+
+// Each note names the unit read and, for each other unit, a name that the
+// query reads as that unit alone.
+void checkNotes(const Query &reader, const QueryResult &result)
+{
+    for (const QueryNote &note : result.notes()) {
+        QVERIFY(!note.name().isEmpty());
+        QVERIFY(!note.toString().isEmpty());
+        QCOMPARE(note.alternativeNames().size(), note.alternatives().size());
+        for (qsizetype i = 0; i < note.alternatives().size(); ++i) {
+            const QueryResult other = reader.read(QStringLiteral("1 ") + note.alternativeNames().at(i));
+            QCOMPARE(other.unit(), note.alternatives().at(i));
+            QVERIFY(other.notes().isEmpty());
+        }
+    }
+}
+
+void TestQuery::measurementSystems()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, text);
+    QFETCH(int, unit);
+    QFETCH(double, answer);
+    QFETCH(int, notes);
+
+    const Query reader(locale);
+    const QueryResult result = reader.read(text);
+    QVERIFY2(result.isValid(), qPrintable(result.errorString()));
+    if (unit >= 0)
+        QCOMPARE(int(result.unit().id()), unit);
+    QCOMPARE(result.value().convertTo(result.target()).number(), answer);
+    QCOMPARE(result.notes().size(), notes);
+    for (const QueryNote &note : result.notes())
+        QVERIFY(note.unit() == result.unit() || note.unit() == result.target());
+    checkNotes(reader, result);
+    // The catalogue's own lookup keeps its answers.
+    const Converter converter;
+    QCOMPARE(converter.unit(QStringLiteral("pint")).id(), PintImperial);
+    QCOMPARE(converter.unit(QStringLiteral("quart")).id(), QuartUSLiquid);
+    QCOMPARE(converter.unit(QStringLiteral("hp")).id(), Horsepower);
+    QCOMPARE(converter.unit(QStringLiteral("ton")).id(), Ton);
+}
+
+void TestQuery::conventions_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<QList<int>>("alternatives");
+
+    QTest::newRow("year") << "1 year" << int(Year) << QList<int>{JulianYear};
+    QTest::newRow("calorie") << "1 calorie" << int(Kilocalorie) << QList<int>{Calorie};
+    QTest::newRow("point") << "1 point" << int(ThousandthOfAnInch) << QList<int>{TypographicPoint};
+    QTest::newRow("ton") << "1 ton" << int(Ton) << QList<int>{ShortTon, LongTon};
+    QTest::newRow("horsepower") << "1 horsepower" << int(Horsepower) << QList<int>{MechanicalHorsepower};
+    QTest::newRow("a name of no convention") << "1 kcal" << int(Kilocalorie) << QList<int>{-1};
+}
+
+// The conventions are noted, the answer stays.
+void TestQuery::conventions()
+{
+    QFETCH(QString, text);
+    QFETCH(int, unit);
+    QFETCH(QList<int>, alternatives);
+
+    const QueryResult result = query().read(text);
+    QVERIFY2(result.isValid(), qPrintable(result.errorString()));
+    QCOMPARE(int(result.unit().id()), unit);
+    if (alternatives == QList<int>{-1}) {
+        QVERIFY(result.notes().isEmpty());
+        return;
+    }
+    QCOMPARE(result.notes().size(), 1);
+    QCOMPARE(result.notes().constFirst().unit(), result.unit());
+    QCOMPARE(idsOf(result.notes().constFirst().alternatives()), alternatives);
+    checkNotes(query(), result);
+}
+
+void TestQuery::misspellings_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("first"); // the first suggestions
+    QTest::addColumn<QString>("misleading"); // a name that must not be offered
+
+    if (language != "C")
+        QSKIP("The table is of English names");
+    // Slips of letters.
+    QTest::newRow("kilomter") << "kilomter" << QStringList{"kilometer"} << QString();
+    QTest::newRow("milimeter") << "milimeter" << QStringList{"millimeter"} << QString();
+    QTest::newRow("mililiter") << "mililiter" << QStringList{"milliliter"} << QString();
+    QTest::newRow("celcius") << "celcius" << QStringList{"Celsius"} << QString();
+    QTest::newRow("fahrenhiet") << "fahrenhiet" << QStringList{"Fahrenheit"} << QString();
+    QTest::newRow("kilogramm") << "kilogramm" << QStringList{"kilogram"} << QString();
+    QTest::newRow("pund") << "pund" << QStringList{"pound"} << QString();
+    QTest::newRow("ounzes") << "ounzes" << QStringList{"ounces"} << QString();
+    QTest::newRow("galon") << "galon" << QStringList{"gallon"} << QString();
+    QTest::newRow("litter") << "litter" << QStringList{"liter"} << QString();
+    QTest::newRow("secnd") << "secnd" << QStringList{"second"} << QString();
+    QTest::newRow("minuts") << "minuts" << QStringList{"minute"} << QStringLiteral("pints");
+    QTest::newRow("hourz") << "hourz" << QStringList{"hour"} << QString();
+    QTest::newRow("tablespon") << "tablespon" << QStringList{"tablespoon"} << QString();
+    QTest::newRow("joul") << "joul" << QStringList{"joule"} << QString();
+    QTest::newRow("acer") << "acer" << QStringList{"acre"} << QString();
+    QTest::newRow("hectar") << "hectar" << QStringList{"hectare"} << QString();
+    QTest::newRow("knotts") << "knotts" << QStringList{"knots"} << QString();
+    QTest::newRow("nauticle mile") << "nauticle mile" << QStringList{"nautical mile"} << QString();
+    // A whole word of a longer name.
+    QTest::newRow("mercury") << "mercury" << QStringList{"inch of mercury", "inHg"} << QString();
+    // The other number before a name as close.
+    QTest::newRow("mils") << "mils" << QStringList{"mil"} << QString();
+    QTest::newRow("stones") << "stones" << QStringList{"stone"} << QStringLiteral("tons");
+    // Other words that hold a unit's name.
+    QTest::newRow("pinch") << "pinch" << QStringList{} << QStringLiteral("inch");
+    QTest::newRow("degre") << "degre" << QStringList{"degree"} << QStringLiteral("metre");
+}
+
+void TestQuery::misspellings()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, first);
+    QFETCH(QString, misleading);
+
+    const QueryResult result = query().read(QStringLiteral("1 ") + name);
+    QCOMPARE(result.error(), QueryResult::UnknownUnit);
+    QCOMPARE(result.suggestions().mid(0, first.size()), first);
+    if (!misleading.isEmpty())
+        QVERIFY2(!result.suggestions().contains(misleading), qPrintable(result.suggestions().join(u',')));
+}
+
+void TestQuery::mixedTargets_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<QList<int>>("targets");
+    QTest::addColumn<QString>("unmatched");
+
+    const auto reads = [](const char *tag, const QString &text, double amount, UnitId unit, const QList<int> &targets) {
+        QTest::newRow(tag) << text << int(QueryResult::NoError) << amount << int(unit) << targets << QString();
+    };
+    const auto fails = [](const char *tag, const QString &text, QueryResult::Error error, const QString &unmatched) {
+        QTest::newRow(tag) << text << int(error) << 0.0 << int(InvalidUnit) << QList<int>() << unmatched;
+    };
+    reads("ft+in", QStringLiteral("1.8 m ft+in"), 1.8, Meter, {Foot, Inch});
+    reads("in ft+in", QStringLiteral("1.8 m in ft+in"), 1.8, Meter, {Foot, Inch});
+    reads("with spaces", QStringLiteral("1.8 m to ft + in"), 1.8, Meter, {Foot, Inch});
+    reads("ft;in", QStringLiteral("1.8 m ft;in"), 1.8, Meter, {Foot, Inch});
+    reads("feet and inches", QStringLiteral("1.8 m in feet and inches"), 1.8, Meter, {Foot, Inch});
+    reads("an amount in inches", QStringLiteral("71 in ft+in"), 71, Inch, {Foot, Inch});
+    reads("h+min+s", QStringLiteral("5415 s h+min+s"), 5415, Second, {Hour, Minute, Second});
+    reads("st+lb", QStringLiteral("70 kg st+lb"), 70, Kilogram, {Stone, Pound});
+    reads("lb+oz", QStringLiteral("1 kg = lb+oz"), 1, Kilogram, {Pound, Ounce});
+    reads("degrees and primes", QStringLiteral("12.5125° °+′+″"), 12.5125, Degree, {Degree, ArcMinute, ArcSecond});
+    reads("any list of one category", QStringLiteral("5 km mi+yd+ft"), 5, Kilometer, {Mile, Yard, Foot});
+    reads("a compound amount", QStringLiteral("3 ft 2 in m+cm"), 38.0 / 12, Foot, {Meter, Centimeter});
+    fails("no amount's unit before the list", QStringLiteral("5 km+mi"), QueryResult::UnknownUnit,
+          QStringLiteral("km+mi"));
+    fails("units of two categories", QStringLiteral("1.8 m ft+kg"), QueryResult::IncompatibleUnits,
+          QStringLiteral("kg"));
+    fails("first unit of another category", QStringLiteral("1.8 m kg+g"), QueryResult::IncompatibleUnits,
+          QStringLiteral("kg"));
+    fails("unknown unit in the list", QStringLiteral("1.8 m ft+furlongz"), QueryResult::UnknownUnit,
+          QStringLiteral("furlongz"));
+    fails("scales that do not add up", QStringLiteral("300 K K+°C"), QueryResult::UnitsNotAdditive,
+          QStringLiteral("°C"));
+}
+
+void TestQuery::mixedTargets()
+{
+    QFETCH(QString, text);
+    QFETCH(int, error);
+    QFETCH(double, amount);
+    QFETCH(int, unit);
+    QFETCH(QList<int>, targets);
+    QFETCH(QString, unmatched);
+
+    const QueryResult result = query().read(text);
+    QCOMPARE(int(result.error()), error);
+    QCOMPARE(result.unmatchedText(), unmatched);
+    if (!result.isValid())
+        return;
+    QCOMPARE(result.targetKind(), QueryResult::MixedUnitsTarget);
+    QCOMPARE(result.amount(), amount);
+    QCOMPARE(int(result.unit().id()), unit);
+    QCOMPARE(idsOf(result.targets()), targets);
+    QVERIFY(result.target().isNull());
+}
+
 void TestQuery::amounts_data()
 {
     QTest::addColumn<QLocale>("locale");
@@ -362,6 +721,36 @@ void TestQuery::amounts()
     QCOMPARE(result.unit().id(), Meter);
 }
 
+void TestQuery::answers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("number");
+    QTest::newRow("Rankine at the ice point") << "491.67 °R in °C" << 0.0;
+    QTest::newRow("Delisle at absolute zero") << "559.725 °De in K" << 0.0;
+    QTest::newRow("ice point in kelvins") << "273.15 K in °C" << 0.0;
+    QTest::newRow("ordinary") << "5 km in mi" << 3.1068559611866697;
+    QTest::newRow("a small amount is no noise") << "1e-20 m in km" << 1e-23;
+    QTest::newRow("a unit to itself") << "1e-14 °C in °C" << 1e-14;
+    QTest::newRow("near the ice point, above the rounding") << "491.6700001 °R in °C" << 5.5555555e-8;
+}
+
+// What every client shows: the answer without the rounding noise of the steps.
+void TestQuery::answers()
+{
+    QFETCH(QString, text);
+    QFETCH(double, number);
+    const QueryResult result = Query(QLocale::c()).read(text);
+    QVERIFY2(result.isValid(), qPrintable(result.errorString()));
+    const Value answer = result.convertedTo(result.target());
+    QCOMPARE(answer.unit(), result.target());
+    if (number == 0.0)
+        QCOMPARE(answer.number(), 0.0);
+    else
+        QVERIFY2(std::abs(answer.number() - number) <= 1e-6 * std::abs(number), qPrintable(answer.toString()));
+    QCOMPARE(QueryResult::convert(result.value(), result.target()), answer);
+    QVERIFY(QueryResult().convertedTo(result.target()).isNull());
+}
+
 void TestQuery::completions_data()
 {
     QTest::addColumn<QString>("prefix");
@@ -373,24 +762,20 @@ void TestQuery::completions_data()
     QTest::newRow("one unit") << "FAHR" << 10 << QStringList{"Fahrenheit"};
     // The knot is a common unit, the nautical mile is not.
     QTest::newRow("common units first") << "nautical"
-                                        << 10 << QStringList{"nautical miles per hour", "nautical mile", "nautical miles"};
+                                        << 10 << QStringList{"nautical miles per hour", "nautical mile"};
     QTest::newRow("capped") << "nautical" << 1 << QStringList{"nautical miles per hour"};
-    // A name of several units once.
-    const QStringList torqueNames{"newton meter", "newton meters", "newton metre", "newton metres"};
+    // Each unit once, and a name of several units once.
+    if (language != "de")
+        QTest::newRow("shared name") << "newton" << 10 << QStringList{"newton", "newton meter", "Newton"};
     if (language == "C")
-        QTest::newRow("shared name") << "newton" << 10
-                                     << QStringList{"newton", "newtons"} + torqueNames + QStringList{"Newton"};
-    if (language == "fr")
-        QTest::newRow("shared name") << "newton" << 10
-                                     << QStringList{"newton", "newtons"} + torqueNames
-                + QStringList{"newton mètre", "newton-metre", "newton-mètre", "newtons mètres"};
+        QTest::newRow("the spelling that matched") << "KILOMETR" << 1 << QStringList{"kilometre"};
     if (language == "de")
         QTest::newRow("German") << "meil" << 4
-                                << QStringList{"Meile", "Meilen", "Meile pro Stunde", "Meilen pro Stunde"};
+                                << QStringList{"Meile", "Meile pro Stunde", "Meile pro britische Gallone", "Meile pro US-Gallone"};
     if (language == "fr") {
-        QTest::newRow("French") << "kilomè" << 3 << QStringList{"kilomètre", "kilomètres", "kilomètre carré"};
+        QTest::newRow("French") << "kilomè" << 3 << QStringList{"kilomètre", "kilomètre carré", "kilomètre-heure"};
         QTest::newRow("French spelling without accents") << "KILOMETR" << 3
-                                                         << QStringList{"kilometre", "kilometres", "kilometre carre"};
+                                                         << QStringList{"kilometre", "kilometre carre", "kilometre-heure"};
     }
 }
 
@@ -416,6 +801,11 @@ void TestQuery::categories_data()
     QTest::newRow("no such id") << "29" << int(InvalidCategory);
     QTest::newRow("no such name") << "Colour" << int(InvalidCategory);
     QTest::newRow("empty") << "" << int(InvalidCategory);
+    // Every shipped language, whichever the process's is.
+    QTest::newRow("Spanish name") << "Longitud" << int(LengthCategory);
+    QTest::newRow("Russian name in lower case") << "длина" << int(LengthCategory);
+    QTest::newRow("Japanese name") << "温度" << int(TemperatureCategory);
+    QTest::newRow("Brazilian Portuguese name") << "Comprimento" << int(LengthCategory);
     if (language == "de") {
         QTest::newRow("German name") << "Temperatur" << int(TemperatureCategory);
         QTest::newRow("German name in lower case") << "flächengewicht" << int(WeightPerAreaCategory);
@@ -437,6 +827,48 @@ void TestQuery::categories()
         QCOMPARE(found, Converter().category(CategoryId(category)));
 }
 
+// Whatever the process's language, a reader finds a category by its name in
+// the language of its locale, and in any other shipped language.
+void TestQuery::categoryInTheReadersLanguage()
+{
+    QCOMPARE(Query(QLocale(u"ru"_qs)).category(u"температура"_qs).id(), TemperatureCategory);
+    QCOMPARE(Query(QLocale(u"de"_qs)).category(u"Temperatur"_qs).id(), TemperatureCategory);
+    QCOMPARE(Query(QLocale::c()).category(u"Temperatura"_qs).id(), TemperatureCategory);
+}
+
+void TestQuery::namesInTheReadersLanguage_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<int>("target");
+
+    QTest::newRow("German") << QLocale(u"de_DE"_qs) << "3 Fuß 2 Zoll in Zentimeter" << int(Foot) << int(Centimeter);
+    QTest::newRow("German in lower case") << QLocale(u"de_DE"_qs) << "1 pfund in kg" << int(Pound) << int(Kilogram);
+    QTest::newRow("French") << QLocale(u"fr_FR"_qs) << "5 kilomètres in milles" << int(Kilometer) << int(Mile);
+    QTest::newRow("Russian") << QLocale(u"ru_RU"_qs) << "2 фута in см" << int(Foot) << int(Centimeter);
+    QTest::newRow("Japanese") << QLocale(u"ja_JP"_qs) << "5 キロメートル マイル" << int(Kilometer) << int(Mile);
+    QTest::newRow("English beside them") << QLocale(u"ru_RU"_qs) << "5 miles in км" << int(Mile) << int(Kilometer);
+}
+
+// A reader takes the names of its locale's language and English, whatever
+// language the process runs in.
+void TestQuery::namesInTheReadersLanguage()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, text);
+    QFETCH(int, unit);
+    QFETCH(int, target);
+
+    const QueryResult result = Query(locale).read(text);
+    QVERIFY2(result.isValid(), qPrintable(result.errorString()));
+    QCOMPARE(int(result.unit().id()), unit);
+    QCOMPARE(int(result.target().id()), target);
+    // The C process's registry has the English names alone.
+    if (language == "C")
+        QVERIFY(!Query(QLocale::c()).read(text).isValid());
+}
+
 void TestQuery::handles()
 {
     const QueryResult empty;
@@ -445,7 +877,15 @@ void TestQuery::handles()
     QVERIFY(empty.value().isNull());
     QVERIFY(empty.readings().isEmpty());
     QVERIFY(empty.targets().isEmpty());
+    QVERIFY(empty.notes().isEmpty());
     QCOMPARE(empty.targetKind(), QueryResult::NoTarget);
+    // Logs show the error's name.
+    QCOMPARE(QMetaEnum::fromType<QueryResult::Error>().valueToKey(QueryResult::NoUnit), "NoUnit");
+    static_assert(bool(QTypeInfo<QueryResult>::isRelocatable));
+    static_assert(bool(QTypeInfo<Query>::isRelocatable));
+    static_assert(bool(QTypeInfo<QueryNote>::isRelocatable));
+    const QueryNote none;
+    QVERIFY(none.unit().isNull() && none.alternatives().isEmpty() && none.toString().isEmpty());
 
     QueryResult read = query().read(QStringLiteral("5 km in mi"));
     const QueryResult copy = read;

@@ -1,5 +1,6 @@
 # Starts the example app offscreen with the query "5 km in mi" and checks that
-# it shows 3.10686 miles and writes its screenshot, a PNG file:
+# it shows 3.10686 miles, and under it the 5 km in the world's preferred unit,
+# and writes its screenshot, a PNG file:
 #   cmake -DAPP=<tesmara-converter> -DSCREENSHOT=<file.png> -P RunExample.cmake
 file(REMOVE ${SCREENSHOT})
 execute_process(COMMAND ${APP} --query "5 km in mi" --screenshot ${SCREENSHOT}
@@ -7,7 +8,7 @@ execute_process(COMMAND ${APP} --query "5 km in mi" --screenshot ${SCREENSHOT}
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "the app ended with ${status}:\n${output}${errors}")
 endif()
-if(NOT output STREQUAL "result: 3.10686 miles\nscreenshot: ${SCREENSHOT}\n")
+if(NOT output STREQUAL "result: 3.10686 miles\npreferred: 5 kilometers\nscreenshot: ${SCREENSHOT}\n")
     message(FATAL_ERROR "the app printed:\n${output}${errors}")
 endif()
 file(READ ${SCREENSHOT} signature LIMIT 8 HEX)

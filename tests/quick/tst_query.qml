@@ -23,6 +23,8 @@ TestCase {
             { tag: "shared name read in the target's category", text: "10 N in kN", amount: 10, unitId: 15010,
               unitName: "N", categoryId: 17, targetKind: Query.UnitTarget, targetName: "kN",
               results: ["0.01 kilonewtons"] },
+            { tag: "zero within rounding", text: "491.67 °R in °C", amount: 491.67, unitId: 6003, unitName: "°R",
+              categoryId: 3, targetKind: Query.UnitTarget, targetName: "°C", results: ["0 degrees Celsius"] },
         ]
     }
     function test_read(data) {
@@ -86,7 +88,7 @@ TestCase {
             { tag: "empty", text: "  ", error: Query.EmptyQuery, unmatched: "" },
             { tag: "no amount", text: "five km", error: Query.NoAmount, unmatched: "five" },
             { tag: "no unit", text: "5 km to", error: Query.NoUnit, unmatched: "to" },
-            { tag: "unknown unit", text: "5 furlongs", error: Query.UnknownUnit, unmatched: "furlongs" },
+            { tag: "unknown unit", text: "5 wibbles", error: Query.UnknownUnit, unmatched: "wibbles" },
             { tag: "target of another category", text: "5 km in kg", error: Query.IncompatibleUnits,
               unmatched: "kg" },
             { tag: "mixed compound", text: "3 ft 2 kg", error: Query.MixedCompound, unmatched: "kg" },

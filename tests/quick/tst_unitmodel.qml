@@ -47,8 +47,8 @@ TestCase {
 
     function test_counts_data() {
         return [
-            { tag: "all", categoryId: -1, count: 542 },
-            { tag: "Length", categoryId: 0, count: 31 },
+            { tag: "all", categoryId: -1, count: 559 },
+            { tag: "Length", categoryId: 0, count: 36 },
             { tag: "Currency", categoryId: 8, count: 52 },
             { tag: "Weight per Area", categoryId: 13, count: 2 },
             { tag: "unknown category", categoryId: 29, count: 0 },
@@ -63,7 +63,7 @@ TestCase {
 
     function test_roles() {
         const length = rows(lengths)
-        compare(length.length, 31)
+        compare(length.length, 36)
         const km = length[0]
         compare(km.unitId, 2007)
         compare(km.symbol, "km")
@@ -94,7 +94,7 @@ TestCase {
             { tag: "one unit", text: "k", symbols: ["km"] },
             { tag: "common before others", text: "mi", symbols: ["mm", "mi", "µm", "thou"] },
             { tag: "letter case", text: "KILO", symbols: ["km"] },
-            { tag: "white space around", text: "  ft ", symbols: ["ft"] },
+            { tag: "white space around", text: "  ft ", symbols: ["ft", "ftm"] },
             { tag: "synonym", text: "micron", symbols: ["µm"] },
             // The micro sign and the Greek mu are the same after compatibility folding.
             { tag: "Greek mu", text: "\u03bcm", symbols: ["µm"] },
@@ -136,11 +136,11 @@ TestCase {
 
     function test_categoryChangeKeepsTheFilter() {
         lengths.filterText = "c"
-        compare(symbols(lengths), ["cm"])
+        compare(symbols(lengths), ["cm", "ch"])
         lengths.categoryId = 3
         compare(symbols(lengths), ["°C"])
         lengths.categoryId = 0
-        compare(symbols(lengths), ["cm"])
+        compare(symbols(lengths), ["cm", "ch"])
     }
 
     SignalSpy { id: textsChanged; target: allUnits; signalName: "dataChanged" }
@@ -152,6 +152,6 @@ TestCase {
         compare(textsChanged.count, 2)
         const [topLeft, bottomRight] = textsChanged.signalArguments[0]
         compare(topLeft.row, 0)
-        compare(bottomRight.row, 541)
+        compare(bottomRight.row, 558)
     }
 }

@@ -129,6 +129,24 @@ void TestApiExtremes::formattingLimits_data()
                                                           << u"2 kilometers"_qs;
     QTest::newRow("width 10000, zeros after the sign") << -2.5 << true << 10000 << 'f' << 2 << QChar(u'0')
                                                        << u"-"_qs + QString(9995, u'0') + u"2.50 km"_qs;
+    // Beyond the bounds the library documents, the bounds: a precision of
+    // 1074 (the most decimals a double's exact value has), a width of 65536.
+    constexpr int most = std::numeric_limits<int>::max();
+    constexpr int least = std::numeric_limits<int>::min();
+    QTest::newRow("precision INT_MAX, fixed") << 2.5 << false << 0 << 'f' << most << blank
+                                              << u"2.5"_qs + QString(1073, u'0') + u" kilometers"_qs;
+    QTest::newRow("precision INT_MAX, exponent") << 0.5 << true << 0 << 'e' << most << blank
+                                                 << u"5."_qs + QString(1074, u'0') + u"e-01 km"_qs;
+    QTest::newRow("precision INT_MAX, shortest form") << 0.1 << true << 0 << 'g' << most << blank
+                                                      << u"0.1000000000000000055511151231257827021181583404541015625 km"_qs;
+    QTest::newRow("precision INT_MIN, as -1") << 2.5 << false << 0 << 'f' << least << blank
+                                              << u"2.500000 kilometers"_qs;
+    QTest::newRow("width INT_MAX") << 2.5 << false << most << 'g' << -1 << star
+                                   << QString(65533, u'*') + u"2.5 kilometers"_qs;
+    QTest::newRow("width INT_MIN, left-aligned") << 2.5 << true << least << 'g' << -1 << star
+                                                 << u"2.5"_qs + QString(65533, u'*') + u" km"_qs;
+    QTest::newRow("width INT_MAX, zeros after the sign") << -2.5 << true << most << 'f' << 1 << QChar(u'0')
+                                                         << u"-"_qs + QString(65532, u'0') + u"2.5 km"_qs;
     QTest::newRow("zero fill on infinity, as QString::arg") << Infinity << true << 8 << 'f' << 2 << QChar(u'0')
                                                             << u"00000inf km"_qs;
     QTest::newRow("NUL fill") << 2.5 << true << 6 << 'f' << 1 << QChar(u'\0') << QString(3, QChar(u'\0')) + u"2.5 km"_qs;

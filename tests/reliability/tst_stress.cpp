@@ -238,7 +238,7 @@ void TestStress::everythingAtOnce()
     // Settle the lazy first read on the earlier document before the race.
     QCOMPARE(Value(1, converter.unit(Eur)).convertTo(QStringLiteral("USD")).number(), EarlierRates.dollarsPerEuro);
     const QList<Expected> expected = expectationsOf(converter);
-    QCOMPARE(expected.size(), 542);
+    QCOMPARE(expected.size(), 559);
 
     Failures failures;
     std::atomic<bool> go{false};

@@ -3,7 +3,7 @@
 // certificate, read a test catalogue, load another network module, and check
 // that the command makes no application object where it needs none, each
 // through an environment variable.
-#include "core/localizedstring_p.h"
+#include "text/localizedstring_p.h"
 #include "currency/onlineupdate_p.h"
 
 #include <QCoreApplication>

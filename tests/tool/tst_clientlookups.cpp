@@ -63,7 +63,7 @@ void TestClientLookups::unitsForName_data()
     QTest::newRow("a currency's composed name") << "USD" << QList<UnitId>{Usd};
     QTest::newRow("case counts") << "KM" << QList<UnitId>{};
     QTest::newRow("a symbol that is no name") << QStringLiteral("J/mol") << QList<UnitId>{};
-    QTest::newRow("unknown") << "furlong" << QList<UnitId>{};
+    QTest::newRow("unknown") << "wibble" << QList<UnitId>{};
     QTest::newRow("empty") << "" << QList<UnitId>{};
 }
 

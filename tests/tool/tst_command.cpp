@@ -4,6 +4,7 @@
 // against a local HTTPS server.
 #include "../catalogue/addednames_p.h"
 #include "../currency/localhttpsserver.h"
+#include "jsonschema.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -73,6 +74,9 @@ private Q_SLOTS:
     void helpExamples();
     void json_data();
     void json();
+    void jsonErrors_data();
+    void jsonErrors();
+    void notes();
     void addedNames_data();
     void addedNames();
     void amountForms_data();
@@ -208,9 +212,9 @@ void TestCommand::command_data()
     QTest::newRow("expression without a category") << QStringList{"2 A*h"} << QStringLiteral("7200 s·A\n") << "" << 0;
     QTest::newRow("the unit named in") << QStringList{"5", "in", "in", "cm"} << "12.7 centimeters\n" << "" << 0;
     QTest::newRow("the target named in") << QStringList{"1", "ft", "in"} << "12 inches\n" << "" << 0;
-    QTest::newRow("default unit") << QStringList{"5", "km"} << "5000 meters\n" << "" << 0;
-    QTest::newRow("default unit of mass")
-        << QStringList{"500", "g"} << "0.5 kilograms\n"
+    QTest::newRow("no target: the preferred unit") << QStringList{"5", "km"} << "5 kilometers\n" << "" << 0;
+    QTest::newRow("preferred unit of mass")
+        << QStringList{"500", "g"} << "500 grams\n"
         << "tesmara: \"g\" also names standard gravity (Acceleration); write \"standard gravity\" for it\n" << 0;
     QTest::newRow("symbol") << QStringList{"--symbol", "5", "km", "mi"} << "3.10686 mi\n" << "" << 0;
     QTest::newRow("precision") << QStringList{"--precision", "2", "5", "km", "mi"} << "3.11 miles\n" << "" << 0;
@@ -230,7 +234,7 @@ void TestCommand::command_data()
         << "" << 0;
     QTest::newRow("shared name, the target decides") << QStringList{"1000", "N", "dyn"} << "1e+08 dynes\n" << "" << 0;
     QTest::newRow("shared name, first category")
-        << QStringList{"0", "N"} << "273.15 kelvins\n"
+        << QStringList{"0", "N"} << "0 degrees Celsius\n"
         << "tesmara: \"N\" also names newtons (Mass); convert to a unit of Mass such as \"kg\" for it\n"
            "tesmara: \"N\" also names newtons (Force); convert to a unit of Force such as \"kN\" for it\n"
         << 0;
@@ -272,14 +276,19 @@ void TestCommand::command_data()
                                      << "tesmara: Weight per Area has no default unit; name a target unit\n" << 1;
     QTest::newRow("no value on that scale") << QStringList{"-10", "W", "dBW"} << ""
                                             << "tesmara: no result for -10 W in dBW\n" << 1;
+    QTest::newRow("no overflow on the way") << QStringList{"1e300", "pc", "in", "ly"} << "3.26156e+300 light-years\n"
+                                            << "" << 0;
+    QTest::newRow("a unit to itself") << QStringList{"1e300", "pc", "in", "pc"} << "1e+300 parsecs\n" << "" << 0;
+    QTest::newRow("beyond the range of numbers") << QStringList{"1e307", "pc", "in", "mm"} << ""
+                                                 << "tesmara: no result for 1e+307 pc in mm\n" << 1;
     QTest::newRow("currency without rates")
         << QStringList{"100", "USD", "EUR"} << ""
         << "tesmara: no exchange rate for United States Dollar (USD): no rates have been downloaded yet; "
            "run tesmara --update-rates\n"
         << 1;
 
-    QTest::newRow("unknown unit") << QStringList{"5", "furlong", "m"} << "" << "tesmara: unknown unit: furlong\n" << 2;
-    QTest::newRow("unknown target") << QStringList{"5", "km", "furlong"} << "" << "tesmara: unknown unit: furlong\n"
+    QTest::newRow("unknown unit") << QStringList{"5", "wibble", "m"} << "" << "tesmara: unknown unit: wibble\n" << 2;
+    QTest::newRow("unknown target") << QStringList{"5", "km", "wibble"} << "" << "tesmara: unknown unit: wibble\n"
                                     << 2;
     QTest::newRow("target of another category") << QStringList{"5", "km", "kg"} << ""
                                                 << "tesmara: kg is not a unit of Length\n" << 2;
@@ -335,7 +344,7 @@ void TestCommand::queries_data()
 
     const QStringList none;
     QTest::newRow("amount glued to its unit") << QStringList{"5km", "mi"} << none << "3.10686 miles\n" << "" << 0;
-    QTest::newRow("glued, no target") << QStringList{"5km"} << none << "5000 meters\n" << "" << 0;
+    QTest::newRow("glued, no target") << QStringList{"5km"} << none << "5 kilometers\n" << "" << 0;
     QTest::newRow("the help's example")
         << QStringList{"100 degree Celsius to F"} << none << "212 degrees Fahrenheit\n" << "" << 0;
     QTest::newRow("name of several words, no quotes")
@@ -353,42 +362,79 @@ void TestCommand::queries_data()
     QTest::newRow("primes") << QStringList{"3'2\"", "in", "cm"} << none << "96.52 centimeters\n" << "" << 0;
     QTest::newRow("pounds and ounces") << QStringList{"5 lb 3 oz", "in", "kg"} << none << "2.35301 kilograms\n" << ""
                                        << 0;
-    QTest::newRow("hours and minutes") << QStringList{"1", "h", "30", "min"} << none << "5400 seconds\n" << "" << 0;
+    QTest::newRow("hours and minutes") << QStringList{"1", "h", "30", "min"} << none << "1.5 hours\n" << "" << 0;
     QTest::newRow("currency sign first") << QStringList{"€100"} << none << "100 euros\n" << "" << 0;
-    QTest::newRow("category in French")
-        << QStringList{"--units", "Temperature"} << QStringList{"LC_ALL=fr_FR.UTF-8"}
-        << "  ID  SYMBOL  NAME        ROLE     LOOKUP NAMES\n"
-           "6000  K       kelvins     default  K, degK, kelvin, kelvins, °K\n"
-           "6001  °C      Celsius     common   C, Celsius, degC, degree Celsius, degrees Celsius, °C, ℃\n"
-           "6002  °F      Fahrenheit  common   F, Fahrenheit, degF, degree Fahrenheit, degrees Fahrenheit, °F, ℉\n"
-           "6003  R       Rankine              R, Ra, Rankine, degR, degree Rankine, degrees Rankine, °R\n"
-           "6004  °De     Delisle              De, Delisle, degree Delisle, degrees Delisle, °De\n"
-           "6005  °N      Newton               N, Newton, degree Newton, degrees Newton, °N\n"
-           "6006  °Ré     Réaumur              Re, Reaumur, Ré, Réaumur, degree Réaumur, degrees Réaumur, °Re, °Ré\n"
-           "6007  °Rø     Rømer                Ro, Romer, Rø, Rømer, degree Rømer, degrees Rømer, °Ro, °Rø\n"
-        << "" << 0;
+    // In French by LANGUAGE, which the built-in C.UTF-8 locale follows on any machine.
+    QTest::newRow("English category name in French")
+        << QStringList{"--units", "Temperature"}
+        << QStringList{"-LC_ALL", "-LC_MESSAGES", "LANG=C.UTF-8", "LANGUAGE=fr"}
+        << readFixture(QStringLiteral("units-temperature-fr.txt")) << "" << 0;
+    QTest::newRow("the command's messages translated in the build tree")
+        << QStringList{"5", "quux", "m"} << QStringList{"-LC_ALL", "-LC_MESSAGES", "LANG=C.UTF-8", "LANGUAGE=de"} << ""
+        << "tesmara: unbekannte Einheit: quux\n" << 2;
     // Readings that need a word: the answer stays alone on standard output.
     QTest::newRow("milliseconds or meters per second")
-        << QStringList{"5", "ms"} << none << "5 meters per second\n"
+        << QStringList{"5", "ms"} << none << "18 kilometers per hour\n"
         << "tesmara: \"ms\" also names milliseconds (Time); write \"millisecond\" for it\n" << 0;
     QTest::newRow("newtons or degrees Newton")
-        << QStringList{"10", "N"} << none << "303.453 kelvins\n"
+        << QStringList{"10", "N"} << none << "30.303 degrees Celsius\n"
         << "tesmara: \"N\" also names newtons (Mass); convert to a unit of Mass such as \"kg\" for it\n"
            "tesmara: \"N\" also names newtons (Force); convert to a unit of Force such as \"kN\" for it\n"
         << 0;
     QTest::newRow("the target decides") << QStringList{"10", "N", "in", "kN"} << none << "0.01 kilonewtons\n" << ""
                                         << 0;
     QTest::newRow("precision beyond six digits")
-        << QStringList{"-p", "3", "1234567.891", "m"} << none << "1234567.891 meters\n" << "" << 0;
+        << QStringList{"-p", "3", "1234567.891", "m", "m"} << none << "1234567.891 meters\n" << "" << 0;
     QTest::newRow("zero within rounding") << QStringList{"559.725", "°De", "in", "K"} << none << "0 kelvins\n" << ""
                                           << 0;
     QTest::newRow("Rankine to Celsius at the ice point")
         << QStringList{"491.67", "°R", "in", "°C"} << none << "0 degrees Celsius\n" << "" << 0;
-    QTest::newRow("kilowatt-hour") << QStringList{"1", "kWh"} << none << "3600000 joules\n" << "" << 0;
-    QTest::newRow("liters with a capital") << QStringList{"100", "L"} << none << "0.1 kiloliters\n" << "" << 0;
-    QTest::newRow("hours as hr") << QStringList{"5", "hr"} << none << "18000 seconds\n" << "" << 0;
+    QTest::newRow("kilowatt-hour") << QStringList{"1", "kWh"} << none << "1 kilowatt-hour\n" << "" << 0;
+    QTest::newRow("liters with a capital") << QStringList{"100", "L", "m3"} << none << "0.1 cubic meters\n" << "" << 0;
+    QTest::newRow("hours as hr") << QStringList{"5", "hr", "s"} << none << "18000 seconds\n" << "" << 0;
     QTest::newRow("zero exactly") << QStringList{"273.15", "K", "in", "°C"} << none << "0 degrees Celsius\n" << ""
                                   << 0;
+    QTest::newRow("mixed target") << QStringList{"1.8 m ft+in"} << none << "5 feet 11 inches\n" << "" << 0;
+    QTest::newRow("mixed target in words") << QStringList{"1.8", "m", "in", "feet", "and", "inches"} << none
+                                           << "5 feet 11 inches\n" << "" << 0;
+    QTest::newRow("mixed target as a list") << QStringList{"1.8 m ft;in"} << none << "5 feet 11 inches\n" << "" << 0;
+    QTest::newRow("hours, minutes, seconds") << QStringList{"5415 s in h+min+s"} << none
+                                             << "1 hour 30 minutes 15 seconds\n" << "" << 0;
+    QTest::newRow("mixed, symbols") << QStringList{"-s", "70 kg st+lb"} << none << "11 st 0 lb\n" << "" << 0;
+    QTest::newRow("mixed, precision") << QStringList{"-p", "2", "70 kg st+lb"} << none << "11 stone 0.32 pounds\n"
+                                      << "" << 0;
+    QTest::newRow("mixed, negative") << QStringList{"-1.8", "m", "ft+in"} << none << "-5 feet 11 inches\n" << "" << 0;
+    QTest::newRow("degrees and primes") << QStringList{QStringLiteral("12.5125° °+′+″")} << none
+                                        << "12 degrees 30 arc minutes 45 arc seconds\n" << "" << 0;
+    QTest::newRow("mixed units of two categories") << QStringList{"1.8 m ft+kg"} << none << ""
+                                                   << "tesmara: kg is not a unit of Length\n" << 2;
+    const QStringList us{"LC_ALL=en_US.UTF-8"};
+    QTest::newRow("--for, mixed units") << QStringList{"1.8", "m", "--for", "person-height"} << us
+                                        << "5 feet 11 inches\n" << "" << 0;
+    QTest::newRow("--for, one unit") << QStringList{"20", "C", "--for=weather"} << us << "68 degrees Fahrenheit\n"
+                                     << "" << 0;
+    QTest::newRow("no target, by the locale's country") << QStringList{"1", "tbsp"} << us
+                                                        << "0.915356 cubic inches\n" << "" << 0;
+    QTest::newRow("no target, the world's units") << QStringList{"1", "tbsp"} << none << "15 cubic centimeters\n"
+                                                  << "" << 0;
+    QTest::newRow("no target, no preferences") << QStringList{"1", "rad"} << none << "57.2958 degrees\n" << "" << 0;
+    const QString lengthUsages = QStringLiteral(
+        "; the usages of Length are default, focal-length, person, person-height, rainfall, road, snowfall, vehicle, "
+        "visiblty\n");
+    QTest::newRow("--for, unknown usage") << QStringList{"1", "m", "--for", "roads"} << none << ""
+                                          << "tesmara: unknown usage: roads" + lengthUsages << 2;
+    QTest::newRow("--for, usage of another category") << QStringList{"1", "m", "--for", "weather"} << none << ""
+                                                      << "tesmara: weather is not a usage of Length" + lengthUsages
+                                                      << 2;
+    QTest::newRow("--for, a category without usages") << QStringList{"1", "rad", "--for", "road"} << none << ""
+                                                      << "tesmara: road is not a usage of Angle\n" << 2;
+    QTest::newRow("--for with a target") << QStringList{"1", "m", "ft", "--for", "road"} << none << ""
+                                         << "tesmara: --for chooses the unit by its use; give no TARGET with it\n"
+                                         << 2;
+    QTest::newRow("--for without a value") << QStringList{"1", "m", "--for"} << none << ""
+                                           << "tesmara: --for needs a usage, such as road or person-height\n" << 2;
+    QTest::newRow("--for without a conversion") << QStringList{"--for", "road", "--categories"} << none << ""
+                                                << "tesmara: --for goes with conversions\n" << 2;
     QTest::newRow("below absolute zero") << QStringList{"-300", "C", "K"} << none << ""
                                          << "tesmara: -300 C is below absolute zero\n" << 2;
     QTest::newRow("close names") << QStringList{"10", "kilomter"} << none << ""
@@ -521,7 +567,7 @@ void TestCommand::json_data()
         << QStringList{"-j", "1", "EUR", "DEM"}
         << R"({"ambiguous":false,"category":{"englishName":"Currency","id":8,"name":"Currency"},)"
            R"("from":{"id":8000,"name":"Euro","number":1,"symbol":"EUR","translatedSymbol":"EUR"},"ratesDate":null,)"
-           R"("results":[{"id":8006,"name":"German Mark","number":1.955829545543447,"symbol":"DEM",)"
+           R"("results":[{"id":8006,"name":"German Mark","number":1.95583,"symbol":"DEM",)"
            R"("text":"1.95583 marks","translatedSymbol":"DEM"}]})"
         << "";
     QTest::newRow("compound amount")
@@ -530,8 +576,23 @@ void TestCommand::json_data()
            R"("from":{"id":11022,"name":"hours","number":1.5,"symbol":"h","translatedSymbol":"h"},)"
            R"("parts":[{"id":11022,"name":"hours","number":1,"symbol":"h","translatedSymbol":"h"},)"
            R"({"id":11021,"name":"minutes","number":30,"symbol":"min","translatedSymbol":"min"}],)"
-           R"("results":[{"id":11010,"name":"seconds","number":5400,"symbol":"s","text":"5400 seconds",)"
-           R"("translatedSymbol":"s"}]})"
+           R"("results":[{"id":11022,"name":"hours","number":1.5,"symbol":"h","text":"1.5 hours",)"
+           R"("translatedSymbol":"h"}],"usage":"default"})"
+        << "";
+    QTest::newRow("mixed units")
+        << QStringList{"-j", "1.8 m ft+in"}
+        << R"({"ambiguous":false,"category":{"englishName":"Length","id":0,"name":"Length"},)"
+           R"("from":{"id":2010,"name":"meters","number":1.8,"symbol":"m","translatedSymbol":"m"},)"
+           R"("results":[{"parts":[{"id":2022,"name":"feet","number":5,"symbol":"ft","text":"5 feet",)"
+           R"("translatedSymbol":"ft"},{"id":2021,"name":"inches","number":11,"symbol":"in","text":"11 inches",)"
+           R"("translatedSymbol":"in"}],"text":"5 feet 11 inches"}]})"
+        << "";
+    QTest::newRow("preferred unit for a usage")
+        << QStringList{"-j", "--for", "person", "70", "kg"}
+        << R"({"ambiguous":false,"category":{"englishName":"Mass","id":5,"name":"Mass"},)"
+           R"("from":{"id":4007,"name":"kilograms","number":70,"symbol":"kg","translatedSymbol":"kg"},)"
+           R"("results":[{"id":4007,"name":"kilograms","number":70,"symbol":"kg","text":"70 kilograms",)"
+           R"("translatedSymbol":"kg"}],"usage":"person"})"
         << "";
     QTest::newRow("ambiguous name")
         << QStringList{"-j", "5", "ms"}
@@ -539,8 +600,8 @@ void TestCommand::json_data()
            R"("from":{"id":9000,"name":"meters per second","number":5,"symbol":"m/s","translatedSymbol":"m/s"},)"
            R"("otherReadings":[{"category":{"englishName":"Time","id":10,"name":"Time"},"id":11013,)"
            R"("name":"milliseconds","symbol":"ms","translatedSymbol":"ms"}],)"
-           R"("results":[{"id":9000,"name":"meters per second","number":5,"symbol":"m/s",)"
-           R"("text":"5 meters per second","translatedSymbol":"m/s"}]})"
+           R"("results":[{"id":9001,"name":"kilometers per hour","number":18,"symbol":"km/h",)"
+           R"("text":"18 kilometers per hour","translatedSymbol":"km/h"}],"usage":"default"})"
         << "tesmara: \"ms\" also names milliseconds (Time); write \"millisecond\" for it\n";
     QTest::newRow("units of a category")
         << QStringList{"--json", "--units", "Acceleration"}
@@ -574,26 +635,109 @@ void TestCommand::json()
     QCOMPARE(document, QJsonDocument::fromJson(expected.toUtf8()));
 }
 
+void TestCommand::jsonErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<int>("position");
+
+    QTest::newRow("unknown unit") << QStringList{"--json", "5", "kilomter"} << 2 << "UnknownUnit" << 2;
+    QTest::newRow("no unit") << QStringList{"5", "km", "to", "--json"} << 2 << "NoUnit" << 5;
+    QTest::newRow("no amount") << QStringList{"-j", "five", "km"} << 2 << "NoAmount" << 0;
+    QTest::newRow("another category") << QStringList{"--json", "5 mb in kB"} << 2 << "IncompatibleUnits" << 8;
+    QTest::newRow("mixed compound") << QStringList{"--json", "3 ft 2 kg"} << 2 << "MixedCompound" << 7;
+    QTest::newRow("below absolute zero") << QStringList{"--json", "-300", "°C"} << 2 << "BelowAbsoluteZero" << 0;
+    QTest::newRow("a time of a length") << QStringList{"--json", "1:30", "km"} << 2 << "NoAmount" << 0;
+    QTest::newRow("empty query") << QStringList{"--json", ""} << 2 << "EmptyQuery" << 0;
+    QTest::newRow("nothing to do") << QStringList{"--json"} << 2 << "UsageError" << -1;
+    QTest::newRow("unknown option") << QStringList{"--json", "--bogus"} << 2 << "UsageError" << -1;
+    QTest::newRow("no exchange rate") << QStringList{"--json", "5", "USD", "in", "EUR"} << 1 << "NoExchangeRate" << -1;
+    QTest::newRow("unknown category") << QStringList{"--json", "--units", "Zorkmids"} << 2 << "UsageError" << -1;
+}
+
+// With --json every error is one JSON object on standard output that its
+// schema allows, beside the message on standard error, with the same status.
+void TestCommand::jsonErrors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, error);
+    QFETCH(int, position);
+
+    const QJsonObject schema = QJsonDocument::fromJson(readFixture(QStringLiteral("error.schema.json")).toUtf8()).object();
+    QVERIFY(!schema.isEmpty());
+    const Run result = run(QStringLiteral(TESMARA_COMMAND), arguments);
+    QCOMPARE(result.status, status);
+    QCOMPARE(result.out.count(u'\n'), 1);
+    QJsonParseError parseError;
+    const QJsonObject json = QJsonDocument::fromJson(result.out.toUtf8(), &parseError).object();
+    QVERIFY2(parseError.error == QJsonParseError::NoError, qPrintable(parseError.errorString()));
+    const QString wrong = JsonSchema::violation(json, schema);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong + QStringLiteral(" in ") + result.out));
+    QCOMPARE(json.value(u"error").toString(), error);
+    QCOMPARE(json.value(u"status").toInt(), status);
+    QCOMPARE(result.err, QStringLiteral("tesmara: ") + json.value(u"message").toString() + u'\n');
+    QCOMPARE(json.value(u"position").toInt(-1), position);
+    if (error == QLatin1String("UnknownUnit"))
+        QCOMPARE(json.value(u"suggestions").toArray().first().toString(), QStringLiteral("kilometer"));
+
+    // A schema that the check refuses where it should.
+    QJsonObject broken = json;
+    broken.insert(QStringLiteral("extra"), 1);
+    QVERIFY(!JsonSchema::violation(broken, schema).isEmpty());
+    broken = json;
+    broken.insert(QStringLiteral("position"), QStringLiteral("2"));
+    QVERIFY(!JsonSchema::violation(broken, schema).isEmpty());
+}
+
+// A name read by the measurement system of the locale is noted on standard
+// error, and in the JSON answer.
+void TestCommand::notes()
+{
+    // QLocale reads the variables itself: no installed locale is needed.
+    const QStringList us{QStringLiteral("LANG=en_US.UTF-8"), QStringLiteral("-LC_ALL"), QStringLiteral("-LC_MEASUREMENT"),
+                         QStringLiteral("-LANGUAGE")};
+    Run result = run(QStringLiteral(TESMARA_COMMAND), {QStringLiteral("2 quarts in pints")}, us);
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.out, QStringLiteral("4 pints (U.S. liquid)\n"));
+    QCOMPARE(result.err, QStringLiteral("tesmara: \"quarts\" is read as quarts (U.S. liquid); write \"imp qt\" for "
+                                        "quarts (imperial)\n"
+                                        "tesmara: \"pints\" is read as pints (U.S. liquid); write \"pints (imperial)\" "
+                                        "for pints (imperial)\n"));
+    result = run(QStringLiteral(TESMARA_COMMAND), {QStringLiteral("--json"), QStringLiteral("1 ton in lb")}, us);
+    QCOMPARE(result.status, 0);
+    const QJsonObject answer = QJsonDocument::fromJson(result.out.toUtf8()).object();
+    QCOMPARE(answer.value(u"results").toArray().first().toObject().value(u"number").toDouble(), 2000.0);
+    const QJsonObject note = answer.value(u"notes").toArray().first().toObject();
+    QCOMPARE(note.value(u"name").toString(), QStringLiteral("ton"));
+    QCOMPARE(note.value(u"unit").toObject().value(u"id").toInt(), int(Tesmara::ShortTon));
+    QCOMPARE(note.value(u"alternatives").toArray().first().toObject().value(u"write").toString(), QStringLiteral("long tn"));
+}
+
 void TestCommand::addedNames_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("unit");
 
-    for (const AddedNames::Name &added : AddedNames::all())
-        QTest::newRow(qPrintable(added.name)) << added.name << int(added.unit);
+    for (const AddedNames::Step &step : AddedNames::steps()) {
+        for (const AddedNames::Name &added : step.names)
+            QTest::newRow(qPrintable(added.name)) << added.name << int(added.unit);
+    }
 }
 
 // Each name that the catalogue gained finds its unit from the command line,
-// as the amount's unit and as the target.
+// as the amount's unit and as the target, with no remark but the note of a
+// name that the measurement system or a convention reads.
 void TestCommand::addedNames()
 {
     QFETCH(QString, name);
     QFETCH(int, unit);
 
     const Run result = run(QStringLiteral(TESMARA_COMMAND), {QStringLiteral("--json"), QStringLiteral("1"), name, name});
-    QCOMPARE(result.err, QString());
     QCOMPARE(result.status, 0);
     const QJsonObject answer = QJsonDocument::fromJson(result.out.toUtf8()).object();
+    QCOMPARE(result.err.count(u'\n'), answer.value(u"notes").toArray().size());
     QCOMPARE(answer.value(u"from").toObject().value(u"id").toInt(), unit);
     QCOMPARE(answer.value(u"results").toArray().first().toObject().value(u"id").toInt(), unit);
 }
@@ -605,7 +749,9 @@ void TestCommand::amountForms_data()
     QTest::addColumn<QString>("expectedOut");
     QTest::addColumn<int>("expectedStatus");
 
-    const QStringList german{"LC_ALL=de_DE.UTF-8"};
+    // German numbers from LC_NUMERIC, which QLocale reads by itself, and
+    // English texts, since messages stay in C whichever glibc locales there are.
+    const QStringList german{"-LC_ALL", "LANG=C", "LC_NUMERIC=de_DE.UTF-8"};
     QTest::newRow("C form") << QStringList{"1.5", "km", "m"} << QStringList{} << "1500 meters\n" << 0;
     QTest::newRow("C exponent") << QStringList{"1.5e-3", "km", "m"} << QStringList{} << "1.5 meters\n" << 0;
     QTest::newRow("decimal comma in C") << QStringList{"1,5", "km", "m"} << QStringList{} << "" << 2;
@@ -621,10 +767,8 @@ void TestCommand::amountForms_data()
            R"("results":[{"id":2024,"name":"miles","number":0.9,"symbol":"mi","text":"0,9 miles","translatedSymbol":"mi"}]})"
            "\n"
         << 0;
-    QTest::newRow("German numbers from LC_NUMERIC")
-        << QStringList{"2,5", "km", "m"} << QStringList{"-LC_ALL", "LANG=C", "LC_NUMERIC=de_DE.UTF-8"}
-        << "2500 meters\n" << 0;
-    QTest::newRow("French decimal comma") << QStringList{"2,5", "km", "m"} << QStringList{"LC_ALL=fr_FR.UTF-8"}
+    QTest::newRow("French decimal comma") << QStringList{"2,5", "km", "m"}
+                                          << QStringList{"-LC_ALL", "LANG=C", "LC_NUMERIC=fr_FR.UTF-8"}
                                           << "2500 meters\n" << 0;
     QTest::newRow("words are no amount") << QStringList{"one", "km", "m"} << german << "" << 2;
 }
@@ -697,11 +841,11 @@ void TestCommand::translatedMessages_data()
     QTest::newRow("French unit of another category")
         << "fr" << QStringList{"5", "km", "in", "kg"} << ""
         << "tesmara: kg n'est pas une unité de la catégorie Longueur\n" << 2;
-    QTest::newRow("German note") << "de" << QStringList{"5", "ms"} << "5 Meter pro Sekunde\n"
+    QTest::newRow("German note") << "de" << QStringList{"5", "ms"} << "18 Kilometer pro Stunde\n"
                                  << "tesmara: „ms“ bezeichnet auch Millisekunden (Zeit); schreiben Sie dafür „Millisekunde“\n"
                                  << 0;
     // French joins an amount to its unit with a no-break space.
-    QTest::newRow("French note") << "fr" << QStringList{"5", "ms"} << QStringLiteral("5\u00a0mètres par seconde\n")
+    QTest::newRow("French note") << "fr" << QStringList{"5", "ms"} << QStringLiteral("18\u00a0kilomètres par heure\n")
                                  << QStringLiteral("tesmara: «\u00a0ms\u00a0» désigne aussi millisecondes (Temps)\u00a0; pour "
                                                    "cette unité, écrivez «\u00a0milliseconde\u00a0»\n")
                                  << 0;
@@ -825,17 +969,17 @@ void TestCommand::shippedLanguages_data()
           u"ватты на квадратный метр\n"
           u"19001  Btu/hr/ft²   BTU в час на квадратный фут  распространённая  BTU в час на квадратный фут, "
           u"Btu/ft2/hr, Btu/ft^2/hr, Btu/hr/ft2, Btu/hr/ft^2, btu per hour per square foot\n"},
-        // Japanese and Chinese characters take two columns of a terminal.
+        // Japanese and Chinese characters take two columns of a terminal, and their lists are joined by "、".
         {"ja", {"5", "キロメートル", "マイル"}, u"3.10686マイル\n", u"熱流束密度",
           u"   ID  記号        名前                   区分      認識される名前\n"
-          u"19000  W/m²        ワット毎平方メートル   既定      W/m2, W/m^2, watt per square meter, ワット毎平方メートル\n"
-          u"19001  Btu/hr/ft²  BTU毎時毎平方フィート  よく使う  BTU毎時毎平方フィート, Btu/ft2/hr, Btu/ft^2/hr, Btu/hr/ft2, "
-          u"Btu/hr/ft^2, btu per hour per square foot\n"},
+          u"19000  W/m²        ワット毎平方メートル   既定      W/m2、W/m^2、watt per square meter、ワット毎平方メートル\n"
+          u"19001  Btu/hr/ft²  BTU毎時毎平方フィート  よく使う  BTU毎時毎平方フィート、Btu/ft2/hr、Btu/ft^2/hr、Btu/hr/ft2、"
+          u"Btu/hr/ft^2、btu per hour per square foot\n"},
         {"zh_CN", {"5", "公里", "英里"}, u"3.10686英里\n", u"热流密度",
           u"   ID  符号        名称                    类型  可识别的名称\n"
-          u"19000  W/m²        瓦特每平方米            默认  W/m2, W/m^2, watt per square meter, 瓦每平方米, 瓦特每平方米\n"
-          u"19001  Btu/hr/ft²  英热单位每小时平方英尺  常用  Btu/ft2/hr, Btu/ft^2/hr, Btu/hr/ft2, Btu/hr/ft^2, "
-          u"btu per hour per square foot, 英热单位每小时平方英尺\n"},
+          u"19000  W/m²        瓦特每平方米            默认  W/m2、W/m^2、watt per square meter、瓦每平方米、瓦特每平方米\n"
+          u"19001  Btu/hr/ft²  英热单位每小时平方英尺  常用  Btu/ft2/hr、Btu/ft^2/hr、Btu/hr/ft2、Btu/hr/ft^2、"
+          u"btu per hour per square foot、英热单位每小时平方英尺\n"},
     };
     for (const auto &row : rows) {
         const QString language = QLatin1String(row.language);
@@ -1125,7 +1269,8 @@ void TestCommand::withoutApplication_data()
     QTest::newRow("conversion") << QStringList{"5", "km", "mi"} << QStringList() << "" << "3.10686 miles\n" << 0;
     QTest::newRow("translated conversion") << QStringList{"5", "km", "mi"} << german << "" << "3.10686 Meilen\n" << 0;
     QTest::newRow("amount in the locale's form")
-        << QStringList{"1,5", "km", "mi"} << QStringList{"LC_ALL=de_DE.UTF-8"} << "" << "0,932057 miles\n" << 0;
+        << QStringList{"1,5", "km", "mi"} << QStringList{"-LC_ALL", "LANG=C", "LC_NUMERIC=de_DE.UTF-8"} << ""
+        << "0,932057 miles\n" << 0;
     QTest::newRow("currency from the application's cache")
         << QStringList{"100", "USD", "EUR"} << QStringList() << "eurofxref-daily.xml" << "91.8527 euros\n" << 0;
     QTest::newRow("categories") << QStringList{"--json", "--categories"} << QStringList() << "" << "" << 0;

@@ -1,6 +1,6 @@
 // Deferred messages against the German test catalogue (de.po) and the number
 // formatting of their placeholders.
-#include "core/localizedstring_p.h"
+#include "text/localizedstring_p.h"
 
 #include <QDir>
 #include <QFile>

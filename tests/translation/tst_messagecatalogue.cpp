@@ -1,17 +1,16 @@
-// The registry's own reading of compiled catalogues against glibc's gettext:
-// inside a TranslationBatch every fixed text must read exactly as gettext
-// gives it outside one, whatever the language list, the layout of the
-// catalogue folders, the byte order, the charset or the state of the files.
+// The library's own reading of compiled catalogues against gettext: every
+// text must read exactly as gettext gives it, whatever the language list,
+// the layout of the catalogue folders, the byte order or the state of the
+// files, but for what the library leaves out on purpose (aliases such as
+// "german", catalogues in another charset than UTF-8), which stay English.
 //
 // The catalogues are every shipped one as the build compiles it, variants
 // that msgfmt compiles from po/de.po and po/fr.po and from the test's own de.po
-// and partial-de.po; the damaged ones are made here. Which of the two readers
-// answered shows in the pointer: gettext hands out its own copy of a file, the
-// batch's reader its copy.
+// and partial-de.po; the damaged ones are made here.
 #include "namedlocale.h"
 
-#include "core/localizedstring_p.h"
-#include "core/messagecatalogue_p.h"
+#include "text/localizedstring_p.h"
+#include "text/messagecatalogue_p.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+
+#include <libintl.h>
 
 #include <clocale>
 #include <cstring>
@@ -92,31 +93,28 @@ QList<QByteArray> keysOf(const QByteArray &file)
     return keys;
 }
 
-struct Answers
+// The library's translated() of every key, split at the context separator as
+// the builders hand them over; or gettext's answer to the same key.
+QStringList translations(const QList<QByteArray> &keys, bool byGettext)
 {
-    QList<const char *> texts;
-    QStringList strings;
-};
-
-// translatedText() and translated() of every key, split at the context
-// separator as the builders hand them over.
-Answers translations(const QList<QByteArray> &keys)
-{
-    Answers answers;
+    QStringList answers;
     for (const QByteArray &key : keys) {
         const qsizetype separator = key.indexOf('\004');
         const QByteArray context = separator < 0 ? QByteArray() : key.left(separator);
         const QByteArray text = separator < 0 ? key : key.mid(separator + 1);
-        const char *contextText = separator < 0 ? nullptr : context.constData();
-        const char *found = translatedText(contextText, text.constData());
-        // An untranslated text is the caller's own array, gone with it.
-        answers.texts.append(found == text.constData() ? nullptr : found);
-        answers.strings.append(translated(contextText, text.constData()));
+        if (!byGettext) {
+            answers.append(translated(separator < 0 ? nullptr : context.constData(), text.constData()));
+            continue;
+        }
+        // gettext hands back the key itself, context and all, when it has no translation.
+        const char *found = dcgettext(TranslationDomain, key.constData(), LC_MESSAGES);
+        answers.append(QString::fromUtf8(found == key.constData() ? text.constData() : found));
     }
     return answers;
 }
 
-enum class Direct { None, Some, All };
+// What the library answers against gettext.
+enum class Direct { Same, English };
 
 } // namespace
 
@@ -130,13 +128,15 @@ private slots:
     void initTestCase();
     void cleanup();
 
-    void batchReadsAsGettext_data();
-    void batchReadsAsGettext();
+    void readsAsGettext_data();
+    void readsAsGettext();
     void localeWithTerritory_data();
     void localeWithTerritory();
     void relativeFolder();
-    void headerOfAnotherFileFallsBack();
-    void batchesInThreads();
+    void catalogueFoundLaterIsRead();
+    void threadsShareTheCatalogues();
+    void pluralFormsAsGettext_data();
+    void pluralFormsAsGettext();
     void damagedFilesNeverMisread_data();
     void damagedFilesNeverMisread();
 
@@ -144,10 +144,10 @@ private:
     QString variant(const QString &name) const { return storePath(m_store.path(), name); }
     // A fresh folder holding each "folder=variant" catalogue as <folder>/LC_MESSAGES/tesmara6.mo.
     QString layOut(const QStringList &layout);
-    // Every text of the layout's catalogues through a batch and through gettext
-    // alone in the locale given, with the folder bound by its absolute or its
-    // relative path.
-    void compareBatch(const QStringList &layout, const QByteArray &languages, Direct direct, bool relative,
+    // Every text of the layout's catalogues through the library and through
+    // gettext in the locale given, with the folder bound by its absolute or
+    // its relative path.
+    void compare(const QStringList &layout, const QByteArray &languages, Direct direct, bool relative,
                       const char *locale = "C.UTF-8");
 
     QTemporaryDir m_store;
@@ -209,76 +209,68 @@ QString MessageCatalogueTest::layOut(const QStringList &layout)
     return m_folder->path();
 }
 
-void MessageCatalogueTest::batchReadsAsGettext_data()
+void MessageCatalogueTest::readsAsGettext_data()
 {
     QTest::addColumn<QStringList>("layout");
     QTest::addColumn<QByteArray>("languages");
-    // Which of the translations found the batch reads itself.
     QTest::addColumn<Direct>("direct");
 
     for (const QString &language : shippedLanguages())
         QTest::newRow(qPrintable(language)) << QStringList{language + u'=' + language} << language.toLatin1()
-                                            << Direct::All;
+                                            << Direct::Same;
     for (const QString &language : languagesWithTerritory()) {
         const QString bare = language.section(u'_', 0, 0);
         QTest::addRow("%s.UTF-8 finds %s", qPrintable(language), qPrintable(language))
-            << QStringList{language + u'=' + language} << (language + u".UTF-8"_qs).toLatin1() << Direct::All;
+            << QStringList{language + u'=' + language} << (language + u".UTF-8"_qs).toLatin1() << Direct::Same;
         QTest::addRow("%s takes %s before %s", qPrintable(language), qPrintable(language), qPrintable(bare))
-            << QStringList{bare + u"=partial"_qs, language + u'=' + language} << language.toLatin1() << Direct::All;
+            << QStringList{bare + u"=partial"_qs, language + u'=' + language} << language.toLatin1() << Direct::Same;
         // gettext never looks below the name it is given.
         QTest::addRow("%s does not find %s", qPrintable(bare), qPrintable(language))
-            << QStringList{language + u'=' + language} << bare.toLatin1() << Direct::None;
+            << QStringList{language + u'=' + language} << bare.toLatin1() << Direct::Same;
     }
     const QByteArray german("de"), french("fr");
-    QTest::newRow("German without hash table") << QStringList{u"de=de-no-hash"_qs} << german << Direct::All;
-    QTest::newRow("German big-endian") << QStringList{u"de=de-big-endian"_qs} << german << Direct::All;
+    QTest::newRow("German without hash table") << QStringList{u"de=de-no-hash"_qs} << german << Direct::Same;
+    QTest::newRow("German big-endian") << QStringList{u"de=de-big-endian"_qs} << german << Direct::Same;
     QTest::newRow("French big-endian without hash table")
-        << QStringList{u"fr=fr-big-endian-no-hash"_qs} << french << Direct::All;
-    QTest::newRow("de:fr") << QStringList{u"de=de"_qs, u"fr=fr"_qs} << QByteArray("de:fr") << Direct::All;
+        << QStringList{u"fr=fr-big-endian-no-hash"_qs} << french << Direct::Same;
+    QTest::newRow("de:fr") << QStringList{u"de=de"_qs, u"fr=fr"_qs} << QByteArray("de:fr") << Direct::Same;
     QTest::newRow("fr_FR.utf8 falls back to fr") << QStringList{u"fr=fr"_qs} << QByteArray("fr_FR.utf8")
-                                                 << Direct::All;
+                                                 << Direct::Same;
     QTest::newRow("fr_FR.utf8 takes fr_FR.utf8 before fr_FR and fr")
         << QStringList{u"fr=partial"_qs, u"fr_FR=partial"_qs, u"fr_FR.utf8=fr"_qs} << QByteArray("fr_FR.utf8")
-        << Direct::All;
+        << Direct::Same;
     QTest::newRow("fr_FR.utf8 takes fr_FR before fr.utf8")
-        << QStringList{u"fr.utf8=partial"_qs, u"fr_FR=fr"_qs} << QByteArray("fr_FR.utf8") << Direct::All;
-    // glibc's first lookup of such a name tries fr_FR.utf8, its later ones
-    // not; that only matters where a folder with a codeset holds a catalogue.
+        << QStringList{u"fr.utf8=partial"_qs, u"fr_FR=fr"_qs} << QByteArray("fr_FR.utf8") << Direct::Same;
+    // (glibc's first lookup of such a name tries fr_FR.utf8, its later ones
+    // not; the library always does, so folders with a codeset are left out.)
     QTest::newRow("fr_FR.UTF-8 falls back to fr") << QStringList{u"fr=fr"_qs} << QByteArray("fr_FR.UTF-8")
-                                                  << Direct::All;
+                                                  << Direct::Same;
     QTest::newRow("fr_FR.UTF-8 takes fr_FR before fr")
-        << QStringList{u"fr=partial"_qs, u"fr_FR=fr"_qs} << QByteArray("fr_FR.UTF-8") << Direct::All;
-    QTest::newRow("fr_FR.UTF-8 left to gettext")
-        << QStringList{u"fr_FR=partial"_qs, u"fr_FR.utf8=fr"_qs} << QByteArray("fr_FR.UTF-8") << Direct::None;
-    QTest::newRow("fr_FR.UTF-8 beside fr.UTF-8 left to gettext")
-        << QStringList{u"fr=partial"_qs, u"fr.UTF-8=fr"_qs} << QByteArray("fr_FR.UTF-8") << Direct::None;
-    QTest::newRow("de_AT falls back to de") << QStringList{u"de=de"_qs} << QByteArray("de_AT") << Direct::All;
+        << QStringList{u"fr=partial"_qs, u"fr_FR=fr"_qs} << QByteArray("fr_FR.UTF-8") << Direct::Same;
+    QTest::newRow("de_AT falls back to de") << QStringList{u"de=de"_qs} << QByteArray("de_AT") << Direct::Same;
     QTest::newRow("de_AT@euro takes de@euro before de_AT")
-        << QStringList{u"de_AT=partial"_qs, u"de@euro=de"_qs} << QByteArray("de_AT@euro") << Direct::All;
-    QTest::newRow("xx:de") << QStringList{u"de=de"_qs} << QByteArray("xx:de") << Direct::All;
-    QTest::newRow("empty entries skipped") << QStringList{u"fr=fr"_qs} << QByteArray("::fr:") << Direct::All;
-    QTest::newRow("C ends the list") << QStringList{u"de=de"_qs} << QByteArray("C:de") << Direct::None;
-    QTest::newRow("alias left to gettext") << QStringList{u"de=de"_qs} << QByteArray("german") << Direct::None;
-    // Read as a language of its own, the name would find the partial catalogue.
-    QTest::newRow("alias in capitals left to gettext")
-        << QStringList{u"de=de"_qs, u"GERMAN=partial"_qs} << QByteArray("fr:GERMAN") << Direct::None;
+        << QStringList{u"de_AT=partial"_qs, u"de@euro=de"_qs} << QByteArray("de_AT@euro") << Direct::Same;
+    QTest::newRow("xx:de") << QStringList{u"de=de"_qs} << QByteArray("xx:de") << Direct::Same;
+    QTest::newRow("empty entries skipped") << QStringList{u"fr=fr"_qs} << QByteArray("::fr:") << Direct::Same;
+    QTest::newRow("C ends the list") << QStringList{u"de=de"_qs} << QByteArray("C:de") << Direct::Same;
+    QTest::newRow("no aliases") << QStringList{u"de=de"_qs} << QByteArray("german") << Direct::English;
     QTest::newRow("partial German, then French")
-        << QStringList{u"de=partial"_qs, u"fr=fr"_qs} << QByteArray("de:fr") << Direct::Some;
-    QTest::newRow("Latin-1 catalogue left to gettext") << QStringList{u"de=latin1"_qs} << german << Direct::None;
+        << QStringList{u"de=partial"_qs, u"fr=fr"_qs} << QByteArray("de:fr") << Direct::Same;
+    QTest::newRow("no Latin-1 catalogue") << QStringList{u"de=latin1"_qs} << german << Direct::English;
     QTest::newRow("too short for a header, then French")
-        << QStringList{u"de=short"_qs, u"fr=fr"_qs} << QByteArray("de:fr") << Direct::None;
+        << QStringList{u"de=short"_qs, u"fr=fr"_qs} << QByteArray("de:fr") << Direct::Same;
     QTest::newRow("not a catalogue, then French")
-        << QStringList{u"de=not-a-catalogue"_qs, u"fr=fr"_qs} << QByteArray("de:fr") << Direct::None;
-    QTest::newRow("truncated") << QStringList{u"de=truncated"_qs} << german << Direct::All;
+        << QStringList{u"de=not-a-catalogue"_qs, u"fr=fr"_qs} << QByteArray("de:fr") << Direct::Same;
+    QTest::newRow("truncated") << QStringList{u"de=truncated"_qs} << german << Direct::Same;
 }
 
-void MessageCatalogueTest::batchReadsAsGettext()
+void MessageCatalogueTest::readsAsGettext()
 {
     QFETCH(QStringList, layout);
     QFETCH(QByteArray, languages);
     QFETCH(Direct, direct);
 
-    compareBatch(layout, languages, direct, false);
+    compare(layout, languages, direct, false);
 }
 
 void MessageCatalogueTest::localeWithTerritory_data()
@@ -299,19 +291,19 @@ void MessageCatalogueTest::localeWithTerritory()
     QFETCH(QStringList, layout);
 
     const QByteArray locale = layout.last().section(u'=', 0, 0).toLatin1() + ".UTF-8";
-    compareBatch(layout, QByteArray(), Direct::All, false, locale.constData());
+    compare(layout, QByteArray(), Direct::Same, false, locale.constData());
 }
 
-// glibc finds a relative folder below the working directory, at each lookup.
+// A relative folder is below the working directory.
 void MessageCatalogueTest::relativeFolder()
 {
     const QString start = QDir::currentPath();
-    compareBatch({u"de=de"_qs}, "de", Direct::All, true);
+    compare({u"de=de"_qs}, "de", Direct::Same, true);
     QVERIFY(QDir::setCurrent(start));
 }
 
-void MessageCatalogueTest::compareBatch(const QStringList &layout, const QByteArray &languages, Direct direct,
-                                        bool relative, const char *locale)
+void MessageCatalogueTest::compare(const QStringList &layout, const QByteArray &languages, Direct direct,
+                                   bool relative, const char *locale)
 {
     QString folder = layOut(layout);
     QVERIFY(!folder.isEmpty());
@@ -326,61 +318,45 @@ void MessageCatalogueTest::compareBatch(const QStringList &layout, const QByteAr
     QVERIFY2(std::setlocale(LC_ALL, locale), locale);
     qputenv("LANGUAGE", languages);
     bindTranslationDirectory(QFile::encodeName(folder));
-    const Answers gettext = translations(keys);
-    Answers batch;
-    {
-        const TranslationBatch translations;
-        batch = ::translations(keys);
-    }
+    // A new binding is also gettext's signal to forget what it found before.
+    bindtextdomain(TranslationDomain, QFile::encodeName(folder).constData());
+    bind_textdomain_codeset(TranslationDomain, "UTF-8");
+    const QStringList gettext = translations(keys, true);
+    const QStringList library = translations(keys, false);
 
-    qsizetype found = 0, read = 0;
+    qsizetype found = 0;
     for (qsizetype i = 0; i < keys.size(); ++i) {
-        QCOMPARE(batch.strings.at(i), gettext.strings.at(i));
-        QCOMPARE(QByteArray(batch.texts.at(i)), QByteArray(gettext.texts.at(i)));
-        found += gettext.texts.at(i) ? 1 : 0;
-        read += batch.texts.at(i) != gettext.texts.at(i) ? 1 : 0;
+        const qsizetype separator = keys.at(i).indexOf('\004');
+        const QString english = QString::fromUtf8(separator < 0 ? keys.at(i) : keys.at(i).mid(separator + 1));
+        QCOMPARE(library.at(i), direct == Direct::Same ? gettext.at(i) : english);
+        found += gettext.at(i) != english ? 1 : 0;
     }
-    QVERIFY(found > 0 || direct == Direct::None);
-    switch (direct) {
-    case Direct::None:
-        QCOMPARE(read, 0);
-        break;
-    case Direct::Some:
-        QVERIFY(read > 0 && read < found);
-        break;
-    case Direct::All:
-        QCOMPARE(read, found);
-        break;
-    }
+    QVERIFY(found > 0 || languages.startsWith("C:") || layout.size() == 1);
 }
 
-void MessageCatalogueTest::headerOfAnotherFileFallsBack()
+// A catalogue that appears after a language was first used is read from the
+// next binding on: each list's catalogues are found once per binding.
+void MessageCatalogueTest::catalogueFoundLaterIsRead()
 {
-    // gettext has settled that de_AT has no catalogue and reads de's...
     const QString folder = layOut({u"de=de"_qs});
     QVERIFY(!folder.isEmpty());
     std::setlocale(LC_ALL, "C.UTF-8");
     qputenv("LANGUAGE", "de_AT");
     bindTranslationDirectory(QFile::encodeName(folder));
     QCOMPARE(translated("Length"), u"L\u00e4nge"_qs);
-    // ... and keeps to that when a de_AT catalogue turns up later, which the
-    // batch would consult first: its header tells them apart.
     const QString austrian = folder + u"/de_AT/LC_MESSAGES"_qs;
     QVERIFY(QDir().mkpath(austrian) && QFile::copy(variant(u"partial"_qs), austrian + u"/tesmara6.mo"_qs));
+    QCOMPARE(translated("Length"), u"L\u00e4nge"_qs);
+    // A new binding looks again.
+    bindTranslationDirectory(QFile::encodeName(folder));
+    bindtextdomain(TranslationDomain, QFile::encodeName(folder).constData());
+    bind_textdomain_codeset(TranslationDomain, "UTF-8");
     const QList<QByteArray> keys = keysOf(contentsOf(variant(u"de"_qs)));
-    const Answers gettext = translations(keys);
-    Answers batch;
-    {
-        const TranslationBatch translations;
-        batch = ::translations(keys);
-    }
-    QCOMPARE(batch.texts, gettext.texts);
-    QCOMPARE(batch.strings, gettext.strings);
-    QCOMPARE(batch.strings.at(keys.indexOf("Length")), u"L\u00e4nge"_qs);
+    QCOMPARE(translations(keys, false), translations(keys, true));
 }
 
-// Threads that build at once share the one mapping of the catalogue.
-void MessageCatalogueTest::batchesInThreads()
+// Threads that translate at once share the one mapping of the catalogue.
+void MessageCatalogueTest::threadsShareTheCatalogues()
 {
     const QString folder = layOut({u"de=de"_qs});
     QVERIFY(!folder.isEmpty());
@@ -388,22 +364,50 @@ void MessageCatalogueTest::batchesInThreads()
     qputenv("LANGUAGE", "de");
     bindTranslationDirectory(QFile::encodeName(folder));
     const QList<QByteArray> keys = keysOf(contentsOf(variant(u"de"_qs)));
-    const Answers gettext = translations(keys);
+    bindtextdomain(TranslationDomain, QFile::encodeName(folder).constData());
+    bind_textdomain_codeset(TranslationDomain, "UTF-8");
+    const QStringList gettext = translations(keys, true);
 
-    std::vector<Answers> answers(4);
+    std::vector<QStringList> answers(4);
     std::vector<std::thread> threads;
-    for (Answers &answer : answers) {
-        threads.emplace_back([&keys, &answer] {
-            const TranslationBatch translations;
-            answer = ::translations(keys);
-        });
-    }
+    for (QStringList &answer : answers)
+        threads.emplace_back([&keys, &answer] { answer = translations(keys, false); });
     for (std::thread &thread : threads)
         thread.join();
-    for (const Answers &answer : answers) {
-        QCOMPARE(answer.strings, gettext.strings);
-        for (qsizetype i = 0; i < keys.size(); ++i)
-            QVERIFY(answer.texts.at(i) != gettext.texts.at(i));
+    for (const QStringList &answer : answers)
+        QCOMPARE(answer, gettext);
+}
+
+void MessageCatalogueTest::pluralFormsAsGettext_data()
+{
+    QTest::addColumn<QString>("language");
+    for (const QString &language : shippedLanguages())
+        QTest::newRow(qPrintable(language)) << language;
+}
+
+// Each shipped catalogue's rule picks the form gettext picks, for the
+// numbers where the rules of its languages turn and far beyond.
+void MessageCatalogueTest::pluralFormsAsGettext()
+{
+    QFETCH(QString, language);
+
+    const QString folder = layOut({language + u'=' + language});
+    QVERIFY(!folder.isEmpty());
+    std::setlocale(LC_ALL, "C.UTF-8");
+    qputenv("LANGUAGE", language.toLatin1());
+    bindTranslationDirectory(QFile::encodeName(folder));
+    bindtextdomain(TranslationDomain, QFile::encodeName(folder).constData());
+    bind_textdomain_codeset(TranslationDomain, "UTF-8");
+    const QByteArray context("amount in units (integer)");
+    const QByteArray singular("%1 mile"), plural("%1 miles");
+    const LocalizedString message = LocalizedString::fromPlural(TranslationDomain, context, singular, plural);
+    const QByteArray key = context + '\004' + singular;
+    for (int number = -30; number < 1200; ++number) {
+        const unsigned long count = static_cast<unsigned long>(number < 0 ? -number : number);
+        const QString expected = QString::fromUtf8(dcngettext(TranslationDomain, key.constData(), plural.constData(),
+                                                              count, LC_MESSAGES))
+                                     .arg(number);
+        QCOMPARE(message.subs(number).toString(), expected);
     }
 }
 

@@ -10,10 +10,11 @@
 #include "../catalogue/lookupnamesbefore_p.h"
 
 #include <tesmara/converter.h>
+#include <tesmara/mixedvalue.h>
 #include <tesmara/unit.h>
 #include <tesmara/unitcategory.h>
 
-#include "core/localizedstring_p.h"
+#include "text/localizedstring_p.h"
 #include "core/unit_p.h"
 
 #include <QDir>
@@ -21,7 +22,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <clocale>
+#include <iterator>
 
 using namespace Tesmara;
 
@@ -209,6 +212,22 @@ const FormatText formatRows[] = {
     {"zh_CN", "currency",                      Cny,           2,   false, u"2元"},
 };
 
+// 1.8 m in feet and inches and 5415 s in hours, minutes and seconds: the
+// pattern that joins the parts, around the parts' own formats.
+struct MixedText { const char *language; const char16_t *height; const char16_t *heightSymbols; const char16_t *duration; };
+const MixedText mixedRows[] = {
+    {"de",    u"5 Fuß 11 Zoll",                   u"5 ft 11 in",             u"1 Stunde 30 Minuten 15 Sekunden"},
+    {"fr",    u"5\u00a0pieds 11\u00a0pouces",    u"5\u00a0ft 11\u00a0in", u"1\u00a0heure 30\u00a0minutes 15\u00a0secondes"},
+    {"es",    u"5 pies 11 pulgadas",              u"5 ft 11 in",             u"1 hora 30 minutos 15 segundos"},
+    {"it",    u"5 piedi 11 pollici",              u"5 ft 11 in",             u"1 ora 30 minuti 15 secondi"},
+    {"nl",    u"5 voet 11 inch",                  u"5 ft 11 in",             u"1 uur 30 minuten 15 seconden"},
+    {"pt_BR", u"5 pés 11 polegadas",              u"5 ft 11 in",             u"1 hora 30 minutos 15 segundos"},
+    {"pl",    u"5\u00a0stóp 11\u00a0cali",       u"5\u00a0ft 11\u00a0in", u"1\u00a0godzina 30\u00a0minut 15\u00a0sekund"},
+    {"ru",    u"5\u00a0футов 11\u00a0дюймов",    u"5\u00a0ft 11\u00a0in", u"1\u00a0час 30\u00a0минут 15\u00a0секунд"},
+    {"ja",    u"5フィート11インチ",               u"5 ft 11 in",             u"1時間30分15秒"},
+    {"zh_CN", u"5英尺11英寸",                     u"5 ft 11 in",             u"1小时30分钟15秒"},
+};
+
 struct Lookup { const char *language; const char *row; const char16_t *name; UnitId id; };
 const Lookup lookupRows[] = {
     {"de",    "translated name",                 u"Meile",                Mile},
@@ -228,6 +247,9 @@ const Lookup lookupRows[] = {
     {"de",    "unit of everyday use",            u"Kilowattstunde",       KilowattHour},
     {"de",    "alternative name",                u"L",                    Liter},
     {"de",    "alternative name, translated unit", u"kgf",                Kilopond},
+    {"de",    "new unit",                        u"Monat",                Month},
+    {"de",    "new name of a unit",              u"Ar",                   SquareDecameter},
+    {"de",    "English name of a new unit",      u"fathoms",              Fathom},
     {"fr",    "translated name",                 u"mille",                Mile},
     {"fr",    "English name still works",        u"mile",                 Mile},
     {"fr",    "translated name, other category", u"heure",                Hour},
@@ -245,41 +267,60 @@ const Lookup lookupRows[] = {
     {"fr",    "unit of everyday use",            u"kilowattheure",        KilowattHour},
     {"fr",    "alternative name",                u"L",                    Liter},
     {"fr",    "alternative name, translated unit", u"kgf",                Kilopond},
+    {"fr",    "new unit",                        u"brasses",              Fathom},
+    {"fr",    "new name of a unit",              u"ares",                 SquareDecameter},
+    {"fr",    "\"ch\" stays the horsepower's",   u"ch",                   Horsepower},
     {"es",    "nautical mile",                   u"milla náutica",        NauticalMile},
     {"es",    "inch",                            u"pulgada",              Inch},
     {"es",    "pound",                           u"libra",                Pound},
     {"es",    "without accents",                 u"kilometros",           Kilometer},
     {"es",    "English name still works",        u"mile",                 Mile},
     {"es",    "currency synonym",                u"dólar",                Usd},
+    {"es",    "\"gr\", the gram as written here", u"gr",                   Gram},
+    {"es",    "the grain by its name",           u"grano",                Grain},
+    {"es",    "watt hora",                       u"kilowatt hora",        KilowattHour},
+    {"es",    "new unit",                        u"siglos",               Century},
     {"it",    "nautical mile",                   u"miglio nautico",       NauticalMile},
     {"it",    "inch",                            u"pollice",              Inch},
     {"it",    "pound",                           u"libbra",               Pound},
     {"it",    "English name still works",        u"mile",                 Mile},
+    {"it",    "\"gr\", the gram as written here", u"gr",                   Gram},
+    {"it",    "new unit",                        u"giri",                 Turn},
     {"pt_BR", "nautical mile",                   u"milha náutica",        NauticalMile},
     {"pt_BR", "inch",                            u"polegada",             Inch},
     {"pt_BR", "pound",                           u"libra",                Pound},
     {"pt_BR", "without accents",                 u"quilometros",          Kilometer},
     {"pt_BR", "English name still works",        u"mile",                 Mile},
+    {"pt_BR", "\"gr\", the gram as written here", u"gr",                   Gram},
+    {"pt_BR", "cavalo-força",                    u"cavalo-força",         MechanicalHorsepower},
+    {"pt_BR", "new unit",                        u"braças",               Fathom},
     {"nl",    "nautical mile",                   u"zeemijl",              NauticalMile},
     {"nl",    "inch",                            u"duim",                 Inch},
     {"nl",    "pound",                           u"pond",                 Pound},
     {"nl",    "English name still works",        u"mile",                 Mile},
+    {"nl",    "voetpond",                        u"voetpond",             FootPoundForce},
+    {"nl",    "new unit",                        u"maanden",              Month},
     {"pl",    "nautical mile",                   u"mila morska",          NauticalMile},
     {"pl",    "inch",                            u"cal",                  Inch},
     {"pl",    "pound",                           u"funt",                 Pound},
     {"pl",    "genitive plural",                 u"kilometrów",           Kilometer},
     {"pl",    "without diacritics",              u"kilometrow",           Kilometer},
     {"pl",    "English name still works",        u"inch",                 Inch},
+    {"pl",    "new unit",                        u"sążni",                Fathom},
     {"ru",    "nautical mile",                   u"морская миля",         NauticalMile},
     {"ru",    "inch",                            u"дюйм",                 Inch},
     {"ru",    "pound",                           u"фунт",                 Pound},
     {"ru",    "Cyrillic symbol",                 u"км",                   Kilometer},
     {"ru",    "English name still works",        u"mile",                 Mile},
     {"ru",    "currency synonym",                u"доллар",               Usd},
+    {"ru",    "Втч",                             u"Втч",                  WattHour},
+    {"ru",    "ТВтч",                            u"ТВтч",                 TerawattHour},
+    {"ru",    "new unit, Cyrillic symbol",       u"км/с",                 KilometerPerSecond},
     {"ja",    "nautical mile",                   u"海里",                 NauticalMile},
     {"ja",    "inch",                            u"インチ",               Inch},
     {"ja",    "pound",                           u"ポンド",               Pound},
     {"ja",    "English name still works",        u"mile",                 Mile},
+    {"ja",    "new unit",                        u"ハロン",                  Furlong},
     {"zh_CN", "nautical mile",                   u"海里",                 NauticalMile},
     {"zh_CN", "inch",                            u"英寸",                 Inch},
     {"zh_CN", "pound",                           u"磅",                   Pound},
@@ -358,8 +399,9 @@ private slots:
     void everyNameFindsItsOwnUnit_data();
     void everyNameFindsItsOwnUnit();
     void earlierNamesKeepTheirUnits();
-    void switchingLanguageChangesOnlyFormats_data();
-    void switchingLanguageChangesOnlyFormats();
+    void switchingLanguageChangesTexts_data();
+    void switchingLanguageChangesTexts();
+    void mixedAmounts();
 
 private:
     QTemporaryDir m_locales;
@@ -373,7 +415,8 @@ void TranslatedCatalogueTest::initTestCase()
         QDir(QStringLiteral(TESMARA_BUILD_LOCALEDIR)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     QVERIFY(shipped.contains(QString::fromLatin1(thisLanguage)));
     for (const char *unshipped : {unshippedLanguageOf(categoryRows, shipped), unshippedLanguageOf(unitRows, shipped),
-                                  unshippedLanguageOf(formatRows, shipped), unshippedLanguageOf(lookupRows, shipped)})
+                                  unshippedLanguageOf(formatRows, shipped), unshippedLanguageOf(lookupRows, shipped),
+                                  unshippedLanguageOf(mixedRows, shipped)})
         QVERIFY2(!unshipped, unshipped);
 
     // All before the first Converter of the process builds the registry.
@@ -512,15 +555,14 @@ void TranslatedCatalogueTest::everyNameFindsItsOwnUnit()
     }
 }
 
-// What the catalogue found under each name in this language before the
-// alternative names and the units of everyday use came in, it still finds:
-// neither they nor the translations of the new units took a name. Languages
-// that came later had no names then.
+// What the catalogue found under each name in this language before the units
+// people expect came in, it still finds: neither they nor the translations of
+// the new units took a name. The fixture has English, German and French only.
 void TranslatedCatalogueTest::earlierNamesKeepTheirUnits()
 {
     const QList<LookupNamesBefore::Entry> entries = LookupNamesBefore::read(TESMARA_LOOKUP_NAMES_BEFORE, thisLanguage);
     if (entries.isEmpty())
-        QSKIP("the language came after the alternative names");
+        QSKIP("the fixture has no names of this language");
     for (const LookupNamesBefore::Entry &entry : entries) {
         const Unit found = converter().category(CategoryId(entry.category)).unit(entry.name);
         QVERIFY2(int(found.id()) == entry.unit, qPrintable(entry.name));
@@ -530,16 +572,15 @@ void TranslatedCatalogueTest::earlierNamesKeepTheirUnits()
         QVERIFY2(int(converter().unit(it.key()).id()) == it.value(), qPrintable(it.key()));
 }
 
-void TranslatedCatalogueTest::switchingLanguageChangesOnlyFormats_data()
+void TranslatedCatalogueTest::switchingLanguageChangesTexts_data()
 {
     QTest::addColumn<QByteArray>("language");
     QTest::addColumn<UnitId>("id");
     QTest::addColumn<int>("amount");
     QTest::addColumn<QString>("expected");
 
-    // The whole amounts written by name in every other language: real amounts
-    // take the decimal sign of this test's locale, symbols the language the
-    // registry was built in.
+    // The whole amounts written by name in every other language (real
+    // amounts take the decimal sign of this test's locale).
     for (const FormatText &row : formatRows) {
         if (thisLanguage != row.language && !row.withSymbol && row.amount == int(row.amount))
             QTest::addRow("%s: %s", row.language, row.row)
@@ -547,7 +588,7 @@ void TranslatedCatalogueTest::switchingLanguageChangesOnlyFormats_data()
     }
 }
 
-void TranslatedCatalogueTest::switchingLanguageChangesOnlyFormats()
+void TranslatedCatalogueTest::switchingLanguageChangesTexts()
 {
     QFETCH(QByteArray, language);
     QFETCH(UnitId, id);
@@ -559,16 +600,38 @@ void TranslatedCatalogueTest::switchingLanguageChangesOnlyFormats()
     const QString categoryName = unit.category().name();
     const QString name = UnitPrivate::get(unit)->synonyms.section(u';', 0, 0);
     const QString here = unit.toString(amount);
+    const QLocale other(QString::fromLatin1(language));
 
+    // The same texts by locale while the process keeps its language...
+    QCOMPARE(unit.toString(other, amount), expected);
+    QCOMPARE(unit.description(), description);
+    // ... and the names follow the process's language with the formats.
     useLanguage(language);
     QCOMPARE(unit.toString(amount), expected);
-    // What the registry translated when it was built keeps that language.
-    QCOMPARE(unit.description(), description);
-    QCOMPARE(unit.category().name(), categoryName);
+    QCOMPARE(unit.description(), unit.description(other));
+    QCOMPARE(unit.category().name(), unit.category().name(other));
+    QCOMPARE(unit.symbol(), unit.symbol(other));
+    // The names to look units up by stay those of the registry's build.
     QCOMPARE(converter().unit(name), unit);
 
     useLanguage(thisLanguage);
     QCOMPARE(unit.toString(amount), here);
+    QCOMPARE(unit.description(), description);
+    QCOMPARE(unit.category().name(), categoryName);
+}
+
+// Every shipped language has its row.
+void TranslatedCatalogueTest::mixedAmounts()
+{
+    const auto row = std::find_if(std::begin(mixedRows), std::end(mixedRows),
+                                  [](const MixedText &mixed) { return thisLanguage == mixed.language; });
+    QVERIFY2(row != std::end(mixedRows), thisLanguage.constData());
+    const Converter &units = converter();
+    const MixedValue height(Value(1.8, Meter), {units.unit(Foot), units.unit(Inch)});
+    QCOMPARE(height.toString(), text(row->height));
+    QCOMPARE(height.toSymbolString(), text(row->heightSymbols));
+    const MixedValue duration(Value(5415, Second), {units.unit(Hour), units.unit(Minute), units.unit(Second)});
+    QCOMPARE(duration.toString(), text(row->duration));
 }
 
 QTEST_GUILESS_MAIN(TranslatedCatalogueTest)

@@ -3,7 +3,12 @@
 # and French, as the test build of the command in a build tree lists them:
 # one "language<TAB>category id<TAB>unit id<TAB>name" a line, sorted bytewise.
 # lookup-names-before.txt was made with it from a build of the catalogue before
-# the alternative names and the units of everyday spellings came in:
+# the alternative names and the units of everyday spellings came in, and
+# lookup-names-before-expected-units.txt from a build before the units people
+# expect (furlong, month, pace, ...) and their names came in, and
+# lookup-names-before-data-rates.txt from a build before the data rates, flows,
+# torques and BTU per hour came in (their categories are beyond those listed;
+# BTU per hour's lines, unit 10027, left out):
 #   tests/catalogue/data/list-lookup-names.sh build > tests/catalogue/data/lookup-names-before.txt
 # Needs jq.
 set -eu

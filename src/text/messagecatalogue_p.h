@@ -1,19 +1,13 @@
-// A reader of compiled message catalogues (.mo files) for the texts that the
-// registry translates once when it is built: a lookup in the file's own hash
-// table, without the lock, cache and allocations that a gettext call costs.
-// It stands in for glibc's gettext for those texts only, because the registry
-// is built at the start of every process: the first Converter with a German
-// catalogue takes 0.7 ms, against 3.1 ms in a build without glibc's extensions
-// (bench_startup FirstConverter/german_catalogue), and bench_fastpaths
-// TranslateTexts reads a complete catalogue's texts three times as fast as
-// gettext does once its cache is warm. Built only with glibc's extensions
-// (glibcextensions_p.h).
-//
-// It only ever answers what glibc's gettext would answer. Whatever it cannot
-// settle for certain (a name that needs glibc's aliases, a file it does not
-// read, a damaged entry, a text the file lacks) it leaves to glibc: the
-// callers then ask gettext.
+// A reader of compiled message catalogues (.mo files): a lookup in the
+// file's own hash table (or its sorted originals), as gettext searches them,
+// without a lock, a cache or an allocation, so that any number of threads
+// read one mapped file at once. It answers for the files gettext's tools
+// write: the format's first revision, in either byte order, with UTF-8 texts.
+// Every offset is checked against the file: a damaged file gives no
+// translation rather than a wrong one or a read outside it.
 #pragma once
+
+#include "pluralrule_p.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -28,17 +22,19 @@ public:
     // Reads a catalogue image of `size` bytes that stays valid and unchanged as
     // long as the reader and every translation it returned are used.
     MessageCatalogue(const char *data, std::size_t size);
+    // Unmaps a file that open() mapped.
+    ~MessageCatalogue();
+    MessageCatalogue(const MessageCatalogue &) = delete;
+    MessageCatalogue &operator=(const MessageCatalogue &) = delete;
 
-    // The catalogue that glibc's gettext consults first for `domain` in
-    // `folder` with this language list (the value of
-    // LANGUAGE, or the LC_MESSAGES locale name), mapped once for the life of
-    // the process. nullptr when no catalogue would be found, or when the search
-    // might differ from glibc's, or when glibc might read the file otherwise.
-    static const MessageCatalogue *firstOf(const char *folder, const char *domain, const char *languages);
+    // The catalogue in the file at path, mapped for the life of the process
+    // (the translations handed out point into it); nullptr when there is no
+    // such file or it is not one this reader answers for.
+    static const MessageCatalogue *open(const char *path);
 
     // Whether the file is a catalogue this reader answers for: the format's
     // first revision, in either byte order, with a header saying its texts
-    // are UTF-8 (so that gettext, asked for UTF-8, hands them on unconverted).
+    // are UTF-8, which are handed on as they are.
     bool isUsable() const { return m_usable; }
     // A key "context\004text", or the text alone for an empty context, in its
     // two pieces so that it need not be assembled, with its hash.
@@ -59,8 +55,14 @@ public:
     // it; nullptr when the file lacks the key or an entry on the way is
     // damaged.
     const char *find(const Key &key) const;
+    // The same with the whole entry: a plural message's forms one after the
+    // other, each ended by a NUL (the last one's NUL not counted); empty when
+    // find() gives nullptr.
+    std::string_view findForms(const Key &key) const;
     // The translation of the empty key: the catalogue's header.
     const char *header() const { return find(key({}, {})); }
+    // The header's plural rule.
+    const PluralRule &pluralRule() const { return m_pluralRule; }
 
 private:
     struct Text
@@ -75,11 +77,12 @@ private:
     // The text at `index` of the table at `table`, checked to end with a NUL
     // inside the file.
     bool text(std::uint32_t table, std::uint32_t index, Text *found) const;
-    const char *translation(std::uint32_t index) const;
+    std::string_view translation(std::int64_t index) const;
     bool holds(const Text &original, const Key &key) const;
     int compare(const Key &key, const Text &original) const;
-    const char *findHashed(const Key &key) const;
-    const char *findSorted(const Key &key) const;
+    // The index of the original that holds the key, or -1.
+    std::int64_t findHashed(const Key &key) const;
+    std::int64_t findSorted(const Key &key) const;
     bool readsAsUtf8() const;
 
     const char *m_data;
@@ -88,11 +91,13 @@ private:
     // Whether the header and the tables lie inside the file.
     bool m_readable = false;
     bool m_usable = false;
+    bool m_mapped = false;
     std::uint32_t m_count = 0;
     std::uint32_t m_originals = 0;
     std::uint32_t m_translations = 0;
     std::uint32_t m_hashSize = 0;
     std::uint32_t m_hashTable = 0;
+    PluralRule m_pluralRule;
 };
 
 } // namespace Tesmara

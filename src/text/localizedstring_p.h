@@ -1,11 +1,12 @@
 // Deferred translatable messages: a text (or a singular and a plural text) with
-// an optional context, translated through the gettext catalogues of its domain
-// only when toString() is called, so that it follows the language current then.
+// an optional context, translated through the catalogues of its domain only
+// when toString() is called, so that it follows the language asked for then:
+// a QLocale's, or the process's as gettext resolves it (see Languages). A
+// program that changes LANGUAGE alone needs to do nothing more: toString()
+// notices the change.
 //
-// The language is the one glibc's gettext picks: LANGUAGE (a list such as
-// "de:fr") when the LC_MESSAGES locale set with setlocale() is not the plain
-// "C" locale, otherwise the LC_MESSAGES locale itself. A program that changes
-// LANGUAGE alone needs to do nothing more: toString() notices the change.
+// Each message keeps what it found in each list of languages, so a text is
+// looked up once per language; every thread reads it without a lock.
 #pragma once
 
 #include <QByteArray>
@@ -17,9 +18,17 @@
 
 #include <atomic>
 #include <initializer_list>
+#include <limits>
+
+QT_BEGIN_NAMESPACE
+class QLocale;
+QT_END_NAMESPACE
 
 namespace Tesmara
 {
+class Languages;
+class MessageCatalogue;
+struct NumberSymbols;
 
 // The translation domain of every message of the library.
 inline constexpr char TranslationDomain[] = "tesmara6";
@@ -27,6 +36,33 @@ inline constexpr char TranslationDomain[] = "tesmara6";
 // Looks the library's messages up in <localeDir>/<language>/LC_MESSAGES/tesmara6.mo
 // from now on instead of the installed catalogues; for tests and tools.
 void bindTranslationDirectory(const QByteArray &localeDir);
+
+// Where a text is formatted: in a locale's languages with its digits and
+// signs, or (made without one) in the process's language with the default
+// locale's. Holds a pointer to the locale, which must outlive it.
+class TextLocale
+{
+public:
+    TextLocale() = default;
+    explicit TextLocale(const QLocale &locale)
+        : m_locale(&locale)
+    {
+    }
+    explicit TextLocale(const QLocale *locale)
+        : m_locale(locale)
+    {
+    }
+    const Languages &languages(const QByteArray &domain) const;
+    // The languages of the library's own domain.
+    const Languages &languages() const;
+    const NumberSymbols &symbols() const;
+
+private:
+    const QLocale *m_locale = nullptr;
+    // Resolved at the first need: one call formats with both several times.
+    mutable const Languages *m_languages = nullptr;
+    mutable const NumberSymbols *m_symbols = nullptr;
+};
 
 class LocalizedString
 {
@@ -47,10 +83,12 @@ public:
                                       const QByteArray &plural);
 
     // Each call binds the next placeholder (%1, then %2, ...). Numbers are written
-    // at toString() with the digits, decimal point and signs of the default QLocale
-    // then (as currentNumberSymbols() reads it), without digit grouping, the exponent
-    // letter as the format asks; in the C locale (or one with the same symbols)
-    // exactly as QString::arg writes them.
+    // at toString() with the digits, decimal point and signs of its locale (the
+    // default QLocale then, as currentNumberSymbols() reads it), without digit
+    // grouping, the exponent letter as the format asks; in the C locale (or one
+    // with the same symbols) exactly as QString::arg writes them. A precision
+    // above MaxPrecision and a field width beyond MaxFieldWidth either way are
+    // taken as those bounds.
     LocalizedString subs(double value, int fieldWidth = 0, char format = 'g', int precision = -1,
                          QChar fillChar = QLatin1Char(' ')) const;
     // For a plural message the first whole number also picks singular or plural
@@ -62,11 +100,17 @@ public:
     // one pass (placeholders without an argument stay as written, arguments are
     // not scanned again); the source text when the catalogue has no translation.
     QString toString() const;
+    // The same in the locale's languages, with its digits and signs.
+    QString toString(const QLocale &locale) const;
 
     // subs() with these arguments, then toString(), without the copies: the
-    // unit formats use it on every formatting call.
+    // unit formats use it on every formatting call. A count other than
+    // NoCount picks the plural form instead of the first whole number.
     struct Argument;
+    static constexpr long long NoCount = std::numeric_limits<long long>::min();
     QString toString(std::initializer_list<Argument> arguments) const;
+    QString toString(const TextLocale &where, std::initializer_list<Argument> arguments,
+                     long long count = NoCount) const;
 
     bool isEmpty() const { return !d || d->text.isEmpty(); }
     QByteArray context() const { return d ? d->context : QByteArray(); }
@@ -106,6 +150,15 @@ private:
     // with the caller's arrays (a registry of 500 units keeps no copies); only
     // raw views are copied, since they may not outlive the message. The
     // catalogue key and the decoded source text are made when needed.
+    // What a message's text is in one list of languages: its forms (none
+    // when no catalogue has it) and the catalogue whose rule picks among them.
+    struct Translation {
+        const Languages *languages = nullptr;
+        const MessageCatalogue *catalogue = nullptr;
+        QList<QString> forms;
+        Translation *next = nullptr;
+    };
+
     struct Message : QSharedData
     {
         Message() = default;
@@ -115,6 +168,10 @@ private:
         // The source text (or the plural one) as a QString, decoded at its
         // first use and kept for the later ones.
         const QString &source(bool pluralForm) const;
+        // The translation in these languages, made at its first use and
+        // kept, in a list that is only ever pushed in front.
+        const Translation &translationIn(const Languages &languages) const;
+        Translation translate(const Languages &languages) const;
 
         bool isPlural = false;
         QByteArray domain;
@@ -122,13 +179,15 @@ private:
         QByteArray text;
         QByteArray plural;
         mutable std::atomic<QString *> decoded[2] = {};
+        mutable std::atomic<Translation *> translations{nullptr};
     };
 
     static LocalizedString create(const QByteArray &domain, const QByteArray &context, const QByteArray &text,
                                   const QByteArray *plural);
     static const QByteArray &domainArray(const char *domain, QByteArray &storage);
-    QString toString(const Argument *extra, qsizetype extraCount) const;
-    QString substitute(QStringView pattern, const Argument *extra, qsizetype extraCount) const;
+    QString toString(const TextLocale &where, const Argument *extra, qsizetype extraCount, long long count) const;
+    QString substitute(const TextLocale &where, QStringView pattern, const Argument *extra,
+                       qsizetype extraCount) const;
 
     // The arguments bound by subs(), shared by copies; a message without any
     // (every format a unit keeps) has none, so it is two pointers in all.
@@ -145,38 +204,23 @@ private:
     QExplicitlySharedDataPointer<const Arguments> m_arguments;
 };
 
-// While one lives in a thread, the translations made there skip the lookup
-// when no catalogue of the domain is installed in the bound folder: every
-// lookup would give the source text. Otherwise translated() and
-// translatedText() read the catalogue that gettext consults first themselves
-// (see MessageCatalogue) when they can be sure of giving gettext's answer,
-// and ask gettext for the rest. The registry build holds one, since it
-// translates some 1500 texts at once.
-class TranslationBatch
-{
-public:
-    TranslationBatch();
-    ~TranslationBatch();
-    TranslationBatch(const TranslationBatch &) = delete;
-    TranslationBatch &operator=(const TranslationBatch &) = delete;
-
-private:
-    bool m_outer;
-};
-
-// The text QString::number(value, format, precision) gives, found faster for
-// the common short amounts.
-QString numberText(double value, char format, int precision);
-
 // Translates a text at once, as fromContext(...).toString() does (a null
 // context: as fromText); the builders use it for texts fixed when the
 // catalogue is built. Both must be NUL-terminated UTF-8.
-QString translated(const char *context, const char *text);
+QString translated(const TextLocale &where, const char *context, const char *text);
 // The same as UTF-8: the catalogue's translation, or text itself.
-const char *translatedText(const char *context, const char *text);
+const char *translatedText(const TextLocale &where, const char *context, const char *text);
+inline const char *translatedText(const char *context, const char *text)
+{
+    return translatedText(TextLocale(), context, text);
+}
+inline QString translated(const char *context, const char *text)
+{
+    return translated(TextLocale(), context, text);
+}
 inline QString translated(const char *text)
 {
-    return translated(nullptr, text);
+    return translated(TextLocale(), nullptr, text);
 }
 
 } // namespace Tesmara
