@@ -27,6 +27,8 @@ JOBS=${JOBS:-$(nproc)}
 
 packages=(cmake ninja-build g++ pkg-config gettext locales qt6-base-dev libqt6network6 libssl3 openssl zlib1g-dev
           libbenchmark-dev clang libclang-rt-14-dev doxygen libicu-dev
+          # UDUNITS-2, the peer that bench_expressions measures beside the expression reader.
+          libudunits2-dev
           # The QML module, its tests (qmltestrunner is in the dev tools) and the example app.
           qt6-declarative-dev qt6-declarative-dev-tools qml6-module-qtqml qml6-module-qtqml-models
           qml6-module-qtqml-workerscript qml6-module-qtquick qml6-module-qtquick-controls
