@@ -6,6 +6,7 @@
 #include <tesmara/unitcategory.h>
 
 #include <QExplicitlySharedDataPointer>
+#include <QLocale>
 #include <QString>
 
 QT_BEGIN_NAMESPACE
@@ -93,6 +94,12 @@ public:
     UnitExpression();
     /** Reads @p text; see the class documentation for what it may hold. */
     explicit UnitExpression(const QString &text);
+    /**
+     * Reads @p text with the names of the language of @p locale
+     * (QLocale::uiLanguages()) and English, whatever the process's language:
+     * UnitExpression("Kilowattstunden/Kilometer", QLocale("de")).
+     */
+    UnitExpression(const QString &text, const QLocale &locale);
     /** Shares the data of @p other. */
     UnitExpression(const UnitExpression &other);
     /** Takes the data of @p other, which is left null. */

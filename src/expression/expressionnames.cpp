@@ -3,16 +3,22 @@
 #include "../catalogue/catalogue_p.h"
 #include "../core/unit_p.h"
 #include "../core/unitcategory_p.h"
+#include "../text/languages_p.h"
+#include "../text/localizedstring_p.h"
 #include "expressionreader_p.h"
 
 #include <tesmara/converter.h>
 
 #include <QHash>
+#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <tuple>
 
 namespace Tesmara
@@ -67,11 +73,28 @@ CoherentFactor ExpressionUnit::factor() const
 
 const ExpressionNames &ExpressionNames::instance()
 {
-    static const ExpressionNames names;
+    static const ExpressionNames names(nullptr);
     return names;
 }
 
-ExpressionNames::ExpressionNames()
+const ExpressionNames &ExpressionNames::of(const QLocale &locale)
+{
+    const Languages &languages = TextLocale(locale).languages();
+    if (languages.isEmpty() || &languages == &TextLocale().languages())
+        return instance();
+    // One table per distinct list of catalogues, which the text engine keeps
+    // for the life of the process; so are the locales the tables read.
+    static std::mutex lock;
+    static auto *tables = new std::map<const Languages *, std::unique_ptr<const ExpressionNames>>;
+    const std::lock_guard<std::mutex> guard(lock);
+    std::unique_ptr<const ExpressionNames> &table = (*tables)[&languages];
+    if (!table)
+        table.reset(new ExpressionNames(new QLocale(locale)));
+    return *table;
+}
+
+ExpressionNames::ExpressionNames(const QLocale *locale)
+    : m_locale(locale)
 {
     const QHash<UnitId, qsizetype> byId = addCategories();
     addNames(byId);
@@ -113,8 +136,8 @@ QHash<UnitId, qsizetype> ExpressionNames::addCategories()
     return byId;
 }
 
-// The registry's names, in the language of the process, then the
-// catalogue's English ones; each name once, for the unit that ranks first.
+// The registry's names, in the language of the process (or of the locale),
+// then the catalogue's English ones; each name once, for the unit that ranks first.
 void ExpressionNames::addNames(const QHash<UnitId, qsizetype> &byId)
 {
     QHash<QString, qsizetype> known;
@@ -131,10 +154,11 @@ void ExpressionNames::addNames(const QHash<UnitId, qsizetype> &byId)
         if (ranksBefore(unit, entry.unit, translated, entry.translated, name))
             entry = {name, unit, translated};
     };
+    const TextLocale where(m_locale);
     for (qsizetype i = 0; i < qsizetype(m_units.size()); ++i) {
         const Unit &unit = m_units[size_t(i)].unit;
-        UnitPrivate::get(unit)->forEachName([&](QStringView name) { offer(name.toString(), i, true); });
-        offer(unit.symbol(), i, true);
+        UnitPrivate::get(unit)->forEachNameIn(where, [&](QStringView name) { offer(name.toString(), i, true); });
+        offer(m_locale ? unit.symbol(*m_locale) : unit.symbol(), i, true);
         offer(unit.untranslatedSymbol(), i, true);
     }
     for (const CategoryTable *table : catalogueTables()) {

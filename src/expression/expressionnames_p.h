@@ -18,6 +18,10 @@
 
 #include <vector>
 
+QT_BEGIN_NAMESPACE
+class QLocale;
+QT_END_NAMESPACE
+
 namespace Tesmara
 {
 
@@ -56,6 +60,10 @@ public:
     // Built on first use, from the registry and the language current then,
     // and kept for the life of the process.
     static const ExpressionNames &instance();
+    // The names of the locale's language and the catalogue's English ones,
+    // where that language is not the registry's; else instance(). Built at a
+    // language list's first use and kept for the life of the process.
+    static const ExpressionNames &of(const QLocale &locale);
 
     // A name found at a place of a text, prefixed or not.
     struct Match {
@@ -95,7 +103,8 @@ public:
     }
 
 private:
-    ExpressionNames();
+    // The names of the locale's language, or the registry's for none.
+    explicit ExpressionNames(const QLocale *locale);
     QHash<UnitId, qsizetype> addCategories();
     void addNames(const QHash<UnitId, qsizetype> &byId);
     void addUnit(const Unit &unit, const UnitCategory &category, const CategoryDimension &dimension);
@@ -107,6 +116,7 @@ private:
     Match catalogued(QStringView text, qsizetype from, bool simpleOnly) const;
     Match prefixed(QStringView text, qsizetype from) const;
 
+    const QLocale *m_locale;
     std::vector<ExpressionUnit> m_units;
     // Each category's units in m_units, by category id.
     struct CategoryUnits {

@@ -32,9 +32,9 @@ const CategoryDimension *categoryOf(const Dimension &dimension, double factor, c
 
 } // namespace
 
-UnitExpressionPrivate::UnitExpressionPrivate(const QString &text)
+UnitExpressionPrivate::UnitExpressionPrivate(const QString &text, const ExpressionNames &names)
     : text(text.trimmed())
-    , reading(readExpression(this->text, ExpressionNames::instance()))
+    , reading(readExpression(this->text, names))
 {
     if (!isValid())
         return;
@@ -45,7 +45,6 @@ UnitExpressionPrivate::UnitExpressionPrivate(const QString &text)
         return;
     }
     linear = true;
-    const ExpressionNames &names = ExpressionNames::instance();
     if (const CategoryDimension *row = categoryOf(reading.dimension, factor(), names)) {
         const ExpressionUnit *found = names.unitOfFactor(row->id, factor());
         unit = found ? found->unit : Unit();
@@ -61,7 +60,12 @@ UnitPrivate *UnitExpressionPrivate::formulaUnit() const
 UnitExpression::UnitExpression() = default;
 
 UnitExpression::UnitExpression(const QString &text)
-    : d(new UnitExpressionPrivate(text))
+    : d(new UnitExpressionPrivate(text, ExpressionNames::instance()))
+{
+}
+
+UnitExpression::UnitExpression(const QString &text, const QLocale &locale)
+    : d(new UnitExpressionPrivate(text, ExpressionNames::of(locale)))
 {
 }
 

@@ -14,7 +14,7 @@ namespace Tesmara
 class UnitExpressionPrivate : public QSharedData
 {
 public:
-    explicit UnitExpressionPrivate(const QString &text);
+    UnitExpressionPrivate(const QString &text, const ExpressionNames &names);
 
     static const UnitExpressionPrivate *get(const UnitExpression &expression) { return expression.d.data(); }
     bool isValid() const { return reading.error == UnitExpression::NoError; }

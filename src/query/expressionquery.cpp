@@ -37,7 +37,7 @@ QueryResultPrivate *readExpressionQuery(const QString &text, const QLocale &loca
     while (separator < tokens.size() && !tokens.isSeparator(separator))
         ++separator;
     const QString source = between(text, tokens, 1, separator);
-    const UnitExpression from(source);
+    const UnitExpression from(source, locale);
     if (!from.isValid() || from.isFormulaUnit())
         return nullptr;
     QString targetName;
@@ -46,7 +46,7 @@ QueryResultPrivate *readExpressionQuery(const QString &text, const QLocale &loca
         if (separator + 1 == tokens.size())
             return nullptr;
         targetName = between(text, tokens, separator + 1, tokens.size());
-        to = UnitExpression(targetName);
+        to = UnitExpression(targetName, locale);
     } else {
         to = defaultTarget(from);
     }

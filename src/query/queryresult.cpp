@@ -174,8 +174,8 @@ Value QueryResult::convert(const Value &value, const Unit &target)
 {
     const Value result = value.convertTo(target);
     const Unit from = value.unit();
-    if (from == target)
-        return result; // no steps, no rounding
+    if (!result.isValid() || from == target)
+        return result; // no answer, or no steps and so no rounding
     const double onScale = std::max(std::abs(from.toDefault(value.number())), std::abs(from.toDefault(0.0)));
     const double offset = target.fromDefault(0.0);
     double largest = 0;

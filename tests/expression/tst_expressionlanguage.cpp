@@ -20,6 +20,8 @@ private Q_SLOTS:
     void initTestCase();
     void names_data();
     void names();
+    void namesOfALocale_data();
+    void namesOfALocale();
 };
 
 void TestExpressionLanguage::initTestCase()
@@ -56,6 +58,33 @@ void TestExpressionLanguage::names()
     QVERIFY2(expression.isValid(), qPrintable(expression.errorString()));
     QCOMPARE(expression.symbolText(), symbols);
     QCOMPARE(int(expression.unit().id()), unit);
+}
+
+void TestExpressionLanguage::namesOfALocale_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("unit");
+
+    QTest::newRow("French") << QLocale(u"fr_FR"_qs) << "kilomètres/heure" << int(KilometerPerHour);
+    QTest::newRow("Spanish") << QLocale(u"es_ES"_qs) << "kilómetros/hora" << int(KilometerPerHour);
+    QTest::newRow("English beside French") << QLocale(u"fr_FR"_qs) << "kilomètres/hour" << int(KilometerPerHour);
+    QTest::newRow("the process's language") << QLocale(u"de_DE"_qs) << "Kilometer/Stunde" << int(KilometerPerHour);
+}
+
+// An expression read for a locale takes the names of its language and
+// English, whatever the process's language; without it, they are unknown.
+void TestExpressionLanguage::namesOfALocale()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, text);
+    QFETCH(int, unit);
+
+    const UnitExpression expression(text, locale);
+    QVERIFY2(expression.isValid(), qPrintable(expression.errorString()));
+    QCOMPARE(int(expression.unit().id()), unit);
+    if (locale.language() != QLocale::German)
+        QVERIFY(!UnitExpression(text).isValid());
 }
 
 QTEST_GUILESS_MAIN(TestExpressionLanguage)

@@ -749,6 +749,9 @@ void TestQuery::answers()
         QVERIFY2(std::abs(answer.number() - number) <= 1e-6 * std::abs(number), qPrintable(answer.toString()));
     QCOMPARE(QueryResult::convert(result.value(), result.target()), answer);
     QVERIFY(QueryResult().convertedTo(result.target()).isNull());
+    // No answer stays none, rather than passing for a zero.
+    QVERIFY(!QueryResult::convert(result.value(), Converter().unit(Kilogram)).isValid());
+    QVERIFY(!result.convertedTo(Unit()).isValid());
 }
 
 void TestQuery::completions_data()
