@@ -145,7 +145,7 @@ void TestOnlineUpdate::loadRatesOf(const QString &fixture, const QDateTime &modi
 {
     QVERIFY(installCacheFile(QFINDTESTDATA(fixture)));
     QVERIFY(setModificationTime(cacheFilePath(), modified));
-    m_category.convert(Value(1, m_category.defaultUnit()), m_category.defaultUnit());
+    m_category.convert(Value(1, m_category.defaultUnit()), m_category.unit(Usd));
     QVERIFY(tableLoaded());
 }
 
@@ -169,24 +169,28 @@ void TestOnlineUpdate::skipPeriod()
     QFETCH(qint64, period);
     QFETCH(bool, downloads);
 
+    // Today's rates, in the cache and in the answer: only the file's age counts.
+    const QByteArray today = redated(m_dailyDocument, QDate::currentDate());
+    m_server.setAnswer({200, "OK", "text/xml", today});
     if (cacheFile)
-        QVERIFY(installCacheFile(QFINDTESTDATA("data/usd-only.xml")));
+        QVERIFY(installCache(redated(readFile(QFINDTESTDATA("data/usd-only.xml")), QDate::currentDate()),
+                             QDateTime::currentDateTime().addSecs(-age)));
     MessageLog log;
-    if (cacheFile)
-        QVERIFY(setModificationTime(cacheFilePath(), QDateTime::currentDateTime().addSecs(-age)));
     UpdateJob *job = m_category.syncConversionTable(std::chrono::seconds(period));
 
     QCOMPARE(job != nullptr, downloads);
     QCOMPARE(UpdateJob::lastError(), UpdateJob::NoError);
     if (!downloads) {
-        QVERIFY(log.messages().isEmpty());
+        // The synchronisation read the table, and said nothing else.
+        QCOMPARE(log.texts(QtDebugMsg), QStringList{QStringLiteral("currency updated: United States Dollar 1.25")});
+        QCOMPARE(log.messages().size(), 1);
         QVERIFY(m_server.requests().isEmpty());
         return;
     }
     QVERIFY(jobsReported({job}));
     QCOMPARE(m_server.requests(), QList<QByteArray>{QByteArray("GET ") + RatePath + " HTTP/1.1"});
-    QCOMPARE(readFile(cacheFilePath()), m_dailyDocument);
-    QCOMPARE(log.texts(QtDebugMsg).first(), QStringLiteral("currency conversion table sync started"));
+    QCOMPARE(readFile(cacheFilePath()), today);
+    QVERIFY(log.texts(QtDebugMsg).contains(QStringLiteral("currency conversion table sync started")));
     QCOMPARE(log.texts(QtInfoMsg), QStringList{QStringLiteral("currency conversion table data obtained via network")});
     QVERIFY(tableLoaded());
     QCOMPARE(m_category.convert(Value(1, m_category.defaultUnit()), m_category.unit(Usd)).number(), 1.0887);
@@ -207,8 +211,9 @@ void TestOnlineUpdate::downloadsForbidden()
     QFETCH(QByteArray, value);
     QFETCH(bool, stale);
 
-    QVERIFY(installCacheFile(QFINDTESTDATA("data/usd-only.xml")));
-    QVERIFY(setModificationTime(cacheFilePath(), QDateTime::currentDateTime().addDays(stale ? -2 : 0)));
+    QVERIFY(installCache(redated(readFile(QFINDTESTDATA("data/usd-only.xml")), QDate::currentDate()),
+                         QDateTime::currentDateTime().addDays(stale ? -2 : 0)));
+    m_server.setAnswer({200, "OK", "text/xml", redated(m_dailyDocument, QDate::currentDate())});
     qputenv("FENRO5TESMARA_NO_DOWNLOAD", value);
     QVERIFY(qEnvironmentVariableIsSet("FENRO5TESMARA_NO_DOWNLOAD"));
 
@@ -218,7 +223,7 @@ void TestOnlineUpdate::downloadsForbidden()
     QCOMPARE(UpdateJob::lastErrorString(),
              stale ? QStringLiteral("downloads are forbidden by FENRO5TESMARA_NO_DOWNLOAD") : QString());
     QCOMPARE(log.texts(QtInfoMsg), stale ? QStringList{QString::fromLatin1(NoNetworkMessage)} : QStringList());
-    QCOMPARE(log.messages().size(), stale ? 1 : 0);
+    QVERIFY(log.texts(QtWarningMsg).isEmpty() && log.texts(QtCriticalMsg).isEmpty());
 
     // Read anew by every synchronisation.
     qunsetenv("FENRO5TESMARA_NO_DOWNLOAD");
@@ -467,7 +472,11 @@ void TestOnlineUpdate::cacheFolderFaults()
     QVERIFY(job);
     QVERIFY(jobsReported({job}, UpdateJob::CacheNotWritable));
 
-    const QStringList critical = log.texts(QtCriticalMsg);
+    // A folder in the file's place is damaged, and cannot be replaced.
+    QStringList critical = log.texts(QtCriticalMsg);
+    if (!folderIsFile)
+        QCOMPARE(critical.takeFirst(),
+                 QStringLiteral("the exchange-rate cache %1 is damaged: it is not a regular file").arg(path));
     QCOMPARE(critical.size(), 1);
     QVERIFY(!critical.first().isEmpty());
     QVERIFY(critical.first() != QString::fromLatin1(ParseErrorMessage));

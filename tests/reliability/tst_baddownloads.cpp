@@ -157,6 +157,8 @@ private:
     QTemporaryDir m_untrustedCertificates;
     LocalHttpsServer m_server;
     LocalHttpsServer m_untrusted;
+    LocalHttpsServer m_otherHost; // trusted, for the name localhost; nothing may reach it
+    QTemporaryDir m_otherHostCertificates;
     QTcpServer m_plainServer; // where the insecure redirect points; nothing may reach it
     int m_plainConnections = 0;
     QByteArray m_dailyDocument;
@@ -171,15 +173,19 @@ void TestBadDownloads::initTestCase()
     QVERIFY(useTemporaryHome(m_home));
     if (!QSslSocket::supportsSsl())
         QSKIP("no TLS backend");
-    QVERIFY(m_certificates.isValid() && m_untrustedCertificates.isValid());
+    QVERIFY(m_certificates.isValid() && m_untrustedCertificates.isValid() && m_otherHostCertificates.isValid());
     QString error = m_server.createCertificate(m_certificates.path());
     if (error.isEmpty())
         error = m_untrusted.createCertificate(m_untrustedCertificates.path());
+    if (error.isEmpty())
+        error = m_otherHost.createCertificate(m_otherHostCertificates.path(), QStringLiteral("localhost"));
     if (!error.isEmpty())
         QSKIP(qPrintable(error));
-    m_server.trustCertificate(); // the other server's certificate stays unknown
+    m_server.trustCertificate(); // the untrusted server's certificate stays unknown
+    m_otherHost.trustCertificate();
     QVERIFY(m_server.listen());
     QVERIFY(m_untrusted.listen());
+    QVERIFY(m_otherHost.listen());
     QVERIFY(m_plainServer.listen(QHostAddress::LocalHost));
     connect(&m_plainServer, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket *socket = m_plainServer.nextPendingConnection()) {
@@ -207,11 +213,15 @@ void TestBadDownloads::init()
     qunsetenv("FENRO5TESMARA_NO_DOWNLOAD"); // only ever to the local servers
     CurrencyTestHooks &hooks = currencyTestHooks();
     hooks.skipInterfaceWalk = true;
-    // Short, so that a stalled server fails the download within the test.
+    // Short, so that a stalled or trickling server fails the download within the test.
     hooks.transferTimeout = 1s;
+    // Long enough for the 51 connections of a redirect loop under a sanitizer.
+    hooks.downloadDeadline = 60s;
     removeCacheFolder();
     m_server.clearRequests();
     m_untrusted.clearRequests();
+    m_otherHost.setAnswer({200, "OK", "text/xml", m_dailyDocument});
+    m_otherHost.clearRequests();
     m_plainConnections = 0;
     m_category = createCurrencyCategory();
     m_watchdog.start();
@@ -288,12 +298,12 @@ void TestBadDownloads::failedDownload_data()
     stalled.keepOpen = true;
     QTest::newRow("body stops mid-stream, connection kept") << Server::Trusted << half << stalled << 1
                                                             << int(QtWarningMsg) << NetworkError
-                                                            << UpdateJob::TimedOut << "no answer within 1 second";
+                                                            << UpdateJob::TimedOut << "nothing arrived for 1 second";
 
     Fault silent;
     silent.silent = true;
     QTest::newRow("accepts and never answers") << Server::Trusted << good << silent << 1 << int(QtWarningMsg)
-                                               << NetworkError << UpdateJob::TimedOut << "no answer within 1 second";
+                                               << NetworkError << UpdateJob::TimedOut << "nothing arrived for 1 second";
 
     // Qt decompresses what it is told is compressed.
     Fault gzip;
@@ -328,7 +338,7 @@ void TestBadDownloads::failedDownload()
     QVERIFY(installCacheFile(QFINDTESTDATA("../currency/data/usd-only.xml")));
     const QDateTime modified = QDateTime::currentDateTime().addDays(-2);
     QVERIFY(setModificationTime(cacheFilePath(), modified));
-    m_category.convert(Value(1, m_category.defaultUnit()), m_category.defaultUnit());
+    m_category.convert(Value(1, m_category.defaultUnit()), m_category.unit(Usd));
     QCOMPARE(factorOf(m_category, QStringLiteral("USD")), 0.8);
     const QByteArray previous = readFile(cacheFilePath());
 
@@ -336,6 +346,8 @@ void TestBadDownloads::failedDownload()
     faulty.setAnswer(answer);
     faulty.setFault(fault);
     currencyTestHooks().rateTableUrl = faulty.url(QString::fromLatin1(RatePath));
+    if (fault.pieceIntervalMs > 0)
+        currencyTestHooks().downloadDeadline = 2s;
 
     MessageLog log;
     UpdateJob *job = m_category.syncConversionTable(24h);
@@ -348,6 +360,7 @@ void TestBadDownloads::failedDownload()
 
     QCOMPARE(faulty.requests().size(), requests);
     QCOMPARE(m_plainConnections, 0);
+    QVERIFY(m_otherHost.requests().isEmpty());
     const QStringList logged = log.texts(QtMsgType(level));
     QCOMPARE(logged.size(), 1);
     QVERIFY2(logged.first().startsWith(message), qPrintable(logged.first()));
@@ -451,7 +464,7 @@ static bool installStaleCache(const UnitCategory &category, const QByteArray &do
     if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !writeFile(path, document)
         || !setModificationTime(path, QDateTime::currentDateTime().addDays(-2)))
         return false;
-    category.convert(Value(1, category.defaultUnit()), category.defaultUnit());
+    category.convert(Value(1, category.defaultUnit()), category.unit(Usd));
     return true;
 }
 
