@@ -287,10 +287,12 @@ UpdateResult CurrencyCategoryPrivate::takeRates(const DownloadResult &download)
         return networkFailure(download);
 
     const QString path = cacheFilePath();
-    const UpdateResult refusal =
-        downloadRefusal(readRateDocument(download.body, unitsByName), readCacheFile(path, unitsByName).document);
-    if (refusal.error == UpdateJob::NotRateDocument)
+    const RateDocument document = readRateDocument(download.body, unitsByName);
+    const UpdateResult refusal = downloadRefusal(document, readCacheFile(path, unitsByName).document);
+    if (refusal.error == UpdateJob::NotRateDocument && document.complete())
         qCCritical(logCategory, "%s", ParseErrorMessage);
+    else if (refusal.error == UpdateJob::NotRateDocument)
+        qCCritical(logCategory).noquote() << QLatin1String(ParseErrorMessage) + QStringLiteral(": ") + document.error;
     else if (refusal.error != UpdateJob::NoError)
         qCCritical(logCategory).noquote() << RefusedMessage << refusal.errorString;
     if (refusal.error != UpdateJob::NoError)

@@ -91,9 +91,11 @@ TestCase {
                                        "GET /stats/eurofxref/eurofxref-daily.xml HTTP/1.1"])
         verify(Converter.convert(100, "USD", "EUR").valid)
 
-        // A day's table is young enough for the default age.
-        compare(ExchangeRates.update(), false)
-        compare(ExchangeRates.error, UpdateJob.NoError)
-        verify(!ExchangeRates.running)
+        // A new file, but rates of long ago: the default age asks for them anew.
+        finishedSpy.clear()
+        runningSpy.clear()
+        verify(ExchangeRates.update())
+        finish()
+        compare(ExchangeRates.error, UpdateJob.NoError, ExchangeRates.errorString)
     }
 }
