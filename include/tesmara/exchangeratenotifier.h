@@ -52,8 +52,9 @@ Q_SIGNALS:
 
 private:
     // No data and no d-pointer: clients never create, copy or derive from the
-    // one object, so its size is the library's own business.
-    ExchangeRateNotifier();
+    // one object, so its size is the library's own business. Hidden, as only
+    // the library creates it.
+    Q_DECL_HIDDEN ExchangeRateNotifier();
     ~ExchangeRateNotifier() override;
     Q_DISABLE_COPY_MOVE(ExchangeRateNotifier)
 };

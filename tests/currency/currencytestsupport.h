@@ -24,6 +24,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -218,6 +220,29 @@ inline double factorOf(const Tesmara::UnitCategory &category, const QString &cod
 {
     return category.unit(code).toDefault(1.0);
 }
+
+// A signal from one thread to another that waits for it, as C++20's
+// std::binary_semaphore would be; ThreadSanitizer follows these locks.
+class Gate
+{
+public:
+    void open()
+    {
+        const std::lock_guard<std::mutex> locker(m_mutex);
+        m_open = true;
+        m_opened.notify_all();
+    }
+    void wait()
+    {
+        std::unique_lock<std::mutex> locker(m_mutex);
+        m_opened.wait(locker, [this] { return m_open; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_opened;
+    bool m_open = false;
+};
 
 } // namespace CurrencyTest
 

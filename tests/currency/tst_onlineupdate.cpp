@@ -7,11 +7,13 @@
 #include "currency/onlineupdate_p.h"
 
 #include <tesmara/currency.h>
+#include <tesmara/exchangeratenotifier.h>
 #include <tesmara/updatejob.h>
 #include <tesmara/value.h>
 
 #include <QNetworkInterface>
 #include <QNetworkProxy>
+#include <QSignalSpy>
 #include <QTimer>
 
 #include <cerrno>
@@ -351,11 +353,16 @@ void TestOnlineUpdate::clientSeesNewRates()
     QVERIFY(job);
     double dollarsPerEuro = 0;
     QDateTime updated;
+    QList<QDate> announced; // by the time the job reports
+    QSignalSpy notices(ExchangeRateNotifier::instance(), &ExchangeRateNotifier::tableRead);
     connect(job, &UpdateJob::finished, this, [&] {
         dollarsPerEuro = m_category.convert(Value(1, m_category.defaultUnit()), m_category.unit(Usd)).number();
         updated = Currency::lastConversionTableUpdate();
+        for (const QList<QVariant> &notice : std::as_const(notices))
+            announced.append(notice.at(0).toDate());
     });
     QVERIFY(jobsReported({job}));
+    QCOMPARE(announced, QList<QDate>{QDate(2024, 3, 15)});
 
     QCOMPARE(dollarsPerEuro, 1.0887);
     QVERIFY(updated.isValid());

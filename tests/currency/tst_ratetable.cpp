@@ -3,9 +3,12 @@
 #include "currencytestsupport.h"
 
 #include <tesmara/conversion.h>
+#include <tesmara/exchangeratenotifier.h>
 #include <tesmara/value.h>
 
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QSignalSpy>
 
 using namespace Tesmara;
 using namespace CurrencyTest;
@@ -41,6 +44,7 @@ private Q_SLOTS:
     void newestDayOnly();
     void failedReadNotRepeated_data();
     void failedReadNotRepeated();
+    void tableReadNotice();
 
 private:
     Value convert(double amount, const QString &from, const QString &to) const
@@ -427,6 +431,13 @@ void TestRateTable::documentForms_data()
     row("second root", entry + "<Cube currency='USD' rate='2'/>", false, 0.8);
     row("text after the root", entry + "x", false, 0.8);
     row("unclosed root", "<Cube>" + entry, false, 0.8);
+    // The bank's day may be tomorrow somewhere; later is no table of the bank's.
+    const auto dated = [&entry](const QDate &date) {
+        return "<Cube time='" + date.toString(Qt::ISODate).toLatin1() + "'>" + entry + "</Cube>";
+    };
+    row("dated tomorrow", dated(QDate::currentDate().addDays(1)), true, 0.8);
+    row("dated the day after tomorrow", dated(QDate::currentDate().addDays(2)), false, untouched);
+    row("dated 9999-01-01", dated(QDate(9999, 1, 1)), false, untouched);
 }
 
 // Whatever form a document takes, QXmlStreamReader reads it: a complete read
@@ -593,6 +604,45 @@ void TestRateTable::failedReadNotRepeated()
     QVERIFY(installCacheFile(QFINDTESTDATA("data/usd-only.xml")));
     QCOMPARE(convert(1, QStringLiteral("EUR"), QStringLiteral("USD")).number(), 1.25);
     QVERIFY(tableLoaded());
+}
+
+// Every new table is announced once it is in use: the first one, one that
+// another process put in the file's place, and none at all once the file is
+// gone; a file that did not change is not read, and not announced.
+void TestRateTable::tableReadNotice()
+{
+    auto *data = currencyData(m_category);
+    data->cacheLookInterval = std::chrono::nanoseconds(0);
+    QSignalSpy spy(ExchangeRateNotifier::instance(), &ExchangeRateNotifier::tableRead);
+    QVERIFY(spy.isValid());
+    const auto convertDollar = [this] { return convert(1, QStringLiteral("EUR"), QStringLiteral("USD")); };
+    // Made by another process, as a download of another application or
+    // instance saves it: a new file moved over the old one.
+    const auto otherProcess = [](const QString &program, const QStringList &arguments) {
+        return QProcess::execute(QStandardPaths::findExecutable(program), arguments) == 0;
+    };
+
+    QVERIFY(!convertDollar().isValid());
+    QCOMPARE(spy.count(), 0); // no file, as before
+    QVERIFY(installCacheFile(QFINDTESTDATA("data/eurofxref-earlier.xml")));
+    QCOMPARE(convertDollar().number(), 1.25);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.takeFirst().at(0).toDate(), QDate(2024, 3, 14));
+    convertDollar();
+    QCOMPARE(spy.count(), 0);
+
+    const QString path = cacheFilePath();
+    const QString next = path + QStringLiteral(".new");
+    QVERIFY(otherProcess(QStringLiteral("cp"), {QFINDTESTDATA("data/eurofxref-later.xml"), next}));
+    QVERIFY(otherProcess(QStringLiteral("mv"), {next, path}));
+    QCOMPARE(convertDollar().number(), 2.0);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.takeFirst().at(0).toDate(), QDate(2024, 3, 18));
+
+    QVERIFY(otherProcess(QStringLiteral("rm"), {path}));
+    QVERIFY(!convertDollar().isValid());
+    QCOMPARE(spy.count(), 1);
+    QVERIFY(!spy.takeFirst().at(0).toDate().isValid());
 }
 
 QTEST_GUILESS_MAIN(TestRateTable)

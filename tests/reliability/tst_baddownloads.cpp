@@ -402,7 +402,6 @@ void TestBadDownloads::cacheFaults()
 {
     QFETCH(QString, fault);
     QFETCH(bool, replaced);
-    QFETCH(bool, converts);
 
     const QString path = cacheFilePath();
     const QString folder = QFileInfo(path).absolutePath();
