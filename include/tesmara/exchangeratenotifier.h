@@ -54,7 +54,7 @@ private:
     // No data and no d-pointer: clients never create, copy or derive from the
     // one object, so its size is the library's own business. Hidden, as only
     // the library creates it.
-    Q_DECL_HIDDEN ExchangeRateNotifier();
+    TESMARA_NO_EXPORT ExchangeRateNotifier();
     ~ExchangeRateNotifier() override;
     Q_DISABLE_COPY_MOVE(ExchangeRateNotifier)
 };

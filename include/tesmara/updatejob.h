@@ -122,7 +122,7 @@ Q_SIGNALS:
 private:
     friend class UpdateJobPrivate;
     // Hidden: only the library creates jobs, so no client may bind to it.
-    Q_DECL_HIDDEN UpdateJob();
+    TESMARA_NO_EXPORT UpdateJob();
     Q_DISABLE_COPY_MOVE(UpdateJob)
 
     const std::unique_ptr<UpdateJobPrivate> d;

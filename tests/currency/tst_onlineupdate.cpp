@@ -53,6 +53,8 @@ private Q_SLOTS:
 
     void skipPeriod_data();
     void skipPeriod();
+    void oldRates_data();
+    void oldRates();
     void downloadsForbidden_data();
     void downloadsForbidden();
     void interfaceWalk_data();
@@ -162,6 +164,38 @@ void TestOnlineUpdate::skipPeriod_data()
     QTest::newRow("100 s old, 99 s period") << true << qint64(100) << qint64(99) << true;
     QTest::newRow("modified in the future") << true << qint64(-3600) << qint64(0) << false;
     QTest::newRow("no cache file, long period") << false << qint64(0) << qint64(10LL * 365 * 24 * 3600) << true;
+}
+
+void TestOnlineUpdate::oldRates_data()
+{
+    QTest::addColumn<int>("ratesAge"); // days
+    QTest::addColumn<qint64>("period");
+    QTest::addColumn<bool>("downloads");
+
+    // The period and 4 days for weekends and holidays.
+    QTest::newRow("rates of 5 days ago, a day's period") << 5 << qint64(24 * 3600) << false;
+    QTest::newRow("rates of 6 days ago, a day's period") << 6 << qint64(24 * 3600) << true;
+    QTest::newRow("rates of 4 days ago, an hour's period") << 4 << qint64(3600) << false;
+    QTest::newRow("rates of 5 days ago, an hour's period") << 5 << qint64(3600) << true;
+    QTest::newRow("rates of 45 days ago, a day's period") << 45 << qint64(24 * 3600) << true;
+}
+
+// A file saved a minute ago that holds old rates asks for new ones.
+void TestOnlineUpdate::oldRates()
+{
+    QFETCH(int, ratesAge);
+    QFETCH(qint64, period);
+    QFETCH(bool, downloads);
+
+    const QDate ratesDate = QDate::currentDate().addDays(-ratesAge);
+    QVERIFY(installCache(redated(m_dailyDocument, ratesDate), QDateTime::currentDateTime().addSecs(-60)));
+    m_server.setAnswer({200, "OK", "text/xml", redated(m_dailyDocument, QDate::currentDate())});
+    UpdateJob *job = m_category.syncConversionTable(std::chrono::seconds(period));
+    QCOMPARE(job != nullptr, downloads);
+    QCOMPARE(UpdateJob::lastError(), UpdateJob::NoError);
+    if (job)
+        QVERIFY(jobsReported({job}));
+    QCOMPARE(currencyData(m_category)->tableDate(), downloads ? QDate::currentDate() : ratesDate);
 }
 
 void TestOnlineUpdate::skipPeriod()
