@@ -98,4 +98,15 @@ TestCase {
         finish()
         compare(ExchangeRates.error, UpdateJob.NoError, ExchangeRates.errorString)
     }
+
+    // New rates that another process saved reach the date once a conversion
+    // reads them: conversions look at the file once a second.
+    function test_tableOfAnotherProcess() {
+        verify(TestSupport.replaceCache("eurofxref-later.xml"))
+        tryVerify(function() {
+            Converter.convert(100, "USD", "EUR")
+            return Qt.formatDate(ExchangeRates.date, "yyyy-MM-dd") === "2024-03-18"
+        }, 10000)
+        verify(Converter.convert(100, "USD", "EUR").valid)
+    }
 }
