@@ -92,12 +92,14 @@ private:
     bool m_tooLarge = false;
 };
 
-// One download: its body, and why the module ended it early, if it did.
+// One download: its address, its body, and why the module ended it early, if it did.
 struct Download {
-    explicit Download(qint64 maxBodySize)
-        : body(maxBodySize)
+    Download(const QUrl &url, qint64 maxBodySize)
+        : url(url)
+        , body(maxBodySize)
     {
     }
+    const QUrl url;
     BoundedBody body;
     bool pastDeadline = false;
     // Why a redirect was not followed; empty while none was refused.
@@ -114,6 +116,14 @@ int portOf(const QUrl &url)
 bool sameOrigin(const QUrl &a, const QUrl &b)
 {
     return a.scheme() == b.scheme() && a.host() == b.host() && portOf(a) == portOf(b);
+}
+
+QString redirectRefusal(const QUrl &target)
+{
+    return QStringLiteral("the server redirected to %1, which is not followed: a download stays on the scheme, "
+                          "host and port it asked")
+        .arg(target.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery
+                                    | QUrl::RemoveFragment));
 }
 
 DownloadResult resultOf(QNetworkReply *reply, Download &download)
@@ -150,6 +160,10 @@ DownloadResult resultOf(QNetworkReply *reply, Download &download)
         break;
     }
     result.errorText = reply->errorString();
+    // Qt's own text names no host: "Insecure redirect".
+    if (reply->error() == QNetworkReply::InsecureRedirectError)
+        result.errorText =
+            redirectRefusal(download.url.resolved(QUrl::fromEncoded(reply->rawHeader("Location"))));
     // Qt's own text gives no reason: "Decompression failed: ".
     const QByteArray encoding = reply->rawHeader("Content-Encoding");
     if (reply->error() == QNetworkReply::UnknownContentError && !encoding.isEmpty())
@@ -191,7 +205,7 @@ public:
         // Qt decompresses what it holds to count it before the body is read:
         // a small buffer bounds what a compressed body can grow to meanwhile.
         reply->setReadBufferSize(64 * 1024);
-        auto download = std::make_shared<Download>(limits.maxBodySize);
+        auto download = std::make_shared<Download>(url, limits.maxBodySize);
         // Aborting finishes the reply at once.
         QObject::connect(
             reply, &QIODevice::readyRead, reply,
@@ -207,11 +221,7 @@ public:
                 // now keeps it from going out.
                 if (sameOrigin(target, url))
                     return;
-                download->refusedRedirect =
-                    QStringLiteral("the server redirected to %1, which is not followed: a download stays on the "
-                                   "scheme, host and port it asked")
-                        .arg(target.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery
-                                                    | QUrl::RemoveFragment));
+                download->refusedRedirect = redirectRefusal(target);
                 reply->abort();
             },
             Qt::DirectConnection);

@@ -279,7 +279,8 @@ void TestBadDownloads::failedDownload_data()
     insecure.headers = "Location: http://127.0.0.1:" + QByteArray::number(m_plainServer.serverPort()) + RatePath + "\r\n";
     QTest::newRow("redirect from HTTPS to HTTP, not followed")
         << Server::Trusted << redirect << insecure << 1 << int(QtWarningMsg) << NetworkError << UpdateJob::NetworkError
-        << failed + "Insecure redirect";
+        << failed + "the server redirected to http://127.0.0.1:" + QString::number(m_plainServer.serverPort())
+            + ", which is not followed";
 
     Fault loop;
     loop.headers = "Location: " + m_server.url(QString::fromLatin1(RatePath)).toEncoded() + "\r\n";
