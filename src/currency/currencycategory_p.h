@@ -65,8 +65,8 @@ public:
     // True while a download is in flight.
     bool downloadPending() const { return m_downloadPending; }
 
-    // Whether the last read of the cache file read it to its end. Atomic
-    // because conversions test it from any thread.
+    // Whether the last read of the cache file read it to its end. Atomic, as
+    // threads that convert may read it while another reads the table.
     std::atomic<bool> tableLoaded{false};
     // Set before the first conversion; tests shorten it.
     std::chrono::nanoseconds cacheLookInterval = std::chrono::seconds(1);
