@@ -187,13 +187,21 @@ QDate CurrencyCategoryPrivate::tableDate()
     return m_tableDate;
 }
 
-void CurrencyCategoryPrivate::resetFactors()
+void CurrencyCategoryPrivate::setFactors(const RateDocument &document)
 {
+    // Each factor is written once, straight from the old table's to the new
+    // one's: a reader of one unit's factor alone never sees a third value.
     const CurrencyTable &table = currencyTable();
     for (std::size_t i = 0; i < table.rowCount; ++i) {
         const Unit unit = unitsById.value(table.rows[i].id);
-        if (unit.isValid())
-            UnitPrivate::get(unit)->setMultiplier(table.rows[i].factor);
+        if (!unit.isValid())
+            continue;
+        double factor = table.rows[i].factor;
+        for (const RateEntry &entry : document.entries) {
+            if (entry.unit == unit && isUsableRate(entry.rate))
+                factor = 1.0 / entry.rate;
+        }
+        UnitPrivate::get(unit)->setMultiplier(factor);
     }
 }
 
@@ -211,12 +219,10 @@ CacheFile CurrencyCategoryPrivate::applyRateTable(const QString &path)
     CacheFile file = readCacheFile(path, unitsByName);
     // One table: what the file gives, as a process that reads it first would
     // have it, and nothing left of the one before.
-    resetFactors();
+    setFactors(file.document);
     for (const RateEntry &entry : file.document.entries) {
-        if (!isUsableRate(entry.rate))
-            continue;
-        UnitPrivate::get(entry.unit)->setMultiplier(1.0 / entry.rate);
-        qCDebug(logCategory).noquote() << "currency updated:" << entry.unit.description() << entry.rate;
+        if (isUsableRate(entry.rate))
+            qCDebug(logCategory).noquote() << "currency updated:" << entry.unit.description() << entry.rate;
     }
     m_tableDate = file.document.date;
     if (file.status == CacheFile::Damaged)

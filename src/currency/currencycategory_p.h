@@ -25,6 +25,7 @@ namespace Tesmara
 {
 struct CacheFile;
 struct DownloadResult;
+struct RateDocument;
 struct UpdateResult;
 
 // Where the exchange-rate document is cached; computed anew on every call,
@@ -99,7 +100,9 @@ private:
     bool loadTable(const QString &path);
     // Under the write lock: applies the file and logs a damaged one.
     CacheFile applyRateTable(const QString &path);
-    void resetFactors();
+    // Every currency's factor: the document's usable rate, or the one it was
+    // built with (none for the online currencies).
+    void setFactors(const RateDocument &document);
     // Looks at the cache file now, reads it if it changed, and tells what it holds.
     CacheState lookAtCacheNow();
     bool cacheIsFresh(std::chrono::seconds updateSkipPeriod);
