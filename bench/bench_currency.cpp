@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -110,16 +111,24 @@ BENCHMARK(SyncConversionTable)->Name("SyncConversionTable/fresh_cache")->Unit(be
 
 int main(int argc, char **argv)
 {
-    // A cache file of our own, written just now, so that it is fresh and no
-    // download can start.
+    // A cache file of our own, written just now with rates of today, so that
+    // it is up to date and no download can start.
     QTemporaryDir dataHome;
     qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
     qputenv("FENRO5TESMARA_NO_DOWNLOAD", "1");
     QCoreApplication::setApplicationName(QStringLiteral("tesmara-bench"));
     const QString cache = cacheFilePath();
     QDir().mkpath(QFileInfo(cache).absolutePath());
-    if (!QFile::copy(rateDocument, cache))
+    QFile document(rateDocument);
+    QFile file(cache);
+    if (!document.open(QIODevice::ReadOnly) || !file.open(QIODevice::WriteOnly))
         return 1;
+    QByteArray contents = document.readAll();
+    const qsizetype date = contents.indexOf("time='") + 6;
+    contents.replace(date, 10, QDate::currentDate().toString(Qt::ISODate).toLatin1());
+    if (date < 6 || file.write(contents) != contents.size())
+        return 1;
+    file.close();
 
     return TesmaraBench::runBenchmarks(argc, argv);
 }

@@ -24,10 +24,11 @@ public:
      * attribute as an ISO date, YYYY-MM-DD) of the cached rate document, whose
      * entries under that date are the rates applied. Comes from the table
      * that the currency category read, which this call reads first as a
-     * conversion would when nothing has read it yet; the file is not parsed
-     * again on later calls. An invalid QDate when there is no cache file, the
-     * file cannot be read, the XML breaks off before a dated element, or no
-     * date is a valid ISO date.
+     * conversion would when nothing has read it yet, or when the file has
+     * changed since it was read (see ExchangeRateNotifier). An invalid QDate
+     * when there is no cache file, the file cannot be read or is damaged
+     * before a dated element, no date is a valid ISO date, or the rates are
+     * dated after tomorrow.
      */
     static QDate conversionTableDate();
 };

@@ -140,7 +140,9 @@ public:
     bool hasOnlineConversionTable() const;
     /**
      * Starts an update of the online table when its cached copy is older than
-     * @p updateSkipPeriod. Returns a job that emits finished() when the download
+     * @p updateSkipPeriod, holds rates dated more than that period plus 4 days
+     * (weekends and holidays) before today, or cannot be used (damaged, cut
+     * short, undated, not a regular file). Returns a job that emits finished() when the download
      * ends and then deletes itself, or nullptr when nothing was started (fresh
      * cache, downloads forbidden, no network, no network module, or a null
      * category or one without online table); UpdateJob::lastError() then says

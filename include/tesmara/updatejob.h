@@ -43,27 +43,35 @@ public:
         NoNetwork,
         /**
          * No answer came: no connection, a failed TLS handshake, a redirect
-         * to plain HTTP (never followed), too many redirects, a body cut off,
-         * or a compressed body that does not decompress.
+         * off the request's scheme, host and port (never followed; the text
+         * names where it pointed), too many redirects, a body cut off, or a
+         * compressed body that does not decompress.
          */
         NetworkError,
         /** The server answered with an HTTP error status, such as 404. */
         HttpError,
         /**
          * The server's answer is not a rate document that names a known
-         * currency. The checks of a rate document that follow are made on the
-         * entries of its newest day.
+         * currency: not XML, cut short, with a document type declaration
+         * (which the bank never sends), or dated after tomorrow. The checks
+         * of a rate document that follow are made on the entries of its
+         * newest day.
          */
         NotRateDocument,
         /** The cache file cannot be written; the previous one is kept. */
         CacheNotWritable,
-        /** Nothing arrived for 60 seconds. */
+        /**
+         * Nothing arrived for 60 seconds, or the download had not ended
+         * after 120 seconds however steadily data came; the text says which.
+         */
         TimedOut,
         /** The network module cannot be loaded, or is of another version. */
         ModuleMissing,
         /**
          * An entry of the document names a known currency with a rate that is
-         * not a finite, positive number with a finite reciprocal.
+         * not a finite, positive number with a finite reciprocal, names the
+         * euro (the base of the rates), or names a currency that an earlier
+         * entry gave another rate.
          */
         UnusableRate,
         /** The document's date is older than the cached document's. */
@@ -87,8 +95,8 @@ public:
     Error error() const;
     /**
      * Why the download failed, in English, as a clause such as "no network
-     * interface is up", "no answer within 60 seconds" or "the download
-     * failed: " followed by the network's or the server's text; a refused
+     * interface is up", "nothing arrived for 60 seconds", "the download did
+     * not end within 120 seconds" or "the download failed: " followed by the network's or the server's text; a refused
      * document names the check it failed, such as "the answer's rates of
      * 2004-01-02 are older than the cached rates of 2024-03-15". An empty
      * string for NoError.
@@ -113,7 +121,8 @@ Q_SIGNALS:
 
 private:
     friend class UpdateJobPrivate;
-    UpdateJob();
+    // Hidden: only the library creates jobs, so no client may bind to it.
+    TESMARA_NO_EXPORT UpdateJob();
     Q_DISABLE_COPY_MOVE(UpdateJob)
 
     const std::unique_ptr<UpdateJobPrivate> d;

@@ -14,6 +14,11 @@ FileState FileState::of(const QString &path)
     struct stat status;
     if (::stat(QFile::encodeName(path).constData(), &status) != 0)
         return FileState();
+    return of(status);
+}
+
+FileState FileState::of(const struct stat &status)
+{
 #ifdef __APPLE__
     const struct timespec &modified = status.st_mtimespec;
 #else

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+struct stat;
+
 namespace Tesmara
 {
 
@@ -19,6 +21,8 @@ struct FileState {
     long modifiedNanoseconds = 0;
 
     static FileState of(const QString &path);
+    // The state that stat() or fstat() gave.
+    static FileState of(const struct stat &status);
 
     friend bool operator==(const FileState &a, const FileState &b)
     {

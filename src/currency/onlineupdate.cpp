@@ -3,6 +3,7 @@
 // the body is a usable rate document that is no older and no poorer than the
 // cached one, then applied at once; every job waiting for it then reports how
 // it went.
+#include "cachefile_p.h"
 #include "currencycategory_p.h"
 #include "onlineupdate_p.h"
 #include "ratedocument_p.h"
@@ -31,8 +32,16 @@ const char NoNetworkMessage[] = "currency conversion table update has no network
 const char NoModuleMessage[] = "currency conversion table update cannot load its network module:";
 const char NoDownloadVariable[] = "FENRO5TESMARA_NO_DOWNLOAD";
 const char RefusedMessage[] = "currency conversion table download refused:";
-// The bank's daily document is some 2 KB, its 90-day document some 50 KB.
-constexpr qint64 MaxBodySize = 1024 * 1024;
+// Rates are not published on weekends and the bank's holidays: a table may be
+// this much older than the cache file's age allows and still be the newest.
+constexpr qint64 HolidayDays = 4;
+constexpr qint64 SecondsPerDay = 24 * 60 * 60;
+
+QString secondsText(std::chrono::milliseconds duration)
+{
+    const qint64 seconds = std::chrono::duration_cast<std::chrono::seconds>(duration).count();
+    return seconds == 1 ? QStringLiteral("1 second") : QStringLiteral("%1 seconds").arg(seconds);
+}
 } // namespace
 
 CurrencyTestHooks &currencyTestHooks()
@@ -107,12 +116,12 @@ UpdateResult failureOf(const DownloadResult &download)
         break;
     case DownloadResult::HttpFailure:
         return {UpdateJob::HttpError, QStringLiteral("the download failed: ") + download.errorText};
-    case DownloadResult::TransferTimeout: {
-        const qint64 seconds =
-            std::chrono::duration_cast<std::chrono::seconds>(currencyTestHooks().transferTimeout).count();
-        return {UpdateJob::TimedOut, seconds == 1 ? QStringLiteral("no answer within 1 second")
-                                                  : QStringLiteral("no answer within %1 seconds").arg(seconds)};
-    }
+    case DownloadResult::TransferTimeout:
+        return {UpdateJob::TimedOut,
+                QStringLiteral("nothing arrived for ") + secondsText(currencyTestHooks().transferTimeout)};
+    case DownloadResult::DeadlinePassed:
+        return {UpdateJob::TimedOut,
+                QStringLiteral("the download did not end within ") + secondsText(currencyTestHooks().downloadDeadline)};
     case DownloadResult::BodyTooLarge:
         return {UpdateJob::AnswerTooLarge, QStringLiteral("the answer is too large: more than 1 MiB")};
     case DownloadResult::NetworkFailure:
@@ -126,14 +135,6 @@ UpdateResult networkFailure(const DownloadResult &download)
     const UpdateResult result = failureOf(download);
     qCWarning(logCategory).noquote() << "currency conversion table network error:" << result.errorString;
     return result;
-}
-
-RateDocument cachedDocument(const QString &path, const UnitIndex<QString> &unitsByName)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return RateDocument();
-    return readRateDocument(&file, unitsByName);
 }
 
 // Writes the document over the file at path; the error text, empty on success.
@@ -181,13 +182,20 @@ UpdateResult downloadRefusal(const RateDocument &download, const RateDocument &c
 {
     // A captive portal answers 200 with a page of its own, and a body can end
     // early.
-    if (!download.complete || download.entries.isEmpty())
+    if (!download.complete() || download.entries.isEmpty())
         return {UpdateJob::NotRateDocument, QStringLiteral("the server's answer is not an exchange-rate document")};
+    if (!download.euroCurrency.isEmpty())
+        return {UpdateJob::UnusableRate,
+                QStringLiteral("the answer has a rate for the euro (\"%1\"), which is the base of the rates")
+                    .arg(download.euroCurrency)};
     if (!download.unusableCurrency.isEmpty())
         return {UpdateJob::UnusableRate, QStringLiteral("the answer's rate for %1 is not usable: \"%2\"")
                                              .arg(download.unusableCurrency, download.unusableRate)};
+    if (!download.conflictingCurrency.isEmpty())
+        return {UpdateJob::UnusableRate,
+                QStringLiteral("the answer lists %1 twice, with different rates").arg(download.conflictingCurrency)};
     // A cached document that does not read to its end holds nothing to keep.
-    if (!cached.complete)
+    if (!cached.complete())
         return {};
     if (cached.date.isValid() && !(download.date.isValid() && download.date >= cached.date)) {
         const QString cachedDate = cached.date.toString(Qt::ISODate);
@@ -215,13 +223,8 @@ UpdateResult downloadRefusal(const RateDocument &download, const RateDocument &c
 UpdateJob *CurrencyCategoryPrivate::syncConversionTable(std::chrono::seconds updateSkipPeriod)
 {
     UpdateJobPrivate::setLastResult({});
-    const QFileInfo cacheFile(cacheFilePath());
-    if (cacheFile.exists()) {
-        const qint64 age =
-            cacheFile.fileTime(QFileDevice::FileModificationTime).secsTo(QDateTime::currentDateTime());
-        if (age <= updateSkipPeriod.count())
-            return nullptr;
-    }
+    if (cacheIsFresh(updateSkipPeriod))
+        return nullptr;
 
     if (qEnvironmentVariableIsSet(NoDownloadVariable)) {
         qCInfo(logCategory, "%s", NoNetworkMessage);
@@ -241,12 +244,28 @@ UpdateJob *CurrencyCategoryPrivate::syncConversionTable(std::chrono::seconds upd
     if (!m_downloadPending) {
         qCDebug(logCategory, "currency conversion table sync started");
         m_downloadPending = true;
-        m_downloadConnection = backend->get(rateTableUrl(), hooks.transferTimeout, MaxBodySize,
-                                            [this](const DownloadResult &download) { onRatesDownloaded(download); });
+        m_downloadConnection =
+            backend->get(rateTableUrl(), {hooks.transferTimeout, hooks.downloadDeadline, MaxDocumentSize},
+                         [this](const DownloadResult &download) { onRatesDownloaded(download); });
     }
     UpdateJob *job = UpdateJobPrivate::create();
     m_waitingJobs.append(job);
     return job;
+}
+
+bool CurrencyCategoryPrivate::cacheIsFresh(std::chrono::seconds updateSkipPeriod)
+{
+    // Read first if it changed, so that what it holds is known.
+    const CacheState cache = lookAtCacheNow();
+    if (!cache.file.exists || !cache.complete || !cache.date.isValid())
+        return false;
+    // Whole seconds, rounded toward zero as QDateTime::secsTo() rounds them.
+    const qint64 ageMs = QDateTime::currentMSecsSinceEpoch()
+        - (cache.file.modifiedSeconds * 1000 + cache.file.modifiedNanoseconds / 1000000);
+    if (ageMs / 1000 > updateSkipPeriod.count())
+        return false;
+    // Old content in a new file: the rates' date counts too.
+    return cache.date.daysTo(QDate::currentDate()) - HolidayDays <= updateSkipPeriod.count() / SecondsPerDay;
 }
 
 void CurrencyCategoryPrivate::onRatesDownloaded(const DownloadResult &download)
@@ -268,10 +287,12 @@ UpdateResult CurrencyCategoryPrivate::takeRates(const DownloadResult &download)
         return networkFailure(download);
 
     const QString path = cacheFilePath();
-    const UpdateResult refusal =
-        downloadRefusal(readRateDocument(download.body, unitsByName), cachedDocument(path, unitsByName));
-    if (refusal.error == UpdateJob::NotRateDocument)
+    const RateDocument document = readRateDocument(download.body, unitsByName);
+    const UpdateResult refusal = downloadRefusal(document, readCacheFile(path, unitsByName).document);
+    if (refusal.error == UpdateJob::NotRateDocument && document.complete())
         qCCritical(logCategory, "%s", ParseErrorMessage);
+    else if (refusal.error == UpdateJob::NotRateDocument)
+        qCCritical(logCategory).noquote() << QLatin1String(ParseErrorMessage) + QStringLiteral(": ") + document.error;
     else if (refusal.error != UpdateJob::NoError)
         qCCritical(logCategory).noquote() << RefusedMessage << refusal.errorString;
     if (refusal.error != UpdateJob::NoError)

@@ -23,8 +23,9 @@ struct UpdateResult;
 // The daily reference-rate document, unless a test hook replaces it.
 QUrl rateTableUrl();
 
-// Why the downloaded document may not replace the cached one (an unusable
-// rate, an older date, too few rates), or NoError when it may. A cached
+// Why the downloaded document may not replace the cached one (not a complete
+// rate document, a rate for the euro, an unusable rate, a currency twice with
+// two rates, an older date, too few rates), or NoError when it may. A cached
 // document that did not read to its end sets no bounds.
 UpdateResult downloadRefusal(const RateDocument &download, const RateDocument &cached);
 
@@ -43,6 +44,8 @@ struct CurrencyTestHooks {
     bool skipInterfaceWalk = false;
     // How long a download may go without receiving anything before it fails.
     std::chrono::milliseconds transferTimeout = std::chrono::seconds(60);
+    // How long a download may take in all, however steadily it trickles.
+    std::chrono::milliseconds downloadDeadline = std::chrono::seconds(120);
     // Replaces the network module found beside the library when not empty.
     QString networkModulePath;
 };

@@ -1,8 +1,11 @@
 // The reader of rate documents. They come from the network, so they go to Qt's
 // XML reader and nowhere else.
+#include "currencytable_p.h"
 #include "ratedocument_p.h"
 
 #include "../core/unitcategory_p.h"
+
+#include <tesmara/ids.h>
 
 #include <QXmlStreamReader>
 
@@ -19,6 +22,14 @@ namespace
 
 void addEntry(RateDocument &day, const Unit &unit, QStringView currency, QStringView rateText)
 {
+    if (unit.id() == Eur) {
+        if (day.euroCurrency.isEmpty())
+            day.euroCurrency = currency.toString();
+        return;
+    }
+    const unsigned bit = unsigned(unit.id() - Eur);
+    if (bit >= 64 || (onlineCurrencies() >> bit & 1) == 0)
+        return;
     const double rate = rateText.toDouble();
     if (!isUsableRate(rate) && day.unusableCurrency.isEmpty()) {
         day.unusableCurrency = currency.toString();
@@ -26,6 +37,9 @@ void addEntry(RateDocument &day, const Unit &unit, QStringView currency, QString
     }
     for (RateEntry &entry : day.entries) {
         if (entry.unit == unit) {
+            if (entry.rate != rate && !(std::isnan(entry.rate) && std::isnan(rate))
+                && day.conflictingCurrency.isEmpty())
+                day.conflictingCurrency = currency.toString();
             // An unusable rate skipped as the table is applied leaves the one before.
             if (isUsableRate(rate) || !isUsableRate(entry.rate))
                 entry.rate = rate;
@@ -33,6 +47,14 @@ void addEntry(RateDocument &day, const Unit &unit, QStringView currency, QString
         }
     }
     day.entries.append({unit, rate});
+}
+
+QString errorOf(const QXmlStreamReader &reader)
+{
+    return QStringLiteral("XML error at line %1, column %2: %3")
+        .arg(reader.lineNumber())
+        .arg(reader.columnNumber())
+        .arg(reader.errorString());
 }
 
 RateDocument readFrom(QXmlStreamReader &reader, const UnitIndex<QString> &unitsByName)
@@ -43,8 +65,13 @@ RateDocument readFrom(QXmlStreamReader &reader, const UnitIndex<QString> &unitsB
     // an entry belongs to the innermost.
     std::vector<std::pair<qsizetype, QDate>> openDays;
     qsizetype depth = 0;
+    QString error;
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::DTD) {
+            error = QStringLiteral("it has a document type declaration, which no rate document has");
+            break;
+        }
         if (token == QXmlStreamReader::EndElement) {
             if (!openDays.empty() && openDays.back().first == depth)
                 openDays.pop_back();
@@ -78,12 +105,37 @@ RateDocument readFrom(QXmlStreamReader &reader, const UnitIndex<QString> &unitsB
         }
         addEntry(*day, unit, currency, attributes.value(QLatin1String("rate")));
     }
-    RateDocument &result = newest.date.isValid() ? newest : undated;
-    result.complete = !reader.hasError();
-    return std::move(result);
+    if (error.isEmpty() && reader.hasError())
+        error = errorOf(reader);
+    RateDocument result = std::move(newest.date.isValid() ? newest : undated);
+    // The bank's time is at most a day ahead of any place's: a later table is
+    // no table of the bank's.
+    if (result.date.isValid() && result.date > QDate::currentDate().addDays(1)) {
+        const QString date = result.date.toString(Qt::ISODate);
+        result = RateDocument();
+        error = QStringLiteral("its rates are dated %1, after tomorrow").arg(date);
+    }
+    result.error = error;
+    return result;
 }
 
 } // namespace
+
+std::uint64_t onlineCurrencies()
+{
+    static const std::uint64_t currencies = [] {
+        const CurrencyTable &table = currencyTable();
+        std::uint64_t bits = 0;
+        for (std::size_t i = 0; i < table.rowCount; ++i) {
+            const unsigned bit = unsigned(table.rows[i].id - Eur);
+            Q_ASSERT(bit < 64);
+            if (std::isnan(table.rows[i].factor))
+                bits |= std::uint64_t(1) << bit;
+        }
+        return bits;
+    }();
+    return currencies;
+}
 
 bool isUsableRate(double rate)
 {
@@ -104,12 +156,6 @@ bool RateDocument::hasUsableRate(const Unit &unit) const
 RateDocument readRateDocument(const QByteArray &document, const UnitIndex<QString> &unitsByName)
 {
     QXmlStreamReader reader(document);
-    return readFrom(reader, unitsByName);
-}
-
-RateDocument readRateDocument(QIODevice *device, const UnitIndex<QString> &unitsByName)
-{
-    QXmlStreamReader reader(device);
     return readFrom(reader, unitsByName);
 }
 

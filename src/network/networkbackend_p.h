@@ -22,7 +22,7 @@
 class QNetworkInterface;
 class QUrl;
 
-#define TESMARA_NETWORK_BACKEND_IID "org.tesmara.Network/6.1"
+#define TESMARA_NETWORK_BACKEND_IID "org.tesmara.Network/6.2"
 
 namespace Tesmara
 {
@@ -32,12 +32,15 @@ struct DownloadResult {
     enum Failure {
         NoFailure,
         // No answer from the server: no connection, a failed TLS handshake, a
-        // redirect that is not followed, too many redirects, a cut-off body.
+        // redirect that is not followed (to plain HTTP, or to another scheme,
+        // host or port than the request's), too many redirects, a cut-off body.
         NetworkFailure,
         // The server answered with an HTTP error status.
         HttpFailure,
         // Nothing arrived for the transfer timeout.
         TransferTimeout,
+        // The download had not ended by its deadline.
+        DeadlinePassed,
         // The body grew past the bound of the download, counted after
         // decompression; the download stopped there.
         BodyTooLarge,
@@ -50,6 +53,16 @@ struct DownloadResult {
     QString errorText;
     // The body of a download without failure; never longer than the bound.
     QByteArray body;
+};
+
+// The bounds of one download.
+struct DownloadLimits {
+    // How long the download may go without receiving anything.
+    std::chrono::milliseconds transferTimeout;
+    // How long it may take in all, from the request on.
+    std::chrono::milliseconds deadline;
+    // The most the body may hold, counted after decompression.
+    qint64 maxBodySize;
 };
 
 class NetworkBackend
@@ -65,13 +78,16 @@ public:
     // True when an interface is up and is not a loopback; an empty lister
     // walks the machine's own interfaces.
     virtual bool hasUsableInterface(const InterfaceLister &interfaces) const = 0;
-    // Starts a GET through the module's access manager. The body is read as it
-    // arrives, and the download stops with BodyTooLarge as soon as it passes
-    // maxBodySize bytes, so that memory stays bounded whatever the server
-    // sends. The handler runs once, in the calling thread, when the download
-    // has ended; disconnecting the connection returned keeps it from running.
-    virtual QMetaObject::Connection get(const QUrl &url, std::chrono::milliseconds transferTimeout,
-                                        qint64 maxBodySize, FinishedHandler onFinished) = 0;
+    // Starts a GET through the module's access manager. Redirects are
+    // followed only to the request's own scheme, host and port. The body is
+    // read as it arrives, and the download stops with BodyTooLarge as soon as
+    // it passes the limit's size, so that memory stays bounded whatever the
+    // server sends, and with DeadlinePassed at the deadline, however slowly
+    // it trickles. The handler runs once, in the calling thread, when the
+    // download has ended; disconnecting the connection returned keeps it from
+    // running.
+    virtual QMetaObject::Connection get(const QUrl &url, const DownloadLimits &limits,
+                                        FinishedHandler onFinished) = 0;
 };
 
 } // namespace Tesmara

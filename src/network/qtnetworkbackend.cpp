@@ -10,6 +10,7 @@
 #include <QNetworkRequest>
 #include <QObject>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -41,6 +42,7 @@ QNetworkAccessManager *sharedNetworkAccessManager()
     std::unique_ptr<QNetworkAccessManager> &owner = managerOwner();
     if (!owner) {
         owner = std::make_unique<QNetworkAccessManager>();
+        // Never to plain HTTP; get() keeps every redirect on the request's origin.
         owner->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
         owner->setStrictTransportSecurityEnabled(true);
         owner->enableStrictTransportSecurityStore(
@@ -90,10 +92,54 @@ private:
     bool m_tooLarge = false;
 };
 
-DownloadResult resultOf(QNetworkReply *reply, BoundedBody &body)
+// One download: its address, its body, and why the module ended it early, if it did.
+struct Download {
+    Download(const QUrl &url, qint64 maxBodySize)
+        : url(url)
+        , body(maxBodySize)
+    {
+    }
+    const QUrl url;
+    BoundedBody body;
+    bool pastDeadline = false;
+    // Why a redirect was not followed; empty while none was refused.
+    QString refusedRedirect;
+};
+
+int portOf(const QUrl &url)
+{
+    return url.port(url.scheme() == QLatin1String("https") ? 443 : url.scheme() == QLatin1String("http") ? 80 : -1);
+}
+
+// The same scheme, host and port: a redirect to anything else could hand the
+// rates of another server to the cache.
+bool sameOrigin(const QUrl &a, const QUrl &b)
+{
+    return a.scheme() == b.scheme() && a.host() == b.host() && portOf(a) == portOf(b);
+}
+
+QString redirectRefusal(const QUrl &target)
+{
+    return QStringLiteral("the server redirected to %1, which is not followed: a download stays on the scheme, "
+                          "host and port it asked")
+        .arg(target.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery
+                                    | QUrl::RemoveFragment));
+}
+
+DownloadResult resultOf(QNetworkReply *reply, Download &download)
 {
     DownloadResult result;
     result.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (download.pastDeadline) {
+        result.failure = DownloadResult::DeadlinePassed;
+        return result;
+    }
+    if (!download.refusedRedirect.isEmpty()) {
+        result.failure = DownloadResult::NetworkFailure;
+        result.errorText = download.refusedRedirect;
+        return result;
+    }
+    BoundedBody &body = download.body;
     if (reply->error() == QNetworkReply::NoError && body.readFrom(reply)) {
         result.body = body.take();
         return result;
@@ -103,7 +149,8 @@ DownloadResult resultOf(QNetworkReply *reply, BoundedBody &body)
         return result;
     }
     switch (reply->error()) {
-    // Only the transfer timeout aborts a download of this module that is not too large.
+    // Only the transfer timeout aborts a download of this module that is not
+    // too large, past its deadline or redirected elsewhere.
     case QNetworkReply::OperationCanceledError:
     case QNetworkReply::TimeoutError:
         result.failure = DownloadResult::TransferTimeout;
@@ -113,6 +160,10 @@ DownloadResult resultOf(QNetworkReply *reply, BoundedBody &body)
         break;
     }
     result.errorText = reply->errorString();
+    // Qt's own text names no host: "Insecure redirect".
+    if (reply->error() == QNetworkReply::InsecureRedirectError)
+        result.errorText =
+            redirectRefusal(download.url.resolved(QUrl::fromEncoded(reply->rawHeader("Location"))));
     // Qt's own text gives no reason: "Decompression failed: ".
     const QByteArray encoding = reply->rawHeader("Content-Encoding");
     if (reply->error() == QNetworkReply::UnknownContentError && !encoding.isEmpty())
@@ -140,13 +191,12 @@ public:
         });
     }
 
-    QMetaObject::Connection get(const QUrl &url, std::chrono::milliseconds transferTimeout, qint64 maxBodySize,
-                                FinishedHandler onFinished) override
+    QMetaObject::Connection get(const QUrl &url, const DownloadLimits &limits, FinishedHandler onFinished) override
     {
         QNetworkRequest request(url);
         // A server that accepts and then stops sending would otherwise keep
         // the download pending for ever, and no later one could start.
-        request.setTransferTimeout(int(transferTimeout.count()));
+        request.setTransferTimeout(int(limits.transferTimeout.count()));
         // The body's own bound, counted after decompression, is the stricter
         // check; Qt's check of the compression ratio would fail first, and
         // without saying why.
@@ -155,19 +205,36 @@ public:
         // Qt decompresses what it holds to count it before the body is read:
         // a small buffer bounds what a compressed body can grow to meanwhile.
         reply->setReadBufferSize(64 * 1024);
-        auto body = std::make_shared<BoundedBody>(maxBodySize);
+        auto download = std::make_shared<Download>(url, limits.maxBodySize);
+        // Aborting finishes the reply at once.
         QObject::connect(
             reply, &QIODevice::readyRead, reply,
-            [reply, body] {
-                if (!body->readFrom(reply))
-                    reply->abort(); // finishes the reply at once
+            [reply, download] {
+                if (!download->body.readFrom(reply))
+                    reply->abort();
             },
             Qt::DirectConnection);
+        QObject::connect(
+            reply, &QNetworkReply::redirected, reply,
+            [reply, download, url](const QUrl &target) {
+                // Qt sends the next request from the event loop; aborting
+                // now keeps it from going out.
+                if (sameOrigin(target, url))
+                    return;
+                download->refusedRedirect = redirectRefusal(target);
+                reply->abort();
+            },
+            Qt::DirectConnection);
+        // A server that sends a byte now and then never stalls.
+        QTimer::singleShot(limits.deadline, reply, [reply, download] {
+            download->pastDeadline = true;
+            reply->abort();
+        });
         return QObject::connect(
             reply, &QNetworkReply::finished, reply,
-            [reply, body, onFinished = std::move(onFinished)] {
+            [reply, download, onFinished = std::move(onFinished)] {
                 reply->deleteLater();
-                onFinished(resultOf(reply, *body));
+                onFinished(resultOf(reply, *download));
             },
             Qt::DirectConnection);
     }

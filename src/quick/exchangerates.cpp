@@ -2,6 +2,7 @@
 
 #include <tesmara/converter.h>
 #include <tesmara/currency.h>
+#include <tesmara/exchangeratenotifier.h>
 #include <tesmara/unitcategory.h>
 
 #include <chrono>
@@ -13,6 +14,9 @@ ExchangeRates::ExchangeRates(QObject *parent)
     : QObject(parent)
 {
     readTableState();
+    // A table read after a download, or after another process replaced the
+    // cache file, in whichever thread read it.
+    connect(ExchangeRateNotifier::instance(), &ExchangeRateNotifier::tableRead, this, &ExchangeRates::readTableState);
 }
 
 QDate ExchangeRates::date() const

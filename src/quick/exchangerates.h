@@ -37,7 +37,11 @@ class ExchangeRates : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    /** The reference date that the cached rate document states; invalid without one (see Currency::conversionTableDate()). */
+    /**
+     * The reference date that the cached rate document states; invalid without one (see
+     * Currency::conversionTableDate()). Follows every new table that the library reads
+     * (Tesmara::ExchangeRateNotifier), also one that another process downloaded.
+     */
     Q_PROPERTY(QDate date READ date NOTIFY ratesChanged)
     /** The time of the last successful download; invalid without one (see Currency::lastConversionTableUpdate()). */
     Q_PROPERTY(QDateTime lastUpdate READ lastUpdate NOTIFY ratesChanged)
@@ -79,7 +83,7 @@ public:
     Q_INVOKABLE bool update(int maxAgeSeconds = 24 * 60 * 60);
 
 Q_SIGNALS:
-    /** The date or the time of the last update changed. */
+    /** The date or the time of the last update changed, after an update or a new table read otherwise. */
     void ratesChanged();
     /** running changed. */
     void runningChanged();

@@ -22,6 +22,14 @@ if ! printf '%s\n' "$names" | grep -qx '_ZN7Tesmara9ConverterC[12]Ev'; then
     printf '%s\n' "$listing"
     exit 1
 fi
+# Constructors that only the library calls stay inside it:
+# Tesmara::UpdateJob::UpdateJob(), Tesmara::ExchangeRateNotifier::ExchangeRateNotifier().
+internal=$(printf '%s\n' "$names" | grep -E '^_ZN7Tesmara(9UpdateJob|20ExchangeRateNotifier)C[12]Ev$')
+if [ -n "$internal" ]; then
+    echo "$library exports constructors that only the library may call:"
+    printf '%s\n' "$internal" | readable
+    exit 1
+fi
 # Members of Tesmara (const ones too); typeinfo, its name and vtables of its
 # classes; non-virtual thunks to their functions; the version node.
 api='^(_ZNK?7Tesmara|_ZT[ISV]N7Tesmara|_ZThn[0-9]+_NK?7Tesmara|TESMARA_[0-9]+$)'

@@ -1,7 +1,7 @@
 // Prepared conversions: to the last bit what UnitCategory::convert() gives on
 // a Value, for every pair of units of every category, one number at a time,
 // over arrays and in place; null pairs; and currency arrays that read the
-// rates of one table while others are applied. Built for ThreadSanitizer too
+// rates of one table while another is applied. Built for ThreadSanitizer too
 // (./build.sh tsan): std::thread, and work bounded by counts.
 #include "handbuilt_p.h"
 
@@ -442,52 +442,42 @@ void TestConversion::currencyTakesEachNewTable()
 
 void TestConversion::currencyArraysReadOneTable_data()
 {
-    QTest::addColumn<int>("threadCount");
-    QTest::newRow("two threads") << 2;
-    QTest::newRow("eight threads") << 8;
+    QTest::addColumn<int>("size");
+    QTest::newRow("one number") << 1;
+    QTest::newRow("4096 numbers") << 4096;
 }
 
-// Every array of one dollar each converts with the rates of one document:
-// all its yen alike, and those of one of the two documents.
+// An array converts with the rates of one table, even when a new table is
+// read while its conversion holds the old dollar and not yet the yen: the test
+// hook pauses it exactly there, so this holds by no thread's timing.
 void TestConversion::currencyArraysReadOneTable()
 {
-    QFETCH(int, threadCount);
-    const QString earlier = QFINDTESTDATA("../currency/data/eurofxref-earlier.xml");
-    const QString later = QFINDTESTDATA("../currency/data/eurofxref-later.xml");
-    QVERIFY(installCacheFile(earlier));
+    QFETCH(int, size);
+    QVERIFY(installCacheFile(QFINDTESTDATA("../currency/data/eurofxref-earlier.xml")));
     const UnitCategory category = createCurrencyCategory();
+    auto *data = currencyData(category);
+    data->cacheLookInterval = std::chrono::hours(1); // no look at the file in between
     const Conversion dollarsToYen(category.unit(Usd), category.unit(Jpy));
+    QCOMPARE(dollarsToYen.convert(1), YenPerDollarEarlier);
 
-    std::atomic<bool> go{false};
-    std::atomic<bool> stop{false};
-    std::atomic<int> mixed{0};
-    std::atomic<int> arrays{0};
-    std::vector<std::thread> threads;
-    for (int i = 0; i < threadCount; ++i) {
-        threads.emplace_back([&] {
-            while (!go.load())
-                std::this_thread::yield();
-            std::vector<double> yen(4096);
-            for (int round = 0; round < 50 || !stop.load(); ++round) {
-                std::fill(yen.begin(), yen.end(), 1.0);
-                dollarsToYen.convert(yen.data(), qsizetype(yen.size()));
-                const double first = yen.front();
-                if ((first != YenPerDollarEarlier && first != YenPerDollarLater)
-                    || std::any_of(yen.begin(), yen.end(), [first](double y) { return y != first; }))
-                    mixed.fetch_add(1);
-                arrays.fetch_add(1);
-            }
-        });
-    }
-    // The threads race to the lazy first read of the cache file, then meet the rereads.
-    go = true;
-    for (int i = 0; i < 100; ++i)
-        currencyData(category)->reloadRateTable(i % 2 ? earlier : later);
-    stop = true;
-    for (std::thread &thread : threads)
-        thread.join();
-    QCOMPARE(mixed.load(), 0);
-    QVERIFY(arrays.load() >= threadCount * 50);
+    Gate paused;
+    Gate resume;
+    std::atomic<bool> first{true};
+    data->betweenFactorReads = [&] {
+        if (first.exchange(false)) {
+            paused.open();
+            resume.wait();
+        }
+    };
+    std::vector<double> yen(std::size_t(size), 1.0);
+    std::thread converting([&] { dollarsToYen.convert(yen.data(), qsizetype(yen.size())); });
+    paused.wait();
+    data->reloadRateTable(QFINDTESTDATA("../currency/data/eurofxref-later.xml"));
+    resume.open();
+    converting.join();
+    data->betweenFactorReads = nullptr;
+
+    QVERIFY(std::all_of(yen.begin(), yen.end(), [](double y) { return y == YenPerDollarLater; }));
 }
 
 QTEST_GUILESS_MAIN(TestConversion)

@@ -24,6 +24,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -73,11 +75,19 @@ inline QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A fixture of the bank's layout, dated 2024-03-15, with another date.
+inline QByteArray redated(const QByteArray &document, const QDate &date)
+{
+    QByteArray result = document;
+    return result.replace("time='2024-03-15'", "time='" + date.toString(Qt::ISODate).toLatin1() + '\'');
+}
+
 inline bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
+
 
 // Sets the modification time of a file or a folder.
 inline bool setModificationTime(const QString &path, const QDateTime &time)
@@ -85,6 +95,14 @@ inline bool setModificationTime(const QString &path, const QDateTime &time)
     const qint64 msecs = time.toMSecsSinceEpoch();
     const struct timespec times[2] = {{0, UTIME_OMIT}, {time_t(msecs / 1000), long(msecs % 1000) * 1000000}};
     return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+}
+
+// Writes the bytes as the cache file, creating its folder, modified at the time.
+inline bool installCache(const QByteArray &bytes, const QDateTime &modified)
+{
+    const QString path = Tesmara::cacheFilePath();
+    return QDir().mkpath(QFileInfo(path).absolutePath()) && writeFile(path, bytes)
+        && setModificationTime(path, modified);
 }
 
 inline QDateTime modificationTime(const QString &path)
@@ -202,6 +220,29 @@ inline double factorOf(const Tesmara::UnitCategory &category, const QString &cod
 {
     return category.unit(code).toDefault(1.0);
 }
+
+// A signal from one thread to another that waits for it, as C++20's
+// std::binary_semaphore would be; ThreadSanitizer follows these locks.
+class Gate
+{
+public:
+    void open()
+    {
+        const std::lock_guard<std::mutex> locker(m_mutex);
+        m_open = true;
+        m_opened.notify_all();
+    }
+    void wait()
+    {
+        std::unique_lock<std::mutex> locker(m_mutex);
+        m_opened.wait(locker, [this] { return m_open; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_opened;
+    bool m_open = false;
+};
 
 } // namespace CurrencyTest
 

@@ -19,6 +19,7 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QTcpServer>
+#include <QTimer>
 #include <QUrl>
 
 #include <functional>
@@ -50,6 +51,9 @@ public:
         // most of the one before, so that a body of any size costs the server
         // little memory.
         std::function<QByteArray(qint64 index)> piece;
+        // When above 0, the pieces go out one per interval instead, as from a
+        // server that trickles.
+        int pieceIntervalMs = 0;
     };
 
     // Creates a self-signed certificate for the host (an address or a name)
@@ -129,11 +133,12 @@ public:
     }
     quint16 proxyPort() const { return m_proxy.serverPort(); }
 
-    QUrl url(const QString &path) const
+    // The address of path on this server, under the host name its certificate is for.
+    QUrl url(const QString &path, const QString &host = QStringLiteral("127.0.0.1")) const
     {
         QUrl result;
         result.setScheme(QStringLiteral("https"));
-        result.setHost(QStringLiteral("127.0.0.1"));
+        result.setHost(host);
         result.setPort(m_server.serverPort());
         result.setPath(path);
         return result;
@@ -183,7 +188,9 @@ private:
                           + "Content-Type: " + m_answer.contentType + "\r\n"
                           + (length >= 0 ? "Content-Length: " + QByteArray::number(length) + "\r\n" : QByteArray())
                           + m_fault.headers + "Connection: close\r\n\r\n" + m_answer.body);
-            if (m_fault.piece)
+            if (m_fault.piece && m_fault.pieceIntervalMs > 0)
+                tricklePieces(socket, m_fault.piece, m_fault.pieceIntervalMs);
+            else if (m_fault.piece)
                 sendPieces(socket, m_fault.piece, m_fault.keepOpen);
             else if (!m_fault.keepOpen)
                 socket->disconnectFromHost();
@@ -192,6 +199,23 @@ private:
         // The request may have arrived with the end of the handshake.
         if (socket->bytesAvailable() > 0)
             answer();
+    }
+
+    // Writes one piece per interval until an empty one, then closes.
+    static void tricklePieces(QTcpSocket *socket, const std::function<QByteArray(qint64)> &piece, int intervalMs)
+    {
+        auto *timer = new QTimer(socket);
+        auto next = std::make_shared<qint64>(0);
+        QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, piece, next] {
+            const QByteArray bytes = piece((*next)++);
+            if (bytes.isEmpty()) {
+                timer->stop();
+                socket->disconnectFromHost();
+                return;
+            }
+            socket->write(bytes);
+        });
+        timer->start(intervalMs);
     }
 
     // Writes the pieces while less than a few of them wait to be sent, before

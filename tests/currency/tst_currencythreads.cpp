@@ -12,11 +12,13 @@
 using namespace Tesmara;
 using namespace CurrencyTest;
 
+
 class TestCurrencyThreads : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
+    void readerOvertakenByNewTable();
     void conversionsDuringRereads_data();
     void conversionsDuringRereads();
     void conversionsWithoutTable_data();
@@ -29,6 +31,40 @@ private:
 void TestCurrencyThreads::initTestCase()
 {
     QVERIFY(useTemporaryHome(m_home));
+}
+
+// A conversion paused between its two factors while another thread reads a
+// new table: it must not pair the old table's dollar with the new one's yen,
+// and gives the new table's rate instead. No timing is involved: the test
+// hook holds the reader exactly there. (Arrays: tst_conversion.)
+void TestCurrencyThreads::readerOvertakenByNewTable()
+{
+    QVERIFY(installCacheFile(QFINDTESTDATA("data/eurofxref-earlier.xml"))); // USD 1.25, JPY 160
+    const UnitCategory category = createCurrencyCategory();
+    auto *data = currencyData(category);
+    data->cacheLookInterval = std::chrono::hours(1); // no look at the file in between
+    const Unit dollar = category.unit(Usd);
+    const Unit yen = category.unit(Jpy);
+    QCOMPARE(category.convert(Value(1, dollar), yen).number(), (1.0 / 1.25) / (1.0 / 160));
+
+    Gate paused;
+    Gate resume;
+    std::atomic<bool> first{true};
+    data->betweenFactorReads = [&] {
+        if (first.exchange(false)) {
+            paused.open();
+            resume.wait();
+        }
+    };
+    double yenPerDollar = 0;
+    std::thread reader([&] { yenPerDollar = category.convert(Value(1, dollar), yen).number(); });
+    paused.wait();
+    data->reloadRateTable(QFINDTESTDATA("data/eurofxref-later.xml")); // USD 2, JPY 100
+    resume.open();
+    reader.join();
+    data->betweenFactorReads = nullptr;
+
+    QCOMPARE(yenPerDollar, (1.0 / 2) / (1.0 / 100));
 }
 
 void TestCurrencyThreads::conversionsDuringRereads_data()

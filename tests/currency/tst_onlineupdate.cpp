@@ -7,11 +7,13 @@
 #include "currency/onlineupdate_p.h"
 
 #include <tesmara/currency.h>
+#include <tesmara/exchangeratenotifier.h>
 #include <tesmara/updatejob.h>
 #include <tesmara/value.h>
 
 #include <QNetworkInterface>
 #include <QNetworkProxy>
+#include <QSignalSpy>
 #include <QTimer>
 
 #include <cerrno>
@@ -51,6 +53,8 @@ private Q_SLOTS:
 
     void skipPeriod_data();
     void skipPeriod();
+    void oldRates_data();
+    void oldRates();
     void downloadsForbidden_data();
     void downloadsForbidden();
     void interfaceWalk_data();
@@ -145,7 +149,7 @@ void TestOnlineUpdate::loadRatesOf(const QString &fixture, const QDateTime &modi
 {
     QVERIFY(installCacheFile(QFINDTESTDATA(fixture)));
     QVERIFY(setModificationTime(cacheFilePath(), modified));
-    m_category.convert(Value(1, m_category.defaultUnit()), m_category.defaultUnit());
+    m_category.convert(Value(1, m_category.defaultUnit()), m_category.unit(Usd));
     QVERIFY(tableLoaded());
 }
 
@@ -162,6 +166,38 @@ void TestOnlineUpdate::skipPeriod_data()
     QTest::newRow("no cache file, long period") << false << qint64(0) << qint64(10LL * 365 * 24 * 3600) << true;
 }
 
+void TestOnlineUpdate::oldRates_data()
+{
+    QTest::addColumn<int>("ratesAge"); // days
+    QTest::addColumn<qint64>("period");
+    QTest::addColumn<bool>("downloads");
+
+    // The period and 4 days for weekends and holidays.
+    QTest::newRow("rates of 5 days ago, a day's period") << 5 << qint64(24 * 3600) << false;
+    QTest::newRow("rates of 6 days ago, a day's period") << 6 << qint64(24 * 3600) << true;
+    QTest::newRow("rates of 4 days ago, an hour's period") << 4 << qint64(3600) << false;
+    QTest::newRow("rates of 5 days ago, an hour's period") << 5 << qint64(3600) << true;
+    QTest::newRow("rates of 45 days ago, a day's period") << 45 << qint64(24 * 3600) << true;
+}
+
+// A file saved a minute ago that holds old rates asks for new ones.
+void TestOnlineUpdate::oldRates()
+{
+    QFETCH(int, ratesAge);
+    QFETCH(qint64, period);
+    QFETCH(bool, downloads);
+
+    const QDate ratesDate = QDate::currentDate().addDays(-ratesAge);
+    QVERIFY(installCache(redated(m_dailyDocument, ratesDate), QDateTime::currentDateTime().addSecs(-60)));
+    m_server.setAnswer({200, "OK", "text/xml", redated(m_dailyDocument, QDate::currentDate())});
+    UpdateJob *job = m_category.syncConversionTable(std::chrono::seconds(period));
+    QCOMPARE(job != nullptr, downloads);
+    QCOMPARE(UpdateJob::lastError(), UpdateJob::NoError);
+    if (job)
+        QVERIFY(jobsReported({job}));
+    QCOMPARE(currencyData(m_category)->tableDate(), downloads ? QDate::currentDate() : ratesDate);
+}
+
 void TestOnlineUpdate::skipPeriod()
 {
     QFETCH(bool, cacheFile);
@@ -169,24 +205,28 @@ void TestOnlineUpdate::skipPeriod()
     QFETCH(qint64, period);
     QFETCH(bool, downloads);
 
+    // Today's rates, in the cache and in the answer: only the file's age counts.
+    const QByteArray today = redated(m_dailyDocument, QDate::currentDate());
+    m_server.setAnswer({200, "OK", "text/xml", today});
     if (cacheFile)
-        QVERIFY(installCacheFile(QFINDTESTDATA("data/usd-only.xml")));
+        QVERIFY(installCache(redated(readFile(QFINDTESTDATA("data/usd-only.xml")), QDate::currentDate()),
+                             QDateTime::currentDateTime().addSecs(-age)));
     MessageLog log;
-    if (cacheFile)
-        QVERIFY(setModificationTime(cacheFilePath(), QDateTime::currentDateTime().addSecs(-age)));
     UpdateJob *job = m_category.syncConversionTable(std::chrono::seconds(period));
 
     QCOMPARE(job != nullptr, downloads);
     QCOMPARE(UpdateJob::lastError(), UpdateJob::NoError);
     if (!downloads) {
-        QVERIFY(log.messages().isEmpty());
+        // The synchronisation read the table, and said nothing else.
+        QCOMPARE(log.texts(QtDebugMsg), QStringList{QStringLiteral("currency updated: United States Dollar 1.25")});
+        QCOMPARE(log.messages().size(), 1);
         QVERIFY(m_server.requests().isEmpty());
         return;
     }
     QVERIFY(jobsReported({job}));
     QCOMPARE(m_server.requests(), QList<QByteArray>{QByteArray("GET ") + RatePath + " HTTP/1.1"});
-    QCOMPARE(readFile(cacheFilePath()), m_dailyDocument);
-    QCOMPARE(log.texts(QtDebugMsg).first(), QStringLiteral("currency conversion table sync started"));
+    QCOMPARE(readFile(cacheFilePath()), today);
+    QVERIFY(log.texts(QtDebugMsg).contains(QStringLiteral("currency conversion table sync started")));
     QCOMPARE(log.texts(QtInfoMsg), QStringList{QStringLiteral("currency conversion table data obtained via network")});
     QVERIFY(tableLoaded());
     QCOMPARE(m_category.convert(Value(1, m_category.defaultUnit()), m_category.unit(Usd)).number(), 1.0887);
@@ -207,8 +247,9 @@ void TestOnlineUpdate::downloadsForbidden()
     QFETCH(QByteArray, value);
     QFETCH(bool, stale);
 
-    QVERIFY(installCacheFile(QFINDTESTDATA("data/usd-only.xml")));
-    QVERIFY(setModificationTime(cacheFilePath(), QDateTime::currentDateTime().addDays(stale ? -2 : 0)));
+    QVERIFY(installCache(redated(readFile(QFINDTESTDATA("data/usd-only.xml")), QDate::currentDate()),
+                         QDateTime::currentDateTime().addDays(stale ? -2 : 0)));
+    m_server.setAnswer({200, "OK", "text/xml", redated(m_dailyDocument, QDate::currentDate())});
     qputenv("FENRO5TESMARA_NO_DOWNLOAD", value);
     QVERIFY(qEnvironmentVariableIsSet("FENRO5TESMARA_NO_DOWNLOAD"));
 
@@ -218,7 +259,7 @@ void TestOnlineUpdate::downloadsForbidden()
     QCOMPARE(UpdateJob::lastErrorString(),
              stale ? QStringLiteral("downloads are forbidden by FENRO5TESMARA_NO_DOWNLOAD") : QString());
     QCOMPARE(log.texts(QtInfoMsg), stale ? QStringList{QString::fromLatin1(NoNetworkMessage)} : QStringList());
-    QCOMPARE(log.messages().size(), stale ? 1 : 0);
+    QVERIFY(log.texts(QtWarningMsg).isEmpty() && log.texts(QtCriticalMsg).isEmpty());
 
     // Read anew by every synchronisation.
     qunsetenv("FENRO5TESMARA_NO_DOWNLOAD");
@@ -346,11 +387,16 @@ void TestOnlineUpdate::clientSeesNewRates()
     QVERIFY(job);
     double dollarsPerEuro = 0;
     QDateTime updated;
+    QList<QDate> announced; // by the time the job reports
+    QSignalSpy notices(ExchangeRateNotifier::instance(), &ExchangeRateNotifier::tableRead);
     connect(job, &UpdateJob::finished, this, [&] {
         dollarsPerEuro = m_category.convert(Value(1, m_category.defaultUnit()), m_category.unit(Usd)).number();
         updated = Currency::lastConversionTableUpdate();
+        for (const QList<QVariant> &notice : std::as_const(notices))
+            announced.append(notice.at(0).toDate());
     });
     QVERIFY(jobsReported({job}));
+    QCOMPARE(announced, QList<QDate>{QDate(2024, 3, 15)});
 
     QCOMPARE(dollarsPerEuro, 1.0887);
     QVERIFY(updated.isValid());
@@ -467,7 +513,11 @@ void TestOnlineUpdate::cacheFolderFaults()
     QVERIFY(job);
     QVERIFY(jobsReported({job}, UpdateJob::CacheNotWritable));
 
-    const QStringList critical = log.texts(QtCriticalMsg);
+    // A folder in the file's place is damaged, and cannot be replaced.
+    QStringList critical = log.texts(QtCriticalMsg);
+    if (!folderIsFile)
+        QCOMPARE(critical.takeFirst(),
+                 QStringLiteral("the exchange-rate cache %1 is damaged: it is not a regular file").arg(path));
     QCOMPARE(critical.size(), 1);
     QVERIFY(!critical.first().isEmpty());
     QVERIFY(critical.first() != QString::fromLatin1(ParseErrorMessage));

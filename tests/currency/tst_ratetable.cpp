@@ -2,9 +2,13 @@
 // factors, and when a conversion reads the cache file.
 #include "currencytestsupport.h"
 
+#include <tesmara/conversion.h>
+#include <tesmara/exchangeratenotifier.h>
 #include <tesmara/value.h>
 
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QSignalSpy>
 
 using namespace Tesmara;
 using namespace CurrencyTest;
@@ -40,6 +44,7 @@ private Q_SLOTS:
     void newestDayOnly();
     void failedReadNotRepeated_data();
     void failedReadNotRepeated();
+    void tableReadNotice();
 
 private:
     Value convert(double amount, const QString &from, const QString &to) const
@@ -118,7 +123,7 @@ void TestRateTable::dailyDocument()
     QFETCH(double, factor);
 
     QVERIFY(installCacheFile(QFINDTESTDATA("data/eurofxref-daily.xml")));
-    QVERIFY(convert(1, QStringLiteral("EUR"), QStringLiteral("EUR")).isValid());
+    QVERIFY(convert(1, QStringLiteral("EUR"), QStringLiteral("USD")).isValid());
     QVERIFY(tableLoaded());
     CURRENCY_COMPARE_EXACT(factorOf(m_category, code), factor);
 }
@@ -158,18 +163,20 @@ void TestRateTable::unusableRatesAreSkipped_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<double>("factor");
 
-    // Each currency's factor as the daily document set it, which the second
-    // document must leave alone.
-    QTest::newRow("zero") << QStringLiteral("JPY") << 1.0 / 162.09;
-    QTest::newRow("negative zero") << QStringLiteral("BGN") << 1.0 / 1.9558;
-    QTest::newRow("no rate attribute") << QStringLiteral("CZK") << 1.0 / 25.071;
-    QTest::newRow("5e-13, below the zero threshold") << QStringLiteral("DKK") << 1.0 / 7.4573;
-    QTest::newRow("negative") << QStringLiteral("GBP") << 1.0 / 0.85520;
-    QTest::newRow("NaN") << QStringLiteral("HUF") << 1.0 / 395.20;
-    QTest::newRow("infinite") << QStringLiteral("PLN") << 1.0 / 4.2973;
-    QTest::newRow("too large for a double") << QStringLiteral("RON") << 1.0 / 4.9721;
-    QTest::newRow("smallest denormal") << QStringLiteral("SEK") << 1.0 / 11.2895;
-    QTest::newRow("not a number") << QStringLiteral("CHF") << 1.0 / 0.9619;
+    // The daily document gave each a rate; the second document's unusable
+    // one gives none, as a process that reads it first has none.
+    const double none = qQNaN();
+    QTest::newRow("zero") << QStringLiteral("JPY") << none;
+    QTest::newRow("negative zero") << QStringLiteral("BGN") << none;
+    QTest::newRow("no rate attribute") << QStringLiteral("CZK") << none;
+    QTest::newRow("5e-13, below the zero threshold") << QStringLiteral("DKK") << none;
+    QTest::newRow("negative") << QStringLiteral("GBP") << none;
+    QTest::newRow("NaN") << QStringLiteral("HUF") << none;
+    QTest::newRow("infinite") << QStringLiteral("PLN") << none;
+    QTest::newRow("too large for a double") << QStringLiteral("RON") << none;
+    QTest::newRow("smallest denormal") << QStringLiteral("SEK") << none;
+    QTest::newRow("not a number") << QStringLiteral("CHF") << none;
+    QTest::newRow("not listed in the second") << QStringLiteral("AUD") << none;
     QTest::newRow("empty, on a fixed currency") << QStringLiteral("DEM") << 0.5112918811962185;
     QTest::newRow("usable rate beside them") << QStringLiteral("USD") << 0.5;
 }
@@ -218,11 +225,12 @@ void TestRateTable::legacyCurrencyRates_data()
     QTest::addColumn<double>("factor");
     QTest::addColumn<double>("perEuro");
 
-    QTest::newRow("German mark listed") << QStringLiteral("DEM") << 0.5 << 2.0;
-    QTest::newRow("kuna listed") << QStringLiteral("HRK") << 0.125 << 8.0;
-    QTest::newRow("schilling not listed") << QStringLiteral("ATS") << 0.07267283416785972 << 13.760299999999999;
-    QTest::newRow("lats listed") << QStringLiteral("LVL") << 1.0 / 0.7 << 0.7;
-    QTest::newRow("kroon not listed") << QStringLiteral("EEK") << 1.0 / 15.6466 << 15.6466;
+    // Fixed by law: a table that lists them changes nothing.
+    const UnitCategory built = createCurrencyCategory();
+    for (const char *code : {"DEM", "HRK", "ATS", "LVL", "EEK"}) {
+        const Unit unit = built.unit(QLatin1String(code));
+        QTest::newRow(code) << QString::fromLatin1(code) << unit.toDefault(1) << 1.0 / unit.toDefault(1);
+    }
 }
 
 void TestRateTable::legacyCurrencyRates()
@@ -231,36 +239,44 @@ void TestRateTable::legacyCurrencyRates()
     QFETCH(double, factor);
     QFETCH(double, perEuro);
 
-    QVERIFY(installCacheFile(QFINDTESTDATA("data/legacy-rates.xml")));
+    QVERIFY(currencyData(m_category)->readRateTable(QFINDTESTDATA("data/legacy-rates.xml")));
     const Value result = convert(1, QStringLiteral("EUR"), code);
     CURRENCY_COMPARE_EXACT(factorOf(m_category, code), factor);
-    CURRENCY_COMPARE_EXACT(result.number(), perEuro);
+    QCOMPARE(result.number(), perEuro);
 }
 
 void TestRateTable::readResult_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("result");
-    QTest::addColumn<QStringList>("critical");
+    QTest::addColumn<QString>("damage"); // the start of what the one critical message says is wrong; none if null
 
-    const QStringList parseError{QString::fromLatin1(ParseErrorMessage)};
-    QTest::newRow("daily document") << QFINDTESTDATA("data/eurofxref-daily.xml") << true << QStringList();
-    QTest::newRow("no such file") << QFINDTESTDATA("data") + QStringLiteral("/absent.xml") << false << QStringList();
-    QTest::newRow("a folder") << QFINDTESTDATA("data") << false << QStringList();
-    QTest::newRow("truncated document") << QFINDTESTDATA("data/truncated.xml") << false << parseError;
-    QTest::newRow("HTML page") << QFINDTESTDATA("data/captive-portal.html") << false << parseError;
-    QTest::newRow("empty file") << QFINDTESTDATA("data/empty.xml") << false << parseError;
+    const QString data = QFINDTESTDATA("data");
+    const QString xmlError = QStringLiteral("XML error at line ");
+    QTest::newRow("daily document") << QFINDTESTDATA("data/eurofxref-daily.xml") << true << QString();
+    QTest::newRow("no such file") << data + QStringLiteral("/absent.xml") << false << QString();
+    QTest::newRow("a folder") << data << false << QStringLiteral("it is not a regular file");
+    QTest::newRow("truncated document") << QFINDTESTDATA("data/truncated.xml") << false << xmlError;
+    QTest::newRow("HTML page with a document type")
+        << QFINDTESTDATA("data/captive-portal.html") << false
+        << QStringLiteral("it has a document type declaration, which no rate document has");
+    QTest::newRow("empty file") << QFINDTESTDATA("data/empty.xml") << false << xmlError;
 }
 
+// A damaged file is named, with what is wrong with it, in one message.
 void TestRateTable::readResult()
 {
     QFETCH(QString, path);
     QFETCH(bool, result);
-    QFETCH(QStringList, critical);
+    QFETCH(QString, damage);
 
     MessageLog log;
     QCOMPARE(currencyData(m_category)->readRateTable(path), result);
-    QCOMPARE(log.texts(QtCriticalMsg), critical);
+    const QStringList critical = log.texts(QtCriticalMsg);
+    QCOMPARE(critical.size(), damage.isNull() ? 0 : 1);
+    if (!damage.isNull())
+        QVERIFY2(critical.first().startsWith(QStringLiteral("the exchange-rate cache %1 is damaged: %2").arg(path, damage)),
+                 qPrintable(critical.first()));
 }
 
 void TestRateTable::truncatedFileAppliesEntriesBeforeTheBreak()
@@ -273,9 +289,13 @@ void TestRateTable::truncatedFileAppliesEntriesBeforeTheBreak()
     CURRENCY_COMPARE_EXACT(factorOf(m_category, QStringLiteral("JPY")), 1.0 / 160);
     CURRENCY_COMPARE_EXACT(factorOf(m_category, QStringLiteral("GBP")), qQNaN());
     QVERIFY(!tableLoaded());
-    QCOMPARE(log.texts(QtCriticalMsg), QStringList{QString::fromLatin1(ParseErrorMessage)});
+    const QStringList critical = log.texts(QtCriticalMsg);
+    QCOMPARE(critical.size(), 1);
+    QVERIFY2(critical.first().startsWith(QStringLiteral("the exchange-rate cache %1 is damaged: XML error at line ")
+                                             .arg(cacheFilePath())),
+             qPrintable(critical.first()));
 
-    // Not loaded, so the next conversion reads the file again once it changed.
+    // The next conversion reads the file again once it changed.
     QVERIFY(installCacheFile(QFINDTESTDATA("data/eurofxref-later.xml")));
     QCOMPARE(convert(1, QStringLiteral("EUR"), QStringLiteral("USD")).number(), 2.0);
     QVERIFY(tableLoaded());
@@ -285,33 +305,49 @@ void TestRateTable::lazyReadUntilOneSucceeds_data()
 {
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
+    QTest::addColumn<bool>("online"); // else both have fixed factors
 
-    QTest::newRow("online currencies") << QStringLiteral("EUR") << QStringLiteral("USD");
-    QTest::newRow("fixed currencies only") << QStringLiteral("DEM") << QStringLiteral("FRF");
-    QTest::newRow("euro to euro") << QStringLiteral("EUR") << QStringLiteral("EUR");
+    QTest::newRow("online currencies") << QStringLiteral("EUR") << QStringLiteral("USD") << true;
+    QTest::newRow("online currencies, array") << QStringLiteral("JPY") << QStringLiteral("USD") << true;
+    QTest::newRow("fixed currencies only") << QStringLiteral("DEM") << QStringLiteral("FRF") << false;
+    QTest::newRow("euro to euro") << QStringLiteral("EUR") << QStringLiteral("EUR") << false;
 }
 
+// Conversions of online currencies look at the cache file until one read
+// succeeds, and read it again whenever it changes; conversions between
+// currencies with fixed factors never look at it.
 void TestRateTable::lazyReadUntilOneSucceeds()
 {
     QFETCH(QString, from);
     QFETCH(QString, to);
+    QFETCH(bool, online);
 
-    currencyData(m_category)->cacheLookInterval = std::chrono::nanoseconds(0);
+    auto *data = currencyData(m_category);
+    data->cacheLookInterval = std::chrono::nanoseconds(0);
+    const auto convertOnce = [&] {
+        if (QByteArray(QTest::currentDataTag()).endsWith("array"))
+            Conversion(m_category.unit(from), m_category.unit(to)).convert(1.0);
+        else
+            convert(1, from, to);
+    };
     for (int attempt = 0; attempt < 3; ++attempt) {
-        convert(1, from, to);
+        convertOnce();
         QVERIFY(!tableLoaded());
     }
     CURRENCY_COMPARE_EXACT(factorOf(m_category, QStringLiteral("USD")), qQNaN());
 
     QVERIFY(installCacheFile(QFINDTESTDATA("data/usd-only.xml")));
-    convert(1, from, to);
-    QVERIFY(tableLoaded());
-    CURRENCY_COMPARE_EXACT(factorOf(m_category, QStringLiteral("USD")), 0.8);
+    convertOnce();
+    QCOMPARE(tableLoaded(), online);
+    CURRENCY_COMPARE_EXACT(factorOf(m_category, QStringLiteral("USD")), online ? 0.8 : qQNaN());
 
-    // Loaded: a changed file is not read by conversions.
+    // Another process saved new rates.
     QVERIFY(installCacheFile(QFINDTESTDATA("data/eurofxref-later.xml")));
-    convert(1, from, to);
-    CURRENCY_COMPARE_EXACT(factorOf(m_category, QStringLiteral("USD")), 0.8);
+    convertOnce();
+    CURRENCY_COMPARE_EXACT(factorOf(m_category, QStringLiteral("USD")), online ? 0.5 : qQNaN());
+    QCOMPARE(data->cacheReads.load(), online ? 3u : 0u);
+    if (!online)
+        QCOMPARE(data->cacheLooks.load(), 0u);
 }
 
 void TestRateTable::documentForms_data()
@@ -365,7 +401,8 @@ void TestRateTable::documentForms_data()
     row("standalone declared", "<?xml version='1.0' standalone='yes'?>" + entry, true, 0.8);
     row("processing instruction", "<?xml-stylesheet href='a'?>" + entry, true, 0.8);
     row("comment", "<!-- rates -->" + entry, true, 0.8);
-    row("document type", "<!DOCTYPE Cube>" + entry, true, 0.8);
+    // The bank sends none, and only a document type brings entities.
+    row("document type", "<!DOCTYPE Cube>" + entry, false, untouched);
     row("CDATA section", "<Cube><![CDATA[x]]>" + entry + "</Cube>", true, 0.8);
     row("entity reference in a value", "<Cube currency='US&amp;D' rate='1'/>", true, untouched);
     row("character references in values", "<Cube currency='&#85;SD' rate='&#x31;.25'/>", true, 0.8);
@@ -394,6 +431,13 @@ void TestRateTable::documentForms_data()
     row("second root", entry + "<Cube currency='USD' rate='2'/>", false, 0.8);
     row("text after the root", entry + "x", false, 0.8);
     row("unclosed root", "<Cube>" + entry, false, 0.8);
+    // The bank's day may be tomorrow somewhere; later is no table of the bank's.
+    const auto dated = [&entry](const QDate &date) {
+        return "<Cube time='" + date.toString(Qt::ISODate).toLatin1() + "'>" + entry + "</Cube>";
+    };
+    row("dated tomorrow", dated(QDate::currentDate().addDays(1)), true, 0.8);
+    row("dated the day after tomorrow", dated(QDate::currentDate().addDays(2)), false, untouched);
+    row("dated 9999-01-01", dated(QDate(9999, 1, 1)), false, untouched);
 }
 
 // Whatever form a document takes, QXmlStreamReader reads it: a complete read
@@ -560,6 +604,45 @@ void TestRateTable::failedReadNotRepeated()
     QVERIFY(installCacheFile(QFINDTESTDATA("data/usd-only.xml")));
     QCOMPARE(convert(1, QStringLiteral("EUR"), QStringLiteral("USD")).number(), 1.25);
     QVERIFY(tableLoaded());
+}
+
+// Every new table is announced once it is in use: the first one, one that
+// another process put in the file's place, and none at all once the file is
+// gone; a file that did not change is not read, and not announced.
+void TestRateTable::tableReadNotice()
+{
+    auto *data = currencyData(m_category);
+    data->cacheLookInterval = std::chrono::nanoseconds(0);
+    QSignalSpy spy(ExchangeRateNotifier::instance(), &ExchangeRateNotifier::tableRead);
+    QVERIFY(spy.isValid());
+    const auto convertDollar = [this] { return convert(1, QStringLiteral("EUR"), QStringLiteral("USD")); };
+    // Made by another process, as a download of another application or
+    // instance saves it: a new file moved over the old one.
+    const auto otherProcess = [](const QString &program, const QStringList &arguments) {
+        return QProcess::execute(QStandardPaths::findExecutable(program), arguments) == 0;
+    };
+
+    QVERIFY(!convertDollar().isValid());
+    QCOMPARE(spy.count(), 0); // no file, as before
+    QVERIFY(installCacheFile(QFINDTESTDATA("data/eurofxref-earlier.xml")));
+    QCOMPARE(convertDollar().number(), 1.25);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.takeFirst().at(0).toDate(), QDate(2024, 3, 14));
+    convertDollar();
+    QCOMPARE(spy.count(), 0);
+
+    const QString path = cacheFilePath();
+    const QString next = path + QStringLiteral(".new");
+    QVERIFY(otherProcess(QStringLiteral("cp"), {QFINDTESTDATA("data/eurofxref-later.xml"), next}));
+    QVERIFY(otherProcess(QStringLiteral("mv"), {next, path}));
+    QCOMPARE(convertDollar().number(), 2.0);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.takeFirst().at(0).toDate(), QDate(2024, 3, 18));
+
+    QVERIFY(otherProcess(QStringLiteral("rm"), {path}));
+    QVERIFY(!convertDollar().isValid());
+    QCOMPARE(spy.count(), 1);
+    QVERIFY(!spy.takeFirst().at(0).toDate().isValid());
 }
 
 QTEST_GUILESS_MAIN(TestRateTable)

@@ -1,9 +1,9 @@
 // The exchange-rate reader on arbitrary bytes: it never crashes or leaks, and
-// afterwards every currency factor is the one it had before or a finite,
+// afterwards every currency factor is the one it was built with or a finite,
 // positive number, exactly the one that a plain reading of the rules gives,
 // and the table's date is the newest day's.
 // The check that decides whether a download may replace the cache file must
-// agree with the reader.
+// agree with the reader: the cache file and a download are read alike.
 #include "fuzztargets.h"
 
 #include "core/unit_p.h"
@@ -47,13 +47,16 @@ bool sameBits(double a, double b)
 }
 
 // The factors that the document should leave, by the rules alone and the
-// slow way. An entry is a "Cube" element (any namespace) whose "currency"
-// attribute names a unit of the category; its day is the "time" attribute, as
-// an ISO date, of the innermost "Cube" around it (itself included) that has
-// one. The entries of the newest valid day count or, when no entry has a valid
-// day, the others; of those, each whose "rate" reads with toDouble() as a
-// finite rate above 1e-12 with a finite reciprocal sets that unit's factor to
-// the reciprocal; later entries win; entries before an XML error count.
+// slow way. A document past 1 MiB is not read. An entry is a "Cube" element
+// (any namespace) whose "currency" attribute names a unit of the category; its
+// day is the "time" attribute, as an ISO date, of the innermost "Cube" around
+// it (itself included) that has one. The entries of the newest valid day count
+// or, when no entry has a valid day, the others; of those, each for a currency
+// without a fixed factor (the euro has one) whose "rate" reads with toDouble()
+// as a finite rate above 1e-12 with a finite reciprocal sets that unit's
+// factor to the reciprocal; later entries win; entries before an XML error or
+// a document type declaration count. A newest day after tomorrow leaves
+// nothing, and no date.
 struct ExpectedTable {
     std::vector<double> factors;
     QDate date;
@@ -67,11 +70,15 @@ ExpectedTable expectedTable(const UnitCategory &category, const QByteArray &docu
         QDate day;
     };
     const QList<Unit> units = category.units();
+    if (document.size() > 1024 * 1024)
+        return {std::move(factors), QDate()};
     std::vector<Entry> entries;
     std::vector<QDate> days{QDate()}; // the day of each open element, the document's first
     QXmlStreamReader reader(document);
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::DTD)
+            break;
         if (token == QXmlStreamReader::EndElement)
             days.pop_back();
         if (token != QXmlStreamReader::StartElement)
@@ -92,12 +99,16 @@ ExpectedTable expectedTable(const UnitCategory &category, const QByteArray &docu
         if (entry.day.isValid() && (!newest.isValid() || entry.day > newest))
             newest = entry.day;
     }
+    if (newest.isValid() && newest > QDate::currentDate().addDays(1))
+        return {std::move(factors), QDate()};
+    const std::vector<double> built = factors; // NaN: the online currencies
     for (const Entry &entry : entries) {
         const double rate = entry.rate;
-        if (entry.day != newest || std::abs(rate) <= 1e-12 || !std::isfinite(rate) || rate <= 0
-            || !std::isfinite(1.0 / rate))
+        const std::size_t index = std::size_t(units.indexOf(entry.unit));
+        if (entry.day != newest || !std::isnan(built.at(index)) || std::abs(rate) <= 1e-12 || !std::isfinite(rate)
+            || rate <= 0 || !std::isfinite(1.0 / rate))
             continue;
-        factors.at(std::size_t(units.indexOf(entry.unit))) = 1.0 / rate;
+        factors.at(index) = 1.0 / rate;
     }
     return {std::move(factors), newest};
 }

@@ -91,9 +91,22 @@ TestCase {
                                        "GET /stats/eurofxref/eurofxref-daily.xml HTTP/1.1"])
         verify(Converter.convert(100, "USD", "EUR").valid)
 
-        // A day's table is young enough for the default age.
-        compare(ExchangeRates.update(), false)
-        compare(ExchangeRates.error, UpdateJob.NoError)
-        verify(!ExchangeRates.running)
+        // A new file, but rates of long ago: the default age asks for them anew.
+        finishedSpy.clear()
+        runningSpy.clear()
+        verify(ExchangeRates.update())
+        finish()
+        compare(ExchangeRates.error, UpdateJob.NoError, ExchangeRates.errorString)
+    }
+
+    // New rates that another process saved reach the date once a conversion
+    // reads them: conversions look at the file once a second.
+    function test_tableOfAnotherProcess() {
+        verify(TestSupport.replaceCache("eurofxref-later.xml"))
+        tryVerify(function() {
+            Converter.convert(100, "USD", "EUR")
+            return Qt.formatDate(ExchangeRates.date, "yyyy-MM-dd") === "2024-03-18"
+        }, 10000)
+        verify(Converter.convert(100, "USD", "EUR").valid)
     }
 }

@@ -12,7 +12,9 @@
 #include <QLocale>
 #include <QNetworkProxy>
 #include <QQmlEngine>
+#include <QSaveFile>
 #include <QSslSocket>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtQuickTest>
 
@@ -61,6 +63,17 @@ public:
         m_server.setAnswer({status, status == 200 ? QByteArray("OK") : QByteArray("Failed"), "text/xml", body});
         m_server.clearRequests();
         return true;
+    }
+
+    // Puts the file of tests/currency/data in the cache file's place, as
+    // another process that downloaded new rates would.
+    Q_INVOKABLE bool replaceCache(const QString &dataFile)
+    {
+        QFile file(QStringLiteral(TESMARA_CURRENCY_TEST_DATA "/") + dataFile);
+        QSaveFile cache(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                        + QStringLiteral("/libtesmara/currency.xml"));
+        return file.open(QIODevice::ReadOnly) && cache.open(QIODevice::WriteOnly) && cache.write(file.readAll()) > 0
+            && cache.commit();
     }
 
     Q_INVOKABLE void forbidDownloads(bool forbidden)

@@ -12,6 +12,7 @@
 #include <tesmara/value.h>
 
 #include <QNetworkProxy>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -21,6 +22,7 @@
 #include <cmath>
 #include <cstring>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -143,6 +145,9 @@ private Q_SLOTS:
     void failedDownload();
     void cacheFaults_data();
     void cacheFaults();
+    void unusableCache_data();
+    void unusableCache();
+    void partialDownloadLeavesOneTable();
     void refusedDocument_data();
     void refusedDocument();
     void acceptedDocument_data();
@@ -157,6 +162,8 @@ private:
     QTemporaryDir m_untrustedCertificates;
     LocalHttpsServer m_server;
     LocalHttpsServer m_untrusted;
+    LocalHttpsServer m_otherHost; // trusted, for the name localhost; nothing may reach it
+    QTemporaryDir m_otherHostCertificates;
     QTcpServer m_plainServer; // where the insecure redirect points; nothing may reach it
     int m_plainConnections = 0;
     QByteArray m_dailyDocument;
@@ -171,15 +178,19 @@ void TestBadDownloads::initTestCase()
     QVERIFY(useTemporaryHome(m_home));
     if (!QSslSocket::supportsSsl())
         QSKIP("no TLS backend");
-    QVERIFY(m_certificates.isValid() && m_untrustedCertificates.isValid());
+    QVERIFY(m_certificates.isValid() && m_untrustedCertificates.isValid() && m_otherHostCertificates.isValid());
     QString error = m_server.createCertificate(m_certificates.path());
     if (error.isEmpty())
         error = m_untrusted.createCertificate(m_untrustedCertificates.path());
+    if (error.isEmpty())
+        error = m_otherHost.createCertificate(m_otherHostCertificates.path(), QStringLiteral("localhost"));
     if (!error.isEmpty())
         QSKIP(qPrintable(error));
-    m_server.trustCertificate(); // the other server's certificate stays unknown
+    m_server.trustCertificate(); // the untrusted server's certificate stays unknown
+    m_otherHost.trustCertificate();
     QVERIFY(m_server.listen());
     QVERIFY(m_untrusted.listen());
+    QVERIFY(m_otherHost.listen());
     QVERIFY(m_plainServer.listen(QHostAddress::LocalHost));
     connect(&m_plainServer, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket *socket = m_plainServer.nextPendingConnection()) {
@@ -207,11 +218,15 @@ void TestBadDownloads::init()
     qunsetenv("FENRO5TESMARA_NO_DOWNLOAD"); // only ever to the local servers
     CurrencyTestHooks &hooks = currencyTestHooks();
     hooks.skipInterfaceWalk = true;
-    // Short, so that a stalled server fails the download within the test.
+    // Short, so that a stalled or trickling server fails the download within the test.
     hooks.transferTimeout = 1s;
+    // Long enough for the 51 connections of a redirect loop under a sanitizer.
+    hooks.downloadDeadline = 60s;
     removeCacheFolder();
     m_server.clearRequests();
     m_untrusted.clearRequests();
+    m_otherHost.setAnswer({200, "OK", "text/xml", m_dailyDocument});
+    m_otherHost.clearRequests();
     m_plainConnections = 0;
     m_category = createCurrencyCategory();
     m_watchdog.start();
@@ -264,7 +279,8 @@ void TestBadDownloads::failedDownload_data()
     insecure.headers = "Location: http://127.0.0.1:" + QByteArray::number(m_plainServer.serverPort()) + RatePath + "\r\n";
     QTest::newRow("redirect from HTTPS to HTTP, not followed")
         << Server::Trusted << redirect << insecure << 1 << int(QtWarningMsg) << NetworkError << UpdateJob::NetworkError
-        << failed + "Insecure redirect";
+        << failed + "the server redirected to http://127.0.0.1:" + QString::number(m_plainServer.serverPort())
+            + ", which is not followed";
 
     Fault loop;
     loop.headers = "Location: " + m_server.url(QString::fromLatin1(RatePath)).toEncoded() + "\r\n";
@@ -288,12 +304,12 @@ void TestBadDownloads::failedDownload_data()
     stalled.keepOpen = true;
     QTest::newRow("body stops mid-stream, connection kept") << Server::Trusted << half << stalled << 1
                                                             << int(QtWarningMsg) << NetworkError
-                                                            << UpdateJob::TimedOut << "no answer within 1 second";
+                                                            << UpdateJob::TimedOut << "nothing arrived for 1 second";
 
     Fault silent;
     silent.silent = true;
     QTest::newRow("accepts and never answers") << Server::Trusted << good << silent << 1 << int(QtWarningMsg)
-                                               << NetworkError << UpdateJob::TimedOut << "no answer within 1 second";
+                                               << NetworkError << UpdateJob::TimedOut << "nothing arrived for 1 second";
 
     // Qt decompresses what it is told is compressed.
     Fault gzip;
@@ -328,7 +344,7 @@ void TestBadDownloads::failedDownload()
     QVERIFY(installCacheFile(QFINDTESTDATA("../currency/data/usd-only.xml")));
     const QDateTime modified = QDateTime::currentDateTime().addDays(-2);
     QVERIFY(setModificationTime(cacheFilePath(), modified));
-    m_category.convert(Value(1, m_category.defaultUnit()), m_category.defaultUnit());
+    m_category.convert(Value(1, m_category.defaultUnit()), m_category.unit(Usd));
     QCOMPARE(factorOf(m_category, QStringLiteral("USD")), 0.8);
     const QByteArray previous = readFile(cacheFilePath());
 
@@ -336,6 +352,8 @@ void TestBadDownloads::failedDownload()
     faulty.setAnswer(answer);
     faulty.setFault(fault);
     currencyTestHooks().rateTableUrl = faulty.url(QString::fromLatin1(RatePath));
+    if (fault.pieceIntervalMs > 0)
+        currencyTestHooks().downloadDeadline = 2s;
 
     MessageLog log;
     UpdateJob *job = m_category.syncConversionTable(24h);
@@ -348,6 +366,7 @@ void TestBadDownloads::failedDownload()
 
     QCOMPARE(faulty.requests().size(), requests);
     QCOMPARE(m_plainConnections, 0);
+    QVERIFY(m_otherHost.requests().isEmpty());
     const QStringList logged = log.texts(QtMsgType(level));
     QCOMPARE(logged.size(), 1);
     QVERIFY2(logged.first().startsWith(message), qPrintable(logged.first()));
@@ -451,8 +470,125 @@ static bool installStaleCache(const UnitCategory &category, const QByteArray &do
     if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !writeFile(path, document)
         || !setModificationTime(path, QDateTime::currentDateTime().addDays(-2)))
         return false;
-    category.convert(Value(1, category.defaultUnit()), category.defaultUnit());
+    category.convert(Value(1, category.defaultUnit()), category.unit(Usd));
     return true;
+}
+
+void TestBadDownloads::unusableCache_data()
+{
+    using Reliability::rateDocument;
+    QTest::addColumn<QString>("kind"); // "file", "fifo" or "folder"
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QString>("damage"); // the start of what the message says is wrong; empty: nothing is logged
+    QTest::addColumn<bool>("replaced");
+    QTest::addColumn<bool>("converts"); // whether the dollar has a rate from it
+
+    const QDate today = QDate::currentDate();
+    const QByteArray daily = rateDocument(m_dailyEntries, today.toString(Qt::ISODate).toLatin1());
+    const QString xmlError = QStringLiteral("XML error at line ");
+    // The entries before the break are applied.
+    QTest::newRow("cut short") << "file" << daily.left(daily.size() / 2) << xmlError << true << true;
+    QTest::newRow("random bytes") << "file" << QByteArray("\x8f\x03\xd1\xff\x00\x7f\xc3\x28 \x01", 11) << xmlError << true << false;
+    QTest::newRow("a document type") << "file" << "<!DOCTYPE Cube>\n" + daily.mid(daily.indexOf('\n') + 1)
+                                     << "it has a document type declaration" << true << false;
+    QTest::newRow("2 MiB") << "file" << daily + QByteArray(2 * MiB, ' ') << "it is larger than 1 MiB" << true << false;
+    QTest::newRow("dated after tomorrow") << "file" << rateDocument(m_dailyEntries, "9999-01-01")
+                                          << "its rates are dated 9999-01-01, after tomorrow" << true << false;
+    QTest::newRow("a FIFO") << "fifo" << QByteArray() << "it is not a regular file" << true << false;
+    // A folder in the file's place cannot be replaced: the save fails.
+    QTest::newRow("a folder") << "folder" << QByteArray() << "it is not a regular file" << false << false;
+    // Read to their end, but no table to keep.
+    QByteArray undated = daily;
+    undated.replace(" time=\"" + today.toString(Qt::ISODate).toLatin1() + '"', "");
+    QTest::newRow("undated") << "file" << undated << QString() << true << true;
+    QTest::newRow("rates of 45 days ago")
+        << "file" << rateDocument(m_dailyEntries, today.addDays(-45).toString(Qt::ISODate).toLatin1()) << QString()
+        << true << true;
+}
+
+// A cache written a minute ago that is damaged, cut short, undated, not a
+// regular file or holds old rates is never up to date: a synchronisation with
+// a day's age downloads. A damaged one is named, with what is wrong with it,
+// once; conversions between currencies with fixed factors never look at it,
+// and none blocks on it.
+void TestBadDownloads::unusableCache()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, damage);
+    QFETCH(bool, replaced);
+    QFETCH(bool, converts);
+
+    const QString path = cacheFilePath();
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    if (kind == u"fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == u"folder")
+        QVERIFY(QDir().mkpath(path));
+    else
+        QVERIFY(writeFile(path, contents));
+    QVERIFY(setModificationTime(path, QDateTime::currentDateTime().addSecs(-60)));
+
+    MessageLog log;
+    const Value marks = m_category.convert(Value(1, m_category.defaultUnit()), m_category.unit(Dem));
+    QVERIFY(marks.isValid());
+    QCOMPARE(currencyData(m_category)->cacheLooks.load(), 0u);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const Value dollars = m_category.convert(Value(1, m_category.defaultUnit()), m_category.unit(Usd));
+    QVERIFY(elapsed.elapsed() < 10000);
+    QCOMPARE(dollars.isValid(), converts);
+    const QStringList critical = log.texts(QtCriticalMsg);
+    QCOMPARE(critical.size(), damage.isEmpty() ? 0 : 1);
+    if (!damage.isEmpty())
+        QVERIFY2(critical.first().startsWith(QStringLiteral("the exchange-rate cache %1 is damaged: %2").arg(path, damage)),
+                 qPrintable(critical.first()));
+
+    const QByteArray answer = redated(m_dailyDocument, QDate::currentDate());
+    m_server.setAnswer({200, "OK", "text/xml", answer});
+    m_server.setFault({});
+    currencyTestHooks().rateTableUrl = m_server.url(QString::fromLatin1(RatePath));
+    UpdateJob *job = m_category.syncConversionTable(24h);
+    QVERIFY(job);
+    QVERIFY(jobsReported({job}, replaced ? UpdateJob::NoError : UpdateJob::CacheNotWritable));
+    QCOMPARE(m_server.requests().size(), 1);
+    if (!replaced)
+        return;
+    QCOMPARE(readFile(path), answer);
+    QCOMPARE(currencyData(m_category)->tableDate(), QDate::currentDate());
+    CURRENCY_COMPARE_EXACT(factorOf(m_category, QStringLiteral("USD")), 1.0 / 1.0887);
+    // Now it is: the next synchronisation downloads nothing.
+    QVERIFY(!m_category.syncConversionTable(24h));
+    QCOMPARE(UpdateJob::lastError(), UpdateJob::NoError);
+    QCOMPARE(log.texts(QtCriticalMsg).size(), damage.isEmpty() ? 0 : 1);
+}
+
+// A download may lack up to a fifth of the cached currencies. Afterwards the
+// process converts as a fresh one that reads the new file: a currency the
+// bank no longer lists has no rate, rather than an old one under a new date.
+void TestBadDownloads::partialDownloadLeavesOneTable()
+{
+    using Reliability::rateDocument;
+    QList<Reliability::RateEntry> withRouble = m_dailyEntries;
+    withRouble.append(Reliability::RateEntry("RUB", "98.4"));
+    QVERIFY(installStaleCache(m_category, rateDocument(withRouble, "2024-03-14")));
+    CURRENCY_COMPARE_EXACT(factorOf(m_category, QStringLiteral("RUB")), 1.0 / 98.4);
+
+    m_server.setAnswer({200, "OK", "text/xml", rateDocument(m_dailyEntries)});
+    currencyTestHooks().rateTableUrl = m_server.url(QString::fromLatin1(RatePath));
+    UpdateJob *job = m_category.syncConversionTable(24h);
+    QVERIFY(job);
+    QVERIFY(jobsReported({job}));
+    QCOMPARE(currencyData(m_category)->tableDate(), QDate(2024, 3, 15));
+
+    QVERIFY(!m_category.convert(Value(100, m_category.defaultUnit()), m_category.unit(Rub)).isValid());
+    QVERIFY(!m_category.convert(Value(100, m_category.unit(Rub)), m_category.unit(Usd)).isValid());
+    QCOMPARE(m_category.convert(Value(1, m_category.defaultUnit()), m_category.unit(Usd)).number(), 1.0887);
+    // The same, factor for factor, as a category that reads the file first.
+    const UnitCategory fresh = createCurrencyCategory();
+    fresh.convert(Value(1, fresh.defaultUnit()), fresh.unit(Usd));
+    for (const Unit &unit : fresh.units())
+        CURRENCY_COMPARE_EXACT(factorOf(m_category, unit.symbol()), unit.toDefault(1));
 }
 
 void TestBadDownloads::refusedDocument_data()
@@ -499,6 +635,42 @@ void TestBadDownloads::refusedDocument_data()
         << readFile(QFINDTESTDATA("../currency/data/eurofxref-hist-90d.xml")) << UpdateJob::OlderRates
         << "the answer's rates of 2025-02-25 are older than the cached rates of 2026-12-23";
 
+    // The bank lists each currency once: a second rate leaves no way to tell
+    // the right one.
+    QList<Reliability::RateEntry> twice = m_dailyEntries;
+    twice.append(Reliability::RateEntry("USD", "2.0778"));
+    QTest::newRow("the dollar twice, with two rates")
+        << daily << rateDocument(twice) << UpdateJob::UnusableRate
+        << "the answer lists USD twice, with different rates";
+    QList<Reliability::RateEntry> twoNames = m_dailyEntries;
+    twoNames.append(Reliability::RateEntry("dollar", "2.0778"));
+    QTest::newRow("the dollar under two names, with two rates")
+        << daily << rateDocument(twoNames) << UpdateJob::UnusableRate
+        << "the answer lists dollar twice, with different rates";
+    // Nothing the bank sends has one, and entities come with it.
+    const QByteArray declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    QByteArray doctype = daily;
+    doctype.insert(declaration.size(), "<!DOCTYPE gesmes:Envelope>\n");
+    QTest::newRow("a document type") << daily << doctype << UpdateJob::NotRateDocument
+                                     << "the server's answer is not an exchange-rate document";
+    QByteArray external = daily;
+    external.insert(declaration.size(), "<!DOCTYPE gesmes:Envelope [<!ENTITY host SYSTEM \"file:///etc/hostname\">]>\n");
+    external.replace("<gesmes:subject>Reference rates</gesmes:subject>", "<gesmes:subject>&host;</gesmes:subject>");
+    QTest::newRow("an external entity") << daily << external << UpdateJob::NotRateDocument
+                                        << "the server's answer is not an exchange-rate document";
+    // The euro is the base of the rates, under any of its names.
+    for (const char *euro : {"EUR", "euro", "\xe2\x82\xac"}) {
+        QList<Reliability::RateEntry> rebased = m_dailyEntries;
+        rebased.append(Reliability::RateEntry(euro, "2"));
+        QTest::newRow(qPrintable(QStringLiteral("a rate for the euro as %1").arg(QString::fromUtf8(euro))))
+            << daily << rateDocument(rebased) << UpdateJob::UnusableRate
+            << QStringLiteral("the answer has a rate for the euro (\"%1\"), which is the base of the rates")
+                   .arg(QString::fromUtf8(euro));
+    }
+    QTest::newRow("dated after tomorrow") << daily << rateDocument(m_dailyEntries, "9999-01-01")
+                                          << UpdateJob::NotRateDocument
+                                          << "the server's answer is not an exchange-rate document";
+
     QList<Reliability::RateEntry> many;
     for (int i = 0; i < 100000; ++i)
         many.append(m_dailyEntries.at(i % m_dailyEntries.size()));
@@ -536,7 +708,10 @@ void TestBadDownloads::refusedDocument()
     // A refusal is critical; a body too large is a network failure.
     const QStringList logged = log.texts(error == UpdateJob::AnswerTooLarge ? QtWarningMsg : QtCriticalMsg);
     QCOMPARE(logged.size(), 1);
-    QVERIFY2(logged.first().endsWith(reason), qPrintable(logged.first()));
+    // What is not a rate document is logged with what the reader found.
+    QVERIFY2(error == UpdateJob::NotRateDocument ? logged.first().startsWith(ParseError + ": ")
+                                                 : logged.first().endsWith(reason),
+             qPrintable(logged.first()));
     QVERIFY(log.texts(QtInfoMsg).isEmpty());
     QCOMPARE(readFile(path), cache);
     QCOMPARE(modificationTime(path), modified);
@@ -562,6 +737,10 @@ void TestBadDownloads::acceptedDocument_data()
     const QByteArray daily = rateDocument(m_dailyEntries);
     const QByteArray ninetyDays = readFile(QFINDTESTDATA("../currency/data/eurofxref-hist-90d.xml"));
     QTest::newRow("the same day again") << daily << daily << QDate(2024, 3, 15) << 1.0 / 1.0887;
+    QList<Reliability::RateEntry> repeated = m_dailyEntries;
+    repeated.append(Reliability::RateEntry("USD", "1.08870"));
+    QTest::newRow("the dollar twice, with one rate") << daily << rateDocument(repeated) << QDate(2024, 3, 15)
+                                                     << 1.0 / 1.0887;
     QTest::newRow("24 of the 30 currencies") << daily << rateDocument(m_dailyEntries.mid(0, 24)) << QDate(2024, 3, 15)
                                              << 1.0 / 1.0887;
     // The newest day counts, whichever the document lists first.

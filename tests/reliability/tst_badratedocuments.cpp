@@ -106,15 +106,26 @@ void TestBadRateDocuments::read_data()
     QTest::newRow("UTF-8 declared, Latin-1 written")
         << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + QString::fromUtf8(utf8Body).toLatin1() << false
         << Factors{{"USD", Untouched}, {"GBP", Untouched}};
+    // A document type is where entities come from: the read stops there.
     QTest::newRow("entity expansion (billion laughs)")
-        << entityBomb(9) << false << Factors{{"JPY", 1.0 / 160}, {"USD", Untouched}};
+        << entityBomb(9) << false << Factors{{"JPY", Untouched}, {"USD", Untouched}};
     QTest::newRow("external entity, never fetched")
         << QByteArray("<!DOCTYPE Cube [<!ENTITY ext SYSTEM \"file:///etc/hostname\">]>\n<Cube>")
             + entry("JPY", "160") + entry("USD", "&ext;") + "</Cube>"
-        << false << Factors{{"JPY", 1.0 / 160}, {"USD", Untouched}};
-    QTest::newRow("100 000 nested elements") << deeplyNested(100000) << true << Factors{{"USD", 0.8}};
-    QTest::newRow("100 000 entries, the last one counts")
-        << manyEntries(100000) << true << Factors{{"USD", 0.5}, {"JPY", 1.0 / 991.5}};
+        << false << Factors{{"JPY", Untouched}, {"USD", Untouched}};
+    // The euro is the base; the others are fixed by law.
+    QTest::newRow("the euro re-based, by its code and by a name")
+        << rateDocument({{"EUR", "2"}, {"euro", "3"}, {"USD", "1.25"}}) << true
+        << Factors{{"EUR", 1.0}, {"USD", 0.8}};
+    QTest::newRow("the mark by its territory's name")
+        << rateDocument({{"Germany", "2"}, {"DEM", "3"}}) << true
+        << Factors{{"DEM", createCurrencyCategory().unit(Dem).toDefault(1)}};
+    QTest::newRow("50 000 nested elements") << deeplyNested(50000) << true << Factors{{"USD", 0.8}};
+    QTest::newRow("20 000 entries, the last one counts")
+        << manyEntries(20000) << true << Factors{{"USD", 0.5}, {"JPY", 1.0 / 999.5}};
+    // Past the bound of a download: damaged, and not read at all.
+    QTest::newRow("100 000 entries, past 1 MiB")
+        << manyEntries(100000) << false << Factors{{"USD", Untouched}, {"JPY", Untouched}};
     QTest::newRow("duplicate entries, the last one counts")
         << rateDocument({{"USD", "1.25"}, {"JPY", "160"}, {"USD", "2"}}) << true
         << Factors{{"USD", 0.5}, {"JPY", 1.0 / 160}};
@@ -147,7 +158,9 @@ void TestBadRateDocuments::read()
     QFETCH(bool, complete);
     QFETCH(Factors, factors);
 
-    const QString path = m_home.filePath(QStringLiteral("rates.xml"));
+    // The cache file itself, so that a conversion finds it read.
+    const QString path = cacheFilePath();
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
     QVERIFY(Reliability::writeFile(path, document));
     const UnitCategory category = createCurrencyCategory();
     QList<double> built;

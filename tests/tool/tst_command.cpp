@@ -1085,8 +1085,9 @@ void TestCommand::updateRates_data()
     const QString daily = QStringLiteral("eurofxref-daily.xml");
     const QString downloaded = QStringLiteral("Exchange rates downloaded.\nLast update: {time}\n"
                                               "Rates of: 2024-03-15\nCurrencies with rates: 51 of 52\n");
+    // Up to date needs a young file and rates of this week.
     const QString upToDate = QStringLiteral("Exchange rates are up to date.\nLast update: {time}\n"
-                                            "Rates of: 2024-03-15\nCurrencies with rates: 51 of 52\n");
+                                            "Rates of: {today}\nCurrencies with rates: 51 of 52\n");
     const qint64 twoDays = 2 * 24 * 3600;
 
     QTest::newRow("no cache yet") << QStringList{"--update-rates"} << allowed << 200 << daily << "" << qint64(0)
@@ -1100,10 +1101,10 @@ void TestCommand::updateRates_data()
            "\n"
         << "" << 0 << 1;
     QTest::newRow("fresh cache") << QStringList{"--update-rates", "--max-age", "3600"} << allowed << 200 << daily
-                                 << daily << qint64(60) << upToDate << "" << 0 << 0;
+                                 << daily + ":today" << qint64(60) << upToDate << "" << 0 << 0;
     QTest::newRow("fresh cache, downloads forbidden")
         << QStringList{"--update-rates", "--max-age=3600"} << QStringList{"FENRO5TESMARA_NO_DOWNLOAD=1"} << 200
-        << daily << daily << qint64(60) << upToDate << "" << 0 << 0;
+        << daily << daily + ":today" << qint64(60) << upToDate << "" << 0 << 0;
     QTest::newRow("max-age 0") << QStringList{"--update-rates", "--max-age", "0"} << allowed << 200 << daily << daily
                                << qint64(60) << downloaded << "" << 0 << 1;
 
@@ -1150,7 +1151,11 @@ void TestCommand::updateRates()
         QSKIP(qPrintable(m_noServer));
     const QByteArray body = answerFixture.isEmpty() ? QByteArray("not here") : readFixture(answerFixture).toUtf8();
     m_server.setAnswer({answerStatus, answerStatus == 200 ? "OK" : "Not Found", "text/xml", body});
-    QVERIFY(installCache(cache, cacheAge));
+    const QDate today = QDateTime::currentDateTimeUtc().date();
+    if (cache.endsWith(QLatin1String(":today")))
+        QVERIFY(installCache(cache.chopped(6), cacheAge, today));
+    else
+        QVERIFY(installCache(cache, cacheAge));
     const QDateTime before = modificationTime(cacheFile());
 
     environment << QStringLiteral("TESMARA_TEST_RATE_URL=") + m_server.url(QLatin1String(RatePath)).toString()
@@ -1160,6 +1165,7 @@ void TestCommand::updateRates()
     const QDateTime after = modificationTime(cacheFile());
     expectedOut.replace(QLatin1String("{time}"), after.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     expectedOut.replace(QLatin1String("{isotime}"), after.toUTC().toString(Qt::ISODate));
+    expectedOut.replace(QLatin1String("{today}"), today.toString(Qt::ISODate));
     QCOMPARE(result.out, expectedOut);
     QVERIFY2(result.err.contains(expectedErr), qPrintable(result.err));
     // With what the command said, should it end otherwise than its output suggests.
@@ -1331,7 +1337,7 @@ void TestCommand::networkModuleMissing_data()
     QTest::newRow("a module of another version")
         << QStringLiteral(TESMARA_OTHER_VERSION_MODULE)
         << QStringLiteral(TESMARA_OTHER_VERSION_MODULE " is a module of another version "
-                          "(org.tesmara.Network/5.0, expected org.tesmara.Network/6.1)");
+                          "(org.tesmara.Network/5.0, expected org.tesmara.Network/6.2)");
 }
 
 // A download that cannot load the network module ends with a reason, as any
