@@ -95,8 +95,16 @@ public:
      * null for an invalid split.
      */
     QString toString() const;
+    /**
+     * As toString(), in the language of @p locale (its QLocale::uiLanguages(),
+     * then English) and with its number format: "5 Fuß 11 Zoll" for de_DE,
+     * whatever the process's language.
+     */
+    QString toString(const QLocale &locale) const;
     /** The parts with the units' symbols, such as "5 ft 11 in"; null for an invalid split. */
     QString toSymbolString() const;
+    /** As toSymbolString(), in the language and number format of @p locale. */
+    QString toSymbolString(const QLocale &locale) const;
 
 private:
     QExplicitlySharedDataPointer<MixedValuePrivate> d;

@@ -133,8 +133,15 @@ public:
      * Null for an invalid result.
      */
     QString toString() const;
+    /**
+     * As toString(), in the language and number format of @p locale, such as
+     * the locale the preferred units were chosen for.
+     */
+    QString toString(const QLocale &locale) const;
     /** As toString(), with the units' symbols, such as "5 ft 11 in". */
     QString toSymbolString() const;
+    /** As toSymbolString(), in the language and number format of @p locale. */
+    QString toSymbolString(const QLocale &locale) const;
 
     /**
      * The usages that CLDR has for the category, "default" first and the

@@ -76,9 +76,11 @@ void applySign(QList<Value> &parts)
     parts.front() = Value(-parts.front().number(), parts.front().unit());
 }
 
-QString joined(const QList<Value> &parts, int decimals, const char *context, bool symbols)
+// The parts joined in the language of the locale, or of the process for none.
+QString joined(const QList<Value> &parts, int decimals, const char *context, bool symbols, const QLocale *locale)
 {
     const LocalizedString pattern = LocalizedString::fromContext(TranslationDomain, context, MixedPatternText);
+    const TextLocale where(locale);
     QString text;
     for (qsizetype i = 0; i < parts.size(); ++i) {
         // The last part is rounded already: its shortest form shows every
@@ -87,12 +89,16 @@ QString joined(const QList<Value> &parts, int decimals, const char *context, boo
         const int precision = rounded ? QLocale::FloatingPointShortest : -1;
         const Unit unit = parts[i].unit();
         const double number = parts[i].number();
-        const QString part = symbols ? unit.toSymbolString(number, 0, 'g', precision)
-                                     : unit.toString(number, 0, 'g', precision);
+        QString part;
+        if (locale)
+            part = symbols ? unit.toSymbolString(*locale, number, 0, 'g', precision)
+                           : unit.toString(*locale, number, 0, 'g', precision);
+        else
+            part = symbols ? unit.toSymbolString(number, 0, 'g', precision) : unit.toString(number, 0, 'g', precision);
         using Argument = LocalizedString::Argument;
         text = i == 0 ? part
-                      : pattern.toString({Argument::string(text, 0, QLatin1Char(' ')),
-                                          Argument::string(part, 0, QLatin1Char(' '))});
+                      : pattern.toString(where, {Argument::string(text, 0, QLatin1Char(' ')),
+                                                 Argument::string(part, 0, QLatin1Char(' '))});
     }
     return text;
 }
@@ -193,12 +199,22 @@ int MixedValue::decimals() const
 
 QString MixedValue::toString() const
 {
-    return isValid() ? joined(d->parts, d->decimals, MixedNamesContext, false) : QString();
+    return isValid() ? joined(d->parts, d->decimals, MixedNamesContext, false, nullptr) : QString();
+}
+
+QString MixedValue::toString(const QLocale &locale) const
+{
+    return isValid() ? joined(d->parts, d->decimals, MixedNamesContext, false, &locale) : QString();
 }
 
 QString MixedValue::toSymbolString() const
 {
-    return isValid() ? joined(d->parts, d->decimals, MixedSymbolsContext, true) : QString();
+    return isValid() ? joined(d->parts, d->decimals, MixedSymbolsContext, true, nullptr) : QString();
+}
+
+QString MixedValue::toSymbolString(const QLocale &locale) const
+{
+    return isValid() ? joined(d->parts, d->decimals, MixedSymbolsContext, true, &locale) : QString();
 }
 
 #ifndef QT_NO_DEBUG_STREAM

@@ -209,6 +209,20 @@ QString PreferredValue::toSymbolString() const
     return isMixed() ? split().toSymbolString() : d->value.toSymbolString();
 }
 
+QString PreferredValue::toString(const QLocale &locale) const
+{
+    if (!isValid())
+        return QString();
+    return isMixed() ? split().toString(locale) : d->value.toString(locale);
+}
+
+QString PreferredValue::toSymbolString(const QLocale &locale) const
+{
+    if (!isValid())
+        return QString();
+    return isMixed() ? split().toSymbolString(locale) : d->value.toSymbolString(locale);
+}
+
 QStringList PreferredValue::usages(CategoryId category)
 {
     return cldrUsages(category);

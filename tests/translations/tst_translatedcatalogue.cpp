@@ -632,6 +632,13 @@ void TranslatedCatalogueTest::mixedAmounts()
     QCOMPARE(height.toSymbolString(), text(row->heightSymbols));
     const MixedValue duration(Value(5415, Second), {units.unit(Hour), units.unit(Minute), units.unit(Second)});
     QCOMPARE(duration.toString(), text(row->duration));
+    // Every language's texts by a QLocale of it, whatever the process's is.
+    for (const MixedText &other : mixedRows) {
+        const QLocale locale(QString::fromLatin1(other.language));
+        QCOMPARE(height.toString(locale), text(other.height));
+        QCOMPARE(height.toSymbolString(locale), text(other.heightSymbols));
+        QCOMPARE(duration.toString(locale), text(other.duration));
+    }
 }
 
 QTEST_GUILESS_MAIN(TranslatedCatalogueTest)
