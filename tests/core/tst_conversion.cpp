@@ -460,22 +460,9 @@ void TestConversion::currencyArraysReadOneTable()
     const Conversion dollarsToYen(category.unit(Usd), category.unit(Jpy));
     QCOMPARE(dollarsToYen.convert(1), YenPerDollarEarlier);
 
-    Gate paused;
-    Gate resume;
-    std::atomic<bool> first{true};
-    data->betweenFactorReads = [&] {
-        if (first.exchange(false)) {
-            paused.open();
-            resume.wait();
-        }
-    };
     std::vector<double> yen(std::size_t(size), 1.0);
-    std::thread converting([&] { dollarsToYen.convert(yen.data(), qsizetype(yen.size())); });
-    paused.wait();
-    data->reloadRateTable(QFINDTESTDATA("../currency/data/eurofxref-later.xml"));
-    resume.open();
-    converting.join();
-    data->betweenFactorReads = nullptr;
+    overtakeFirstReader(*data, QFINDTESTDATA("../currency/data/eurofxref-later.xml"),
+                        [&] { dollarsToYen.convert(yen.data(), qsizetype(yen.size())); });
 
     QVERIFY(std::all_of(yen.begin(), yen.end(), [](double y) { return y == YenPerDollarLater; }));
 }

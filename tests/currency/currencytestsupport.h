@@ -23,9 +23,11 @@
 #include <QTest>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -243,6 +245,29 @@ private:
     std::condition_variable m_opened;
     bool m_open = false;
 };
+
+// Runs `convert` on a thread of its own, pauses its first reader between its
+// two reads of the factors, reads the table of `laterTable` meanwhile, and
+// lets the reader go on: it must read again rather than mix the two tables.
+template<typename Convert>
+void overtakeFirstReader(Tesmara::CurrencyCategoryPrivate &data, const QString &laterTable, Convert convert)
+{
+    Gate paused;
+    Gate resume;
+    std::atomic<bool> first{true};
+    data.betweenFactorReads = [&] {
+        if (first.exchange(false)) {
+            paused.open();
+            resume.wait();
+        }
+    };
+    std::thread converting(convert);
+    paused.wait();
+    data.reloadRateTable(laterTable);
+    resume.open();
+    converting.join();
+    data.betweenFactorReads = nullptr;
+}
 
 } // namespace CurrencyTest
 

@@ -47,22 +47,9 @@ void TestCurrencyThreads::readerOvertakenByNewTable()
     const Unit yen = category.unit(Jpy);
     QCOMPARE(category.convert(Value(1, dollar), yen).number(), (1.0 / 1.25) / (1.0 / 160));
 
-    Gate paused;
-    Gate resume;
-    std::atomic<bool> first{true};
-    data->betweenFactorReads = [&] {
-        if (first.exchange(false)) {
-            paused.open();
-            resume.wait();
-        }
-    };
     double yenPerDollar = 0;
-    std::thread reader([&] { yenPerDollar = category.convert(Value(1, dollar), yen).number(); });
-    paused.wait();
-    data->reloadRateTable(QFINDTESTDATA("data/eurofxref-later.xml")); // USD 2, JPY 100
-    resume.open();
-    reader.join();
-    data->betweenFactorReads = nullptr;
+    overtakeFirstReader(*data, QFINDTESTDATA("data/eurofxref-later.xml"), // USD 2, JPY 100
+                        [&] { yenPerDollar = category.convert(Value(1, dollar), yen).number(); });
 
     QCOMPARE(yenPerDollar, (1.0 / 2) / (1.0 / 100));
 }
