@@ -312,7 +312,6 @@ QString UnitPrivate::format(const TextLocale &where, double value, int fieldWidt
     using Argument = LocalizedString::Argument;
     if (precision <= 0 && isWholeInt32(value))
         return integerFormat.message().toString(where, {Argument::whole(int(value), 0, 10, QLatin1Char(' '))});
-    const Argument amount = Argument::real(value, fieldWidth, format, precision, fillChar);
     char shortText[48];
     const int kept = clampedPrecision(precision);
     qsizetype size = shortNumberText(value, format, kept, shortText);
@@ -323,6 +322,10 @@ QString UnitPrivate::format(const TextLocale &where, double value, int fieldWidt
         text = longText.constData();
         size = longText.size();
     }
+    // The text just made serves the message too, where it goes in unpadded.
+    const Argument amount = fieldWidth == 0 && text == shortText
+        ? Argument::real(value, format, precision, shortText, size)
+        : Argument::real(value, fieldWidth, format, precision, fillChar);
     long long whole = 0;
     if (printsWhole(text, size, &whole))
         return integerFormat.message().toString(where, {amount}, whole);

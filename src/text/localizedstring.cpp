@@ -483,8 +483,13 @@ QString LocalizedString::substitute(const TextLocale &where, QStringView pattern
                 symbols = &where.symbols();
             if (argument.fieldWidth == 0) {
                 Piece &piece = texts.emplace_back();
-                piece.latin1Size = shortNumberText(argument.number, argument.format,
-                                                   clampedPrecision(argument.precisionOrBase), piece.latin1);
+                if (argument.printed) {
+                    std::memcpy(piece.latin1, argument.printed, std::size_t(argument.printedSize));
+                    piece.latin1Size = argument.printedSize;
+                } else {
+                    piece.latin1Size = shortNumberText(argument.number, argument.format,
+                                                       clampedPrecision(argument.precisionOrBase), piece.latin1);
+                }
                 if (piece.latin1Size >= 0) {
                     if (changes(piece.latin1, piece.latin1Size, *symbols, true)) {
                         piece.text = localized(piece.latin1, piece.latin1Size, *symbols, true);

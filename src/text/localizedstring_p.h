@@ -126,6 +126,16 @@ public:
         {
             return {QString(), value, fieldWidth, precision, fillChar.unicode(), format, Real};
         }
+        // The same, with the text that shortNumberText() already wrote for
+        // its value, format and precision, which must outlive the call; so a
+        // caller that looked at the printed number does not print it twice.
+        static Argument real(double value, char format, int precision, const char *printed, qsizetype printedSize)
+        {
+            Argument argument{QString(), value, 0, precision, u' ', format, Real};
+            argument.printed = printed;
+            argument.printedSize = printedSize;
+            return argument;
+        }
         static Argument whole(int value, int fieldWidth, int base, QChar fillChar)
         {
             return {QString(), double(value), fieldWidth, base, fillChar.unicode(), 0, Whole};
@@ -142,6 +152,8 @@ public:
         char16_t fillChar;
         char format;
         Kind kind;
+        const char *printed = nullptr;
+        qsizetype printedSize = 0;
     };
 
 private:
